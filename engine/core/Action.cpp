@@ -1,0 +1,3 @@
+#include "engine/core/Action.h"
+
+namespace engine {} // namespace engine

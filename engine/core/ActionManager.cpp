@@ -1,0 +1,3 @@
+#include "engine/core/ActionManager.h"
+
+namespace engine {} // namespace engine

@@ -1,0 +1,3 @@
+#include "engine/core/Application.h"
+
+namespace engine {} // namespace engine

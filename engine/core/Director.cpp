@@ -1,0 +1,3 @@
+#include "engine/core/Director.h"
+
+namespace engine {} // namespace engine

@@ -1,0 +1,3 @@
+#include "engine/core/EventListener.h"
+
+namespace engine {} // namespace engine

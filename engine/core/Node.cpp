@@ -1,0 +1,3 @@
+#include "engine/core/Node.h"
+
+namespace engine {} // namespace engine

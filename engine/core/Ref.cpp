@@ -1,0 +1,3 @@
+#include "engine/core/Ref.h"
+
+namespace engine {} // namespace engine

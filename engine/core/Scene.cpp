@@ -1,0 +1,3 @@
+#include "engine/core/Scene.h"
+
+namespace engine {} // namespace engine

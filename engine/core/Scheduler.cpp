@@ -1,0 +1,3 @@
+#include "engine/core/Scheduler.h"
+
+namespace engine {} // namespace engine

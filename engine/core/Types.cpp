@@ -1,0 +1,3 @@
+#include "engine/core/Types.h"
+
+namespace engine {} // namespace engine

@@ -1,0 +1,3 @@
+#include "engine/core/View.h"
+
+namespace engine {} // namespace engine
