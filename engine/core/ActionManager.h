@@ -21,6 +21,8 @@ public:
     // Node side.
     void addTarget(Node* node);
     void removeTarget(Node* node);
+    // Stops and forgets every tracked node's actions (director reset).
+    void clear();
 
 private:
     void compact();

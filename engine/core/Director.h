@@ -158,6 +158,7 @@ private:
     double deltaTime_ = 0.0;
     uint64_t frames_ = 0;
     bool inFrame_ = false;
+    bool applying_ = false;
     bool animating_ = true;
     bool ended_ = false;
     bool displayStats_ = false;

@@ -264,6 +264,7 @@ private:
 
     bool updateScheduled_ = false;
     int updateSlot_ = -1;
+    uint64_t updateStartFrame_ = 0;
     std::vector<std::shared_ptr<Timer>> timers_;
 
     int listenerCount_ = 0;

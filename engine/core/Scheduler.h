@@ -45,6 +45,8 @@ public:
     bool isScheduled(const Node* node, const std::string& key) const;
     // Drops every entry of a node being destroyed.
     void forget(Node* node);
+    // Drops every update and timer (director reset).
+    void clear();
 
 private:
     void compactUpdates();
