@@ -1,0 +1,125 @@
+#include "engine/services/FileUtils.h"
+
+#include "engine/services/FileIo.h"
+#include "engine/services/Log.h"
+#include "engine/services/PropertyList.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#ifndef GALLEY_SOURCE_DIR
+#define GALLEY_SOURCE_DIR "."
+#endif
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::unique_ptr<FileUtils>& instanceSlot() {
+    static std::unique_ptr<FileUtils> slot;
+    return slot;
+}
+
+bool isRegularFile(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// A path that stays inside the folder it is joined to.
+bool isConfinedRelativePath(const std::string& rel) {
+    if (rel.empty() || rel.find('\0') != std::string::npos) return false;
+    fs::path p(rel);
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    if (!p.has_filename()) return false; // "dir/" names a folder
+    bool anyName = false;
+    for (const fs::path& part : p) {
+        if (part == "..") return false;
+        if (part != "." && !part.empty()) anyName = true;
+    }
+    return anyName && p.filename() != ".";
+}
+
+} // namespace
+
+FileUtils::FileUtils() : dataFolder_(defaultDataFolder()), writablePath_(defaultWritablePath()) {}
+
+FileUtils& FileUtils::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new FileUtils());
+    return *slot;
+}
+
+void FileUtils::resetInstance() {
+    instanceSlot().reset(new FileUtils());
+}
+
+std::string FileUtils::defaultDataFolder() {
+    return std::string(GALLEY_SOURCE_DIR) + "/data";
+}
+
+std::string FileUtils::defaultWritablePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/galley";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/galley";
+    return {};
+}
+
+std::vector<std::string> FileUtils::searchPaths() const {
+    std::vector<std::string> paths;
+    if (!dataFolder_.empty()) paths.push_back(dataFolder_);
+    if (!assetsFolder_.empty()) paths.push_back(assetsFolder_);
+    return paths;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty() || name.find('\0') != std::string::npos) return {};
+    fs::path p(name);
+    if (p.is_absolute()) return isRegularFile(p) ? name : std::string();
+    for (const std::string& folder : searchPaths()) {
+        fs::path candidate = fs::path(folder) / p;
+        if (isRegularFile(candidate)) return candidate.lexically_normal().string();
+    }
+    return {};
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    std::string content;
+    if (path.empty() || !fileio::readFile(path, content)) return {};
+    return content;
+}
+
+Value FileUtils::getValueFromFile(const std::string& name) const {
+    return parsePropertyList(getStringFromFile(name));
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
+    return getValueFromFile(name).asMap();
+}
+
+bool FileUtils::writeStringToFile(const std::string& content, const std::string& relativePath) const {
+    if (!isConfinedRelativePath(relativePath)) {
+        Log::warning("files", "refused to write outside the writable folder: " + relativePath);
+        return false;
+    }
+    if (writablePath_.empty()) {
+        Log::warning("files", "no writable folder set; not written: " + relativePath);
+        return false;
+    }
+    fs::path target = (fs::path(writablePath_) / relativePath).lexically_normal();
+    std::error_code ec;
+    fs::create_directories(target.parent_path(), ec);
+    std::string error;
+    if (!fileio::writeAtomically(target.string(), content, error)) {
+        Log::error("files", error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace engine

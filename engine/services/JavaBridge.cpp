@@ -1,0 +1,78 @@
+#include "engine/services/JavaBridge.h"
+
+#include "engine/services/Log.h"
+
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<JavaBridge>& instanceSlot() {
+    static std::unique_ptr<JavaBridge> slot;
+    return slot;
+}
+
+} // namespace
+
+JavaBridge& JavaBridge::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new JavaBridge());
+    return *slot;
+}
+
+void JavaBridge::resetInstance() {
+    instanceSlot().reset(new JavaBridge());
+}
+
+void JavaBridge::registerStaticMethod(const std::string& classPath, const std::string& method,
+                                      const std::string& signature, Handler handler) {
+    methods_.insert_or_assign(Key{classPath, method, signature}, std::move(handler));
+}
+
+void JavaBridge::unregisterStaticMethod(const std::string& classPath, const std::string& method,
+                                        const std::string& signature) {
+    methods_.erase(Key{classPath, method, signature});
+}
+
+bool JavaBridge::findStaticMethod(const std::string& classPath, const std::string& method,
+                                  const std::string& signature) const {
+    auto it = methods_.find(Key{classPath, method, signature});
+    return it != methods_.end() && it->second;
+}
+
+jint JavaBridge::invoke(const std::string& classPath, const std::string& method, const std::string& signature,
+                        std::optional<std::string> argument) {
+    auto it = methods_.find(Key{classPath, method, signature});
+    const bool found = it != methods_.end() && it->second;
+    calls_.push_back(JavaCall{classPath, method, signature, argument, found});
+    if (!found) {
+        Log::debug("java", "no static method " + classPath + "." + method + signature);
+        return 0;
+    }
+    // A copy: the handler may register or unregister methods while it runs.
+    Handler handler = it->second;
+    return handler(argument.value_or(std::string()));
+}
+
+void JavaBridge::callStaticVoidMethod(const std::string& classPath, const std::string& method,
+                                      const std::string& signature) {
+    invoke(classPath, method, signature, std::nullopt);
+}
+
+void JavaBridge::callStaticVoidMethod(const std::string& classPath, const std::string& method,
+                                      const std::string& signature, const std::string& argument) {
+    invoke(classPath, method, signature, argument);
+}
+
+void JavaBridge::callStaticVoidMethod(const std::string& classPath, const std::string& method,
+                                      const std::string& signature, jstring argument) {
+    invoke(classPath, method, signature, argument ? argument->utf8() : std::string());
+}
+
+jint JavaBridge::callStaticIntMethod(const std::string& classPath, const std::string& method,
+                                     const std::string& signature) {
+    return invoke(classPath, method, signature, std::nullopt);
+}
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/services/Log.h"
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::deque<LogEntry> lines;
+    std::size_t capacity = 10000;
+    bool echo = false;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+char levelLetter(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return 'D';
+    case LogLevel::Info:
+        return 'I';
+    case LogLevel::Warning:
+        return 'W';
+    case LogLevel::Error:
+        return 'E';
+    }
+    return '?';
+}
+
+} // namespace
+
+void Log::write(LogLevel level, std::string_view tag, std::string_view message) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.echo) {
+        std::fprintf(stderr, "[%c] %.*s: %.*s\n", levelLetter(level), static_cast<int>(tag.size()),
+                     tag.data(), static_cast<int>(message.size()), message.data());
+    }
+    if (s.capacity == 0) return;
+    while (s.lines.size() >= s.capacity) s.lines.pop_front();
+    s.lines.push_back(LogEntry{level, std::string(tag), std::string(message)});
+}
+
+std::vector<LogEntry> Log::entries() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return {s.lines.begin(), s.lines.end()};
+}
+
+std::size_t Log::count(std::string_view tag) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (tag.empty()) return s.lines.size();
+    std::size_t n = 0;
+    for (const LogEntry& e : s.lines) n += e.tag == tag ? 1 : 0;
+    return n;
+}
+
+void Log::clear() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.lines.clear();
+}
+
+void Log::setEcho(bool on) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.echo = on;
+}
+
+bool Log::echo() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.echo;
+}
+
+void Log::setCapacity(std::size_t lines) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.capacity = lines;
+    while (s.lines.size() > s.capacity) s.lines.pop_front();
+}
+
+std::size_t Log::capacity() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.capacity;
+}
+
+const char* Log::levelName(LogLevel level) {
+    switch (level) {
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    }
+    return "unknown";
+}
+
+} // namespace engine

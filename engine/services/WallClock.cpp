@@ -1,0 +1,135 @@
+#include "engine/services/WallClock.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<WallClock>& instanceSlot() {
+    static std::unique_ptr<WallClock> slot;
+    return slot;
+}
+
+LocalTime fromTm(const std::tm& tm) {
+    LocalTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = tm.tm_sec;
+    t.weekday = tm.tm_wday;
+    t.yearDay = tm.tm_yday;
+    t.dst = tm.tm_isdst > 0;
+    return t;
+}
+
+double systemNow() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
+WallClock& WallClock::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new WallClock());
+    return *slot;
+}
+
+void WallClock::resetInstance() {
+    instanceSlot().reset(new WallClock());
+}
+
+double WallClock::nowExact() const {
+    if (mode_ == Mode::System) return systemNow();
+    return static_cast<double>(baseSeconds_) + offset_;
+}
+
+std::int64_t WallClock::now() const {
+    if (mode_ == Mode::System) return static_cast<std::int64_t>(std::floor(systemNow()));
+    // Steps such as 1/60 are not exact in binary: their sum ends a hair below the whole second.
+    constexpr double kTolerance = 1e-6;
+    return baseSeconds_ + static_cast<std::int64_t>(std::floor(offset_ + kTolerance));
+}
+
+void WallClock::setNow(double epochSeconds) {
+    if (!std::isfinite(epochSeconds)) return;
+    double whole = std::floor(epochSeconds);
+    baseSeconds_ = static_cast<std::int64_t>(whole);
+    offset_ = epochSeconds - whole;
+    carry_ = 0;
+}
+
+void WallClock::advance(double seconds) {
+    if (mode_ != Mode::Virtual || !std::isfinite(seconds) || seconds <= 0) return;
+    // Kahan summation: carry_ holds what the last additions lost to rounding.
+    double step = seconds - carry_;
+    double sum = offset_ + step;
+    carry_ = (sum - offset_) - step;
+    offset_ = sum;
+    // Fold whole days into the base so the offset keeps its precision over long runs.
+    if (offset_ >= 86400.0) {
+        double days = std::floor(offset_ / 86400.0);
+        baseSeconds_ += static_cast<std::int64_t>(days) * 86400;
+        offset_ -= days * 86400.0;
+    }
+}
+
+LocalTime WallClock::toLocalTime(std::int64_t epochSeconds) {
+    ::tzset();
+    std::time_t t = static_cast<std::time_t>(epochSeconds);
+    std::tm tm{};
+    if (!::localtime_r(&t, &tm)) return LocalTime{};
+    return fromTm(tm);
+}
+
+std::int64_t WallClock::fromLocalTime(const LocalTime& local) {
+    ::tzset();
+    std::tm tm{};
+    tm.tm_year = local.year - 1900;
+    tm.tm_mon = local.month - 1;
+    tm.tm_mday = local.day;
+    tm.tm_hour = local.hour;
+    tm.tm_min = local.minute;
+    tm.tm_sec = local.second;
+    tm.tm_isdst = 0;
+    return static_cast<std::int64_t>(std::mktime(&tm));
+}
+
+int WallClock::secondsOfLocalDay(std::int64_t epochSeconds) {
+    LocalTime t = toLocalTime(epochSeconds);
+    return t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+std::string WallClock::formatDate(const LocalTime& local) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%d-%02d-%02d", local.year, local.month, local.day);
+    return buf;
+}
+
+std::string WallClock::formatShortDate(const LocalTime& local) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%d-%d-%.2d", local.year, local.month, local.day);
+    return buf;
+}
+
+std::optional<LocalTime> WallClock::parseDate(std::string_view text) {
+    std::string copy(text);
+    std::tm tm{};
+    const char* rest = ::strptime(copy.c_str(), "%Y-%m-%d", &tm);
+    if (!rest) return std::nullopt;
+    LocalTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.weekday = 0;
+    return t;
+}
+
+} // namespace engine
