@@ -110,7 +110,7 @@ public:
             return Value(std::move(items));
         }
         if (name == "string" || name == "date") return Value(textOf(node));
-        if (name == "integer") return Value(static_cast<long long>(parseInteger(textOf(node))));
+        if (name == "integer") return Value(parseInteger(textOf(node)));
         if (name == "real") return Value(parseReal(textOf(node)));
         if (name == "true") return Value(true);
         if (name == "false") return Value(false);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -24,9 +25,9 @@ public:
 
     Value() = default;
     Value(bool v) : data_(v) {}
-    Value(int v) : data_(static_cast<std::int64_t>(v)) {}
-    Value(long v) : data_(static_cast<std::int64_t>(v)) {}
-    Value(long long v) : data_(static_cast<std::int64_t>(v)) {}
+    // Any integer type (unsigned values above INT64_MAX saturate).
+    template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, int> = 0>
+    Value(T v) : data_(toInt64(v)) {}
     Value(double v) : data_(v) {}
     Value(const char* v) : data_(std::string(v ? v : "")) {}
     Value(std::string v) : data_(std::move(v)) {}
@@ -77,6 +78,14 @@ public:
     static const Value& null();
 
 private:
+    template <class T> static std::int64_t toInt64(T v) {
+        if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
+            return v > static_cast<T>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(v);
+        } else {
+            return static_cast<std::int64_t>(v);
+        }
+    }
+
     // Holds a container on the heap so that Value may contain maps and vectors of itself.
     template <class T> class Box {
     public:

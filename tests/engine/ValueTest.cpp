@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 using engine::Value;
 using engine::ValueMap;
@@ -60,6 +61,8 @@ TEST(Value, TextOfEveryKind) {
     EXPECT_EQ(Value(true).asString(), "true");
     EXPECT_EQ(Value().asString(), "");
     EXPECT_EQ(Value(ValueMap{}).asString(), "");
+    EXPECT_EQ(Value(std::size_t{3}).asInt(), 3);
+    EXPECT_EQ(Value(UINT64_MAX).asInt64(), INT64_MAX);
 }
 
 TEST(Value, MissingEntriesReadAsNullAllTheWayDown) {
