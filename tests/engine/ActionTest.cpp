@@ -49,7 +49,8 @@ TEST_F(ActionTest, LongSequencesCarryLeftoverTimeAndStayExactToTheFrame) {
         std::vector<FiniteTimeActionPtr> steps;
         for (int i = 0; i < 60; ++i) {
             steps.push_back(DelayTime::create(1.0f));
-            steps.push_back(CallFunc::create([&] { tickFrames.push_back(director()->getFrameCount() - start); }));
+            steps.push_back(
+                CallFunc::create([&] { tickFrames.push_back(director()->getFrameCount() - start); }));
         }
         node->runAction(Sequence::createWithVector(steps));
         frames(3600);
@@ -74,7 +75,8 @@ TEST_F(ActionTest, SpinWheelOf56StepsEndsOnItsExactAngle) {
         }
     }
     bool done = false;
-    node->runAction(Sequence::create(Sequence::createWithVector(steps), CallFunc::create([&] { done = true; })));
+    node->runAction(
+        Sequence::create(Sequence::createWithVector(steps), CallFunc::create([&] { done = true; })));
     const int expectedFrames = static_cast<int>(std::ceil(expectedTime * 60 - 1e-6));
     frames(expectedFrames - 1);
     EXPECT_FALSE(done);
@@ -108,11 +110,15 @@ TEST_F(ActionTest, IntervalActionsEndOnExactValues) {
              EXPECT_EQ(n->getScaleX(), -0.8f);
              EXPECT_EQ(n->getScaleY(), 0.8f);
          }},
-        {"rotate to", [] { return RotateTo::create(0.3f, -8); }, [](Node* n) { EXPECT_EQ(n->getRotation(), -8.0f); }},
-        {"fade in 0 s", [] { return FadeIn::create(0); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); }, 0},
-        {"fade in", [] { return FadeIn::create(0.37f); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); }, 0},
+        {"rotate to", [] { return RotateTo::create(0.3f, -8); },
+         [](Node* n) { EXPECT_EQ(n->getRotation(), -8.0f); }},
+        {"fade in 0 s", [] { return FadeIn::create(0); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); },
+         0},
+        {"fade in", [] { return FadeIn::create(0.37f); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); },
+         0},
         {"fade out", [] { return FadeOut::create(0.37f); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
-        {"fade to", [] { return FadeTo::create(0.2f, 254); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 254); }},
+        {"fade to", [] { return FadeTo::create(0.2f, 254); },
+         [](Node* n) { EXPECT_EQ(n->getOpacity(), 254); }},
         {"place hide", [] { return Sequence::create(Place::create(Vec2(1, 2)), Hide::create()); },
          [](Node* n) {
              EXPECT_EQ(n->getPosition(), Vec2(1, 2));
@@ -147,7 +153,8 @@ TEST_F(ActionTest, EasesKeepExactEndValues) {
          ease::elasticOut(0.5f, 0.3f)},
         {"bounce in", [](ActionIntervalPtr a) { return EaseBounceIn::create(a); }, ease::bounceIn(0.5f)},
         {"bounce out", [](ActionIntervalPtr a) { return EaseBounceOut::create(a); }, ease::bounceOut(0.5f)},
-        {"bezier", [](ActionIntervalPtr a) {
+        {"bezier",
+         [](ActionIntervalPtr a) {
              auto e = EaseBezierAction::create(a);
              e->setBezierParamer(0.5f, 0.5f, 1, 1);
              return e;
@@ -176,9 +183,9 @@ TEST_F(ActionTest, EasesKeepExactEndValues) {
 
 TEST_F(ActionTest, SpawnEndsWithItsLongestChild) {
     std::vector<uint64_t> at;
-    node->runAction(Sequence::create(Spawn::create(MoveBy::create(0.5f, Vec2(10, 0)), DelayTime::create(1.0f),
-                                                   ScaleTo::create(0.25f, 2)),
-                                     CallFunc::create([&] { at.push_back(director()->getFrameCount()); })));
+    node->runAction(Sequence::create(
+        Spawn::create(MoveBy::create(0.5f, Vec2(10, 0)), DelayTime::create(1.0f), ScaleTo::create(0.25f, 2)),
+        CallFunc::create([&] { at.push_back(director()->getFrameCount()); })));
     frames(59);
     EXPECT_TRUE(at.empty());
     frames(1);
@@ -189,11 +196,12 @@ TEST_F(ActionTest, SpawnEndsWithItsLongestChild) {
 
 TEST_F(ActionTest, RepeatsCountAndRepeatForeverAfterAnIntro) {
     int repeated = 0;
-    node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++repeated; })), 3));
+    node->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++repeated; })), 3));
     int intro = 0, loops = 0;
     node->runAction(Sequence::create(CallFunc::create([&] { ++intro; }), DelayTime::create(1.0f),
-                                     RepeatForever::create(Sequence::create(RotateBy::create(0.25f, 90),
-                                                                            CallFunc::create([&] { ++loops; })))));
+                                     RepeatForever::create(Sequence::create(
+                                         RotateBy::create(0.25f, 90), CallFunc::create([&] { ++loops; })))));
     frames(120);
     EXPECT_EQ(repeated, 3);
     EXPECT_EQ(intro, 1);
@@ -216,7 +224,8 @@ TEST_F(ActionTest, StoppingOneLeavesTheOthersAndStopAllCancelsCallbacks) {
     reset->setTag(7);
     node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++customerCalls; })));
     auto handle = node->runAction(reset);
-    auto second = node->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([&] { ++resets; })));
+    auto second =
+        node->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([&] { ++resets; })));
     node->stopActionByTag(7);
     node->stopAction(second);
     frames(60);
@@ -262,14 +271,30 @@ TEST_F(ActionTest, StopAllFromInsideItsOwnRepeatForever) {
     frames(60);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getPositionX(), 1.0f);
+
+    // Restarting the very same sequence from its own callback starts it over cleanly.
+    int first = 0, second = 0;
+    std::shared_ptr<Sequence> seq;
+    seq = Sequence::create(CallFunc::create([&] { ++first; }), DelayTime::create(0.5f), CallFunc::create([&] {
+                               if (++second == 1) {
+                                   node->stopAllActions();
+                                   node->runAction(seq);
+                               }
+                           }));
+    node->runAction(seq);
+    frames(120);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 2);
+    seq.reset();
 }
 
 TEST_F(ActionTest, RemoveSelfInsideASequenceKeepsTheNodeUntilTheFrameEnds) {
     auto* probe = make<Probe>();
     layer->addChild(probe);
     bool after = false;
-    probe->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { probe->setOpacity(10); }),
-                                      RemoveSelf::create(), CallFunc::create([&] { after = true; })));
+    probe->runAction(Sequence::create(DelayTime::create(0.1f),
+                                      CallFunc::create([&] { probe->setOpacity(10); }), RemoveSelf::create(),
+                                      CallFunc::create([&] { after = true; })));
     frames(5);
     EXPECT_EQ(Probe::alive, 1);
     frames(1);
