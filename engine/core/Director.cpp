@@ -57,7 +57,7 @@ void Director::teardown() {
         if (fadeOutDestroy_) {
             retire(out);
         } else {
-            out->exitStage();
+            out->release(); // the fade's own reference; the stack holds the other
         }
     }
     while (!stack_.empty()) {
