@@ -20,6 +20,7 @@ Node::Node() = default;
 
 Node::~Node() {
     Director* director = Director::getInstance();
+    if (parent_) std::erase(parent_->children_, this); // only after an unbalanced release()
     for (RunningAction& r : actions_) {
         if (r.action) r.action->stop();
     }

@@ -264,6 +264,7 @@ TEST_F(NodeTest, UnownedNodesAreFreedAtTheEndOfTheFrame) {
 
 TEST_F(NodeTest, MakeInitFailsCleanly) {
     struct Failing : Probe {
+        using Probe::init;
         bool init(int v) { return v > 0; }
     };
     EXPECT_EQ(makeInit<Failing>(0), nullptr);
