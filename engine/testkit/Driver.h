@@ -140,6 +140,12 @@ public:
     Node* findByTag(int tag, int index = 0) const;
     Node* findByType(const std::string& typeName, int index = 0) const;
     Node* findByName(const std::string& name, int index = 0) const;
+    // The index-th node that is a T (dynamic type), or null; the running scene as a T, or null.
+    template <class T> T* findAs(int index = 0) const {
+        Node* n = find([](const Node& node) { return dynamic_cast<const T*>(&node) != nullptr; }, index);
+        return dynamic_cast<T*>(n);
+    }
+    template <class T> T* runningSceneAs() const { return dynamic_cast<T*>(runningScene()); }
     // Type names of the scenes on the director's stack, bottom first (rebuilt from the scene log;
     // "?" for a scene below the top whose change was cleared from the log).
     std::vector<std::string> sceneStack();

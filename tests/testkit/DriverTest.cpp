@@ -2,7 +2,9 @@
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
 #include "engine/nodes/SkeletonNode.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/testkit/Driver.h"
@@ -354,6 +356,10 @@ TEST_F(DriverTest, FindersSearchTheRunningSceneInDrawingOrder) {
     EXPECT_EQ(d.findAll(byType("Sprite")).size(), 4u);
     EXPECT_EQ(d.findByName("shadow"), d.findByImage("Shadow.png"));
     EXPECT_STREQ(d.findByType("Layer")->typeName(), "Layer");
+    EXPECT_EQ(d.findAs<Sprite>(1), d.findByName("shadow"));
+    EXPECT_EQ(d.findAs<Label>(1), nullptr);
+    EXPECT_NE(d.runningSceneAs<testapp::MainScene>(), nullptr);
+    EXPECT_EQ(d.runningSceneAs<testapp::OtherScene>(), nullptr);
 
     // After a push only the new running scene is searched.
     d.back();
