@@ -81,7 +81,9 @@ std::vector<std::pair<int, int>> parseRanges(const json& value) {
     return ranges;
 }
 
-bool isPattern(const std::string& name) { return name.find("%d") != std::string::npos; }
+bool isPattern(const std::string& name) {
+    return name.find("%d") != std::string::npos;
+}
 
 // Largest "time" value anywhere inside an animation's timelines.
 float maxKeyTime(const json& node) {
@@ -99,19 +101,6 @@ float maxKeyTime(const json& node) {
     return best;
 }
 
-std::vector<std::string> namesOf(const json& list) {
-    std::vector<std::string> names;
-    if (!list.is_array()) return names;
-    for (const auto& entry : list) {
-        if (entry.is_string()) {
-            names.push_back(entry.get<std::string>());
-        } else if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
-            names.push_back(entry["name"].get<std::string>());
-        }
-    }
-    return names;
-}
-
 std::optional<std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -121,12 +110,18 @@ std::optional<std::string> readFile(const std::string& path) {
     return text.str();
 }
 
+// A bad file is an ordinary outcome here: report nothing, jump back to readPngHeader.
+void pngQuietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void pngQuietWarning(png_structp, png_const_charp) {}
+
 // libpng reports errors through longjmp; keep this function free of objects with destructors.
 bool readPngHeader(std::FILE* file, png_uint_32* width, png_uint_32* height) {
     png_byte signature[8];
     if (std::fread(signature, 1, sizeof signature, file) != sizeof signature) return false;
     if (png_sig_cmp(signature, 0, sizeof signature) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
@@ -157,7 +152,8 @@ std::vector<std::string> AssetCatalogue::expandPattern(const std::string& patter
     std::size_t pos = 0, rangeIndex = 0;
     while (true) {
         const std::size_t hit = pattern.find("%d", pos);
-        const std::string literal = pattern.substr(pos, hit == std::string::npos ? std::string::npos : hit - pos);
+        const std::string literal =
+            pattern.substr(pos, hit == std::string::npos ? std::string::npos : hit - pos);
         for (auto& partial : out) partial += literal;
         if (hit == std::string::npos) break;
         if (rangeIndex < ranges.size()) {
@@ -208,7 +204,8 @@ std::optional<SkeletonData> AssetCatalogue::parseSkeletonJson(std::string_view t
             if (slot.is_object() && slot.contains("name") && slot["name"].is_string())
                 data.slots.push_back(slot["name"].get<std::string>());
     if (auto it = doc.find("animations"); it != doc.end() && it->is_object())
-        for (auto a = it->begin(); a != it->end(); ++a) data.animations.emplace_back(a.key(), maxKeyTime(a.value()));
+        for (auto a = it->begin(); a != it->end(); ++a)
+            data.animations.emplace_back(a.key(), maxKeyTime(a.value()));
     return data;
 }
 
@@ -222,7 +219,9 @@ AssetCatalogue& AssetCatalogue::instance() {
     return catalogue;
 }
 
-void AssetCatalogue::reset() { instance() = AssetCatalogue(); }
+void AssetCatalogue::reset() {
+    instance() = AssetCatalogue();
+}
 
 void AssetCatalogue::setDataDirectory(const std::string& directory) {
     dataDirectory_ = directory;
@@ -230,7 +229,9 @@ void AssetCatalogue::setDataDirectory(const std::string& directory) {
     attempted_ = false;
 }
 
-std::string AssetCatalogue::cataloguePath() const { return dataDirectory_ + "/assets/catalogue.json"; }
+std::string AssetCatalogue::cataloguePath() const {
+    return dataDirectory_ + "/assets/catalogue.json";
+}
 
 void AssetCatalogue::setAssetFolder(const std::string& folder) {
     assetFolder_ = folder;
@@ -275,8 +276,9 @@ bool AssetCatalogue::loadFromString(std::string_view text) {
                 names_[AssetKind::Image].insert(name);
                 continue;
             }
-            const auto ranges = value.is_object() && value.contains("range") ? parseRanges(value["range"])
-                                                                              : std::vector<std::pair<int, int>>{};
+            const auto ranges = value.is_object() && value.contains("range")
+                                    ? parseRanges(value["range"])
+                                    : std::vector<std::pair<int, int>>{};
             const auto names = expandPattern(name, ranges);
             patterns_[AssetKind::Image][name] = names;
             for (const auto& n : names) expanded.emplace(n, *size);
@@ -308,8 +310,9 @@ bool AssetCatalogue::loadFromString(std::string_view text) {
                 names_[AssetKind::Skeleton].insert(name);
                 continue;
             }
-            const auto names = expandPattern(name, value.contains("range") ? parseRanges(value["range"])
-                                                                           : std::vector<std::pair<int, int>>{});
+            const auto names =
+                expandPattern(name, value.contains("range") ? parseRanges(value["range"])
+                                                            : std::vector<std::pair<int, int>>{});
             patterns_[AssetKind::Skeleton][name] = names;
             for (const auto& n : names) expanded.emplace(n, data);
         }
@@ -384,7 +387,9 @@ void AssetCatalogue::noteMissing(const std::string& name) {
     if (missingSet_.insert(name).second) missing_.push_back(name);
 }
 
-bool AssetCatalogue::isMissing(const std::string& name) const { return missingSet_.count(name) != 0; }
+bool AssetCatalogue::isMissing(const std::string& name) const {
+    return missingSet_.count(name) != 0;
+}
 
 void AssetCatalogue::clearMissing() {
     missing_.clear();
@@ -437,10 +442,18 @@ bool AssetCatalogue::lookUp(AssetKind kind, const std::string& name) {
     return false;
 }
 
-bool AssetCatalogue::hasParticle(const std::string& name) { return lookUp(AssetKind::Particle, name); }
-bool AssetCatalogue::hasSound(const std::string& name) { return lookUp(AssetKind::Sound, name); }
-bool AssetCatalogue::hasFont(const std::string& name) { return lookUp(AssetKind::Font, name); }
-bool AssetCatalogue::hasDataFile(const std::string& name) { return lookUp(AssetKind::DataFile, name); }
+bool AssetCatalogue::hasParticle(const std::string& name) {
+    return lookUp(AssetKind::Particle, name);
+}
+bool AssetCatalogue::hasSound(const std::string& name) {
+    return lookUp(AssetKind::Sound, name);
+}
+bool AssetCatalogue::hasFont(const std::string& name) {
+    return lookUp(AssetKind::Font, name);
+}
+bool AssetCatalogue::hasDataFile(const std::string& name) {
+    return lookUp(AssetKind::DataFile, name);
+}
 
 bool AssetCatalogue::knowsPattern(AssetKind kind, const std::string& pattern) {
     ensureLoaded();

@@ -15,6 +15,7 @@ void Action::startWithTarget(Node* target) {
     originalTarget_ = target;
     done_ = false;
     active_ = true;
+    ++run_;
 }
 
 void Action::stop() {
@@ -368,6 +369,7 @@ void Sequence::stop() {
 }
 
 double Sequence::step(double dt) {
+    const unsigned run = run_;
     elapsed_ += dt;
     double remaining = dt;
     while (index_ < actions_.size()) {
@@ -377,7 +379,7 @@ double Sequence::step(double dt) {
             child->startWithTarget(target_);
         }
         const double left = child->step(remaining);
-        if (!active_) return 0.0; // stopped from inside a callback
+        if (!stillRunning(run)) return 0.0; // stopped from inside a callback
         if (!child->isDone()) return 0.0;
         child->stop();
         childStarted_ = false;
@@ -420,13 +422,14 @@ void Spawn::stop() {
 }
 
 double Spawn::step(double dt) {
+    const unsigned run = run_;
     elapsed_ += dt;
     bool all = true;
     double left = dt;
     for (const auto& a : actions_) {
         if (a->isDone()) continue;
         const double l = a->step(dt);
-        if (!active_) return 0.0;
+        if (!stillRunning(run)) return 0.0;
         if (a->isDone()) {
             a->stop();
             left = std::min(left, l);
@@ -471,6 +474,7 @@ void Repeat::stop() {
 }
 
 double Repeat::step(double dt) {
+    const unsigned run = run_;
     elapsed_ += dt;
     if (!inner_ || times_ == 0) {
         done_ = true;
@@ -479,7 +483,7 @@ double Repeat::step(double dt) {
     double remaining = dt;
     for (;;) {
         const double left = inner_->step(remaining);
-        if (!active_) return 0.0;
+        if (!stillRunning(run)) return 0.0;
         if (!inner_->isDone()) return 0.0;
         inner_->stop();
         if (++count_ >= times_) {
@@ -520,12 +524,13 @@ void RepeatForever::stop() {
 }
 
 double RepeatForever::step(double dt) {
+    const unsigned run = run_;
     if (!inner_) return 0.0;
     elapsed_ += dt;
     double remaining = dt;
     for (;;) {
         const double left = inner_->step(remaining);
-        if (!active_) return 0.0;
+        if (!stillRunning(run)) return 0.0;
         if (!inner_->isDone()) return 0.0;
         inner_->stop();
         inner_->startWithTarget(target_);

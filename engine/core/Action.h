@@ -55,11 +55,16 @@ protected:
     Action() = default;
     Action(const Action& other) : std::enable_shared_from_this<Action>(), tag_(other.tag_) {}
 
+    // For composites: true while the run that started with `run` goes on (not stopped, not
+    // restarted from inside one of its own callbacks).
+    bool stillRunning(unsigned run) const { return active_ && run_ == run; }
+
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
     bool done_ = false;
     bool active_ = false;
     int tag_ = -1;
+    unsigned run_ = 0;
 };
 
 // An action with a known duration (0 for instant ones).

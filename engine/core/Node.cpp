@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace engine {
 
@@ -19,6 +20,7 @@ Node::Node() = default;
 
 Node::~Node() {
     Director* director = Director::getInstance();
+    if (parent_) std::erase(parent_->children_, this); // only after an unbalanced release()
     for (RunningAction& r : actions_) {
         if (r.action) r.action->stop();
     }
@@ -400,6 +402,28 @@ void Node::pause() {
 
 void Node::resume() {
     paused_ = false;
+}
+
+// ---- Dump ------------------------------------------------------------------------------------------
+
+namespace {
+void dumpInto(const Node* n, int depth, std::string& out) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%*s%s tag=%d pos=(%g,%g) z=%d scale=(%g,%g) rot=%g op=%u%s", depth * 2,
+                  "", n->typeName(), n->getTag(), n->getPositionX(), n->getPositionY(), n->getLocalZOrder(),
+                  n->getScaleX(), n->getScaleY(), n->getRotation(), static_cast<unsigned>(n->getOpacity()),
+                  n->isVisible() ? "" : " hidden");
+    out += line;
+    if (!n->getName().empty()) out += " name=" + n->getName();
+    out += '\n';
+    for (const Node* c : n->getChildren()) dumpInto(c, depth + 1, out);
+}
+} // namespace
+
+std::string dumpTree(const Node* root) {
+    std::string out;
+    if (root) dumpInto(root, 0, out);
+    return out;
 }
 
 } // namespace engine

@@ -270,4 +270,8 @@ private:
     int listenerCount_ = 0;
 };
 
+// One line per node, indented by depth, children in drawing order: type name, tag, name, position,
+// z, scale, rotation, opacity, visibility. For logs and test failure messages.
+std::string dumpTree(const Node* root);
+
 } // namespace engine

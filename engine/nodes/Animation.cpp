@@ -7,7 +7,9 @@
 
 namespace engine {
 
-AnimationPtr Animation::create() { return std::make_shared<Animation>(); }
+AnimationPtr Animation::create() {
+    return std::make_shared<Animation>();
+}
 
 AnimationPtr Animation::create(std::vector<std::string> frames, float delayPerUnit, unsigned loops) {
     auto animation = std::make_shared<Animation>();
@@ -20,14 +22,17 @@ AnimationPtr Animation::create(std::vector<std::string> frames, float delayPerUn
 namespace {
 double totalDuration(const AnimationPtr& animation) {
     if (!animation) return 0.0;
-    return static_cast<double>(animation->getDelayPerUnit()) * static_cast<double>(animation->getFrames().size()) *
-           static_cast<double>(animation->getLoops());
+    return static_cast<double>(animation->getDelayPerUnit()) *
+           static_cast<double>(animation->getFrames().size()) * static_cast<double>(animation->getLoops());
 }
 } // namespace
 
-std::shared_ptr<Animate> Animate::create(AnimationPtr animation) { return std::make_shared<Animate>(std::move(animation)); }
+std::shared_ptr<Animate> Animate::create(AnimationPtr animation) {
+    return std::make_shared<Animate>(std::move(animation));
+}
 
-Animate::Animate(AnimationPtr animation) : ActionInterval(totalDuration(animation)), animation_(std::move(animation)) {}
+Animate::Animate(AnimationPtr animation)
+    : ActionInterval(totalDuration(animation)), animation_(std::move(animation)) {}
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -63,6 +68,8 @@ void Animate::update(float t) {
     currentFrame_ = frame;
 }
 
-ActionPtr Animate::clone() const { return std::make_shared<Animate>(*this); }
+ActionPtr Animate::clone() const {
+    return std::make_shared<Animate>(*this);
+}
 
 } // namespace engine

@@ -15,7 +15,9 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     return makeInit<Label>(text, fontName, true, fontSize, dimensions, hAlignment, vAlignment);
 }
 
-Label::Label() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Label::Label() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 bool Label::init(const std::string& text, const std::string& font, bool systemFont, float fontSize,
                  const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
@@ -69,8 +71,8 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
 }
 
 std::size_t Label::codePointCount(const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 float Label::measure(const std::string& text, float fontSize) {
@@ -104,7 +106,8 @@ void Label::relayout() {
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text_.find('\n', start);
-        const std::string paragraph = text_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string paragraph =
+            text_.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (maxWidth <= 0.0f) {
             lines_.push_back(paragraph);
         } else {
@@ -114,8 +117,8 @@ void Label::relayout() {
             std::size_t wordStart = 0;
             while (true) {
                 const std::size_t space = paragraph.find(' ', wordStart);
-                const std::string word =
-                    paragraph.substr(wordStart, space == std::string::npos ? std::string::npos : space - wordStart);
+                const std::string word = paragraph.substr(
+                    wordStart, space == std::string::npos ? std::string::npos : space - wordStart);
                 if (!lineStarted) {
                     line = word;
                     lineStarted = true;

@@ -60,7 +60,10 @@ public:
     const Color4B& getTextColor() const { return textColor_; }
 
     void enableOutline(const Color4B& color, int width = -1);
-    void disableOutline() { outlineEnabled_ = false; relayout(); }
+    void disableOutline() {
+        outlineEnabled_ = false;
+        relayout();
+    }
     void disableEffect() { disableOutline(); }
     bool isOutlineEnabled() const { return outlineEnabled_; }
     const Color4B& getOutlineColor() const { return outlineColor_; }

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-ParticleSystem* ParticleSystem::create(const std::string& plistFile) { return makeInit<ParticleSystem>(plistFile); }
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    return makeInit<ParticleSystem>(plistFile);
+}
 
-ParticleSystem::ParticleSystem() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+ParticleSystem::ParticleSystem() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 bool ParticleSystem::init(const std::string& plistFile) {
     file_ = plistFile;
@@ -25,7 +29,9 @@ void ParticleSystem::resetSystem() {
     elapsed_ = 0.0;
 }
 
-void ParticleSystem::stopSystem() { active_ = false; }
+void ParticleSystem::stopSystem() {
+    active_ = false;
+}
 
 void ParticleSystem::update(float dt) {
     if (active_) {

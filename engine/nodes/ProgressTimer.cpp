@@ -5,14 +5,22 @@
 namespace engine {
 
 namespace {
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 } // namespace
 
-ProgressTimer* ProgressTimer::create(Sprite* sprite) { return makeInit<ProgressTimer>(sprite); }
+ProgressTimer* ProgressTimer::create(Sprite* sprite) {
+    return makeInit<ProgressTimer>(sprite);
+}
 
-ProgressTimer* ProgressTimer::create(const std::string& imageName) { return create(Sprite::create(imageName)); }
+ProgressTimer* ProgressTimer::create(const std::string& imageName) {
+    return create(Sprite::create(imageName));
+}
 
-ProgressTimer::ProgressTimer() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+ProgressTimer::ProgressTimer() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 ProgressTimer::~ProgressTimer() {
     if (sprite_ != nullptr) sprite_->release();
@@ -50,9 +58,13 @@ void ProgressTimer::setPercentage(float percentage) {
     percentage_ = percentage >= 0.0f ? std::min(percentage, 100.0f) : 0.0f;
 }
 
-void ProgressTimer::setMidpoint(const Vec2& midpoint) { midpoint_ = Vec2(clamp01(midpoint.x), clamp01(midpoint.y)); }
+void ProgressTimer::setMidpoint(const Vec2& midpoint) {
+    midpoint_ = Vec2(clamp01(midpoint.x), clamp01(midpoint.y));
+}
 
-void ProgressTimer::setBarChangeRate(const Vec2& rate) { barChangeRate_ = Vec2(clamp01(rate.x), clamp01(rate.y)); }
+void ProgressTimer::setBarChangeRate(const Vec2& rate) {
+    barChangeRate_ = Vec2(clamp01(rate.x), clamp01(rate.y));
+}
 
 Rect ProgressTimer::getBarRect() const {
     const float p = percentage_ / 100.0f;
@@ -101,7 +113,9 @@ void ProgressTo::update(float t) {
         timer->setPercentage(t >= 1.0f ? to_ : from_ + (to_ - from_) * t);
 }
 
-ActionPtr ProgressTo::clone() const { return std::make_shared<ProgressTo>(*this); }
+ActionPtr ProgressTo::clone() const {
+    return std::make_shared<ProgressTo>(*this);
+}
 
 std::shared_ptr<ProgressFromTo> ProgressFromTo::create(float duration, float from, float to) {
     return std::make_shared<ProgressFromTo>(duration, from, to);
@@ -115,6 +129,8 @@ void ProgressFromTo::update(float t) {
         timer->setPercentage(t >= 1.0f ? to_ : from_ + (to_ - from_) * t);
 }
 
-ActionPtr ProgressFromTo::clone() const { return std::make_shared<ProgressFromTo>(*this); }
+ActionPtr ProgressFromTo::clone() const {
+    return std::make_shared<ProgressFromTo>(*this);
+}
 
 } // namespace engine

@@ -16,12 +16,20 @@ std::vector<SkeletonLogEntry>& logStorage() {
     return entries;
 }
 
-double now() { return Director::getInstance()->getTotalTime(); }
+double now() {
+    return Director::getInstance()->getTotalTime();
+}
 } // namespace
 
-const std::vector<SkeletonLogEntry>& SkeletonLog::entries() { return logStorage(); }
-void SkeletonLog::clear() { logStorage().clear(); }
-void SkeletonLog::append(SkeletonLogEntry entry) { logStorage().push_back(std::move(entry)); }
+const std::vector<SkeletonLogEntry>& SkeletonLog::entries() {
+    return logStorage();
+}
+void SkeletonLog::clear() {
+    logStorage().clear();
+}
+void SkeletonLog::append(SkeletonLogEntry entry) {
+    logStorage().push_back(std::move(entry));
+}
 
 // ---- Node ------------------------------------------------------------------------------------------
 
@@ -109,9 +117,13 @@ bool SkeletonNode::addAnimation(int track, const std::string& name, bool loop, f
     return true;
 }
 
-void SkeletonNode::clearTrack(int track) { tracks_.erase(track); }
+void SkeletonNode::clearTrack(int track) {
+    tracks_.erase(track);
+}
 
-void SkeletonNode::clearTracks() { tracks_.clear(); }
+void SkeletonNode::clearTracks() {
+    tracks_.clear();
+}
 
 void SkeletonNode::update(float dt) {
     if (timeScale_ <= 0.0f || dt <= 0.0f) return;
@@ -181,6 +193,8 @@ float SkeletonNode::getSlotAlpha(const std::string& name) const {
     return 0.0f;
 }
 
-Rect SkeletonNode::getBoundingBox() const { return getNodeToParentTransform().apply(bounds_); }
+Rect SkeletonNode::getBoundingBox() const {
+    return getNodeToParentTransform().apply(bounds_);
+}
 
 } // namespace engine

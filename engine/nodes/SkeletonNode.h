@@ -12,8 +12,8 @@ namespace engine {
 
 // One animation start, as recorded in the skeleton log.
 struct SkeletonLogEntry {
-    double time = 0.0;     // virtual time (Director) at which the animation started
-    std::string skeleton;  // base name of the skeleton
+    double time = 0.0;    // virtual time (Director) at which the animation started
+    std::string skeleton; // base name of the skeleton
     int track = 0;
     std::string animation;
     bool loop = false;

@@ -4,11 +4,17 @@
 
 namespace engine {
 
-Sprite* Sprite::create(const std::string& imageName) { return makeInit<Sprite>(imageName); }
+Sprite* Sprite::create(const std::string& imageName) {
+    return makeInit<Sprite>(imageName);
+}
 
-Sprite* Sprite::create() { return makeInit<Sprite>(); }
+Sprite* Sprite::create() {
+    return makeInit<Sprite>();
+}
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 bool Sprite::init() {
     setTexture("");

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Button* Button::create() { return makeInit<Button>(); }
+Button* Button::create() {
+    return makeInit<Button>();
+}
 
 Button* Button::create(const std::string& normalImage, const std::string& pressedImage,
                        const std::string& disabledImage) {
@@ -18,7 +20,9 @@ Button::Button() {
     touchEnabled_ = true;
 }
 
-bool Button::init() { return init("", "", ""); }
+bool Button::init() {
+    return init("", "", "");
+}
 
 bool Button::init(const std::string& normalImage, const std::string& pressedImage,
                   const std::string& disabledImage) {
@@ -38,7 +42,9 @@ void Button::registerListener() {
         Director::getInstance()->getEventDispatcher()->addListener(listener_, this);
 }
 
-void Button::onEnter() { registerListener(); }
+void Button::onEnter() {
+    registerListener();
+}
 
 void Button::loadTextures(const std::string& normalImage, const std::string& pressedImage,
                           const std::string& disabledImage) {

@@ -38,7 +38,8 @@ public:
     Button();
     const char* typeName() const override { return "Button"; }
     bool init() override;
-    bool init(const std::string& normalImage, const std::string& pressedImage, const std::string& disabledImage);
+    bool init(const std::string& normalImage, const std::string& pressedImage,
+              const std::string& disabledImage);
     void onEnter() override;
 
     void loadTextures(const std::string& normalImage, const std::string& pressedImage,

@@ -4,14 +4,18 @@
 
 namespace engine {
 
-PageView* PageView::create() { return makeInit<PageView>(); }
+PageView* PageView::create() {
+    return makeInit<PageView>();
+}
 
 PageView::PageView() {
     setDirection(Direction::Horizontal);
     setBounceEnabled(true);
 }
 
-bool PageView::init() { return ScrollView::init(); }
+bool PageView::init() {
+    return ScrollView::init();
+}
 
 void PageView::setContentSize(const Size& size) {
     ScrollView::setContentSize(size);
@@ -27,7 +31,8 @@ void PageView::layoutPages() {
         pages_[i]->setAnchorPoint(Vec2());
         pages_[i]->setPosition(Vec2(view.width * static_cast<float>(i), 0.0f));
     }
-    setInnerContainerSize(Size(view.width * static_cast<float>(std::max<std::size_t>(1, pages_.size())), view.height));
+    setInnerContainerSize(
+        Size(view.width * static_cast<float>(std::max<std::size_t>(1, pages_.size())), view.height));
     inner->setPosition(Vec2(-view.width * static_cast<float>(current_), 0.0f));
 }
 

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-ScrollView* ScrollView::create() { return makeInit<ScrollView>(); }
+ScrollView* ScrollView::create() {
+    return makeInit<ScrollView>();
+}
 
-ScrollView::ScrollView() { touchEnabled_ = true; }
+ScrollView::ScrollView() {
+    touchEnabled_ = true;
+}
 
 bool ScrollView::init() {
     inner_ = Layout::create();
@@ -51,7 +55,9 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     onInnerContainerSizeChanged();
 }
 
-Size ScrollView::getInnerContainerSize() const { return inner_ != nullptr ? inner_->getContentSize() : Size(); }
+Size ScrollView::getInnerContainerSize() const {
+    return inner_ != nullptr ? inner_->getContentSize() : Size();
+}
 
 Vec2 ScrollView::minPosition() const {
     const Size view = getContentSize();
@@ -81,7 +87,9 @@ void ScrollView::setInnerContainerPosition(const Vec2& position) {
     inner_->setPosition(Vec2(std::clamp(position.x, lo.x, hi.x), std::clamp(position.y, lo.y, hi.y)));
 }
 
-Vec2 ScrollView::getInnerContainerPosition() const { return inner_ != nullptr ? inner_->getPosition() : Vec2(); }
+Vec2 ScrollView::getInnerContainerPosition() const {
+    return inner_ != nullptr ? inner_->getPosition() : Vec2();
+}
 
 void ScrollView::jumpToTop() {
     stopAutoScroll();
@@ -209,7 +217,9 @@ void ScrollView::onTouchCancelled(Touch& touch) {
     if (tracking_) endDrag(touch);
 }
 
-void ScrollView::interceptTouchBegan(const Touch& touch) { beginDrag(touch); }
+void ScrollView::interceptTouchBegan(const Touch& touch) {
+    beginDrag(touch);
+}
 
 bool ScrollView::interceptTouchMoved(const Touch& touch) {
     if (!tracking_ || !canReceiveTouches()) return false;

@@ -14,7 +14,8 @@ bool Widget::isAncestorsVisible() const {
 
 bool Widget::isAncestorsEnabled() const {
     for (const Node* node = getParent(); node != nullptr; node = node->getParent())
-        if (const auto* widget = dynamic_cast<const Widget*>(node); widget != nullptr && widget->blocksDescendantTouches())
+        if (const auto* widget = dynamic_cast<const Widget*>(node);
+            widget != nullptr && widget->blocksDescendantTouches())
             return false;
     return true;
 }
@@ -26,12 +27,15 @@ bool Widget::canReceiveTouches() const {
 bool Widget::hitTest(const Vec2& worldPoint) const {
     if (!hitRect().containsPoint(convertToNodeSpace(worldPoint))) return false;
     for (const Node* node = getParent(); node != nullptr; node = node->getParent())
-        if (const auto* view = dynamic_cast<const ScrollView*>(node); view != nullptr && !view->viewContains(worldPoint))
+        if (const auto* view = dynamic_cast<const ScrollView*>(node);
+            view != nullptr && !view->viewContains(worldPoint))
             return false;
     return true;
 }
 
-Layout* Layout::create() { return makeInit<Layout>(); }
+Layout* Layout::create() {
+    return makeInit<Layout>();
+}
 
 Layout* Layout::create(const Size& size) {
     Layout* layout = create();

@@ -271,6 +271,21 @@ TEST_F(ActionTest, StopAllFromInsideItsOwnRepeatForever) {
     frames(60);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(node->getPositionX(), 1.0f);
+
+    // Restarting the very same sequence from its own callback starts it over cleanly.
+    int first = 0, second = 0;
+    std::shared_ptr<Sequence> seq;
+    seq = Sequence::create(CallFunc::create([&] { ++first; }), DelayTime::create(0.5f), CallFunc::create([&] {
+                               if (++second == 1) {
+                                   node->stopAllActions();
+                                   node->runAction(seq);
+                               }
+                           }));
+    node->runAction(seq);
+    frames(120);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 2);
+    seq.reset();
 }
 
 TEST_F(ActionTest, RemoveSelfInsideASequenceKeepsTheNodeUntilTheFrameEnds) {

@@ -264,12 +264,24 @@ TEST_F(NodeTest, UnownedNodesAreFreedAtTheEndOfTheFrame) {
 
 TEST_F(NodeTest, MakeInitFailsCleanly) {
     struct Failing : Probe {
+        using Probe::init;
         bool init(int v) { return v > 0; }
     };
     EXPECT_EQ(makeInit<Failing>(0), nullptr);
     EXPECT_NE(makeInit<Failing>(1), nullptr);
     frames(1);
     EXPECT_EQ(Probe::alive, 0);
+}
+
+TEST_F(NodeTest, DumpShowsTypesInDrawingOrder) {
+    Layer* layer = Layer::create();
+    Node* a = Node::create();
+    a->setTag(3);
+    layer->addChild(a, 2);
+    layer->addChild(make<Probe>(), -1);
+    EXPECT_EQ(dumpTree(layer), "Layer tag=-1 pos=(0,0) z=0 scale=(1,1) rot=0 op=255\n"
+                               "  Probe tag=-1 pos=(0,0) z=-1 scale=(1,1) rot=0 op=255\n"
+                               "  Node tag=3 pos=(0,0) z=2 scale=(1,1) rot=0 op=255\n");
 }
 
 } // namespace
