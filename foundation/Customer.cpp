@@ -7,17 +7,11 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/RandomGenerator.h"
 #include "foundation/GameState.h"
+#include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/Order.h"
 
 #include <algorithm>
-
-// Until the scene toolkit and the order reader are in the tree, a stand-in with their signatures.
-#if __has_include("foundation/GeneratorClass2.h") && __has_include("foundation/Order.h")
-#include "foundation/GeneratorClass2.h"
-#include "foundation/Order.h"
-#else
-#include "foundation/detail/CustomerStandIns.h"
-#endif
 
 using namespace engine;
 

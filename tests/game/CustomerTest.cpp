@@ -1,8 +1,9 @@
-// The customer actor on the virtual clock: a scene with one layer hosts the customers, frames of
-// 1/60 s drive the engine, and the engine's audio log and skeleton log record what was played.
+// The customer actor on the virtual clock: the headless driver boots a stage application whose
+// scene has one layer hosting the customers, and records the sounds and skeleton animations played.
 
 #include "foundation/Customer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -11,26 +12,26 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/RandomGenerator.h"
+#include "engine/testkit/Driver.h"
 #include "foundation/GameState.h"
 #include "foundation/LevelManager.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 using engine::AudioCall;
-using engine::AudioEngine;
 using engine::AudioOp;
-using engine::Director;
-using engine::SkeletonLog;
 using engine::SkeletonLogEntry;
 using engine::Vec2;
+using engine::testkit::Driver;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = Driver::kFrameSeconds;
 // Timeline steps start on the frame after the one that asked for them; a few frames of slack
 // cover those hand-overs without hiding a wrong duration.
 constexpr double kSlack = 3.5 * kFrame;
@@ -41,31 +42,37 @@ constexpr int kOneDish = 1;
 constexpr int kTwoDishes = 2;
 constexpr int kTwinDishes = 3;
 
+// An application whose only scene is an empty stage layer.
+class StageApp : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::Layer::create());
+        engine::Director::getInstance()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
 class CustomerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::reset();
-        ResetGameState();
-        AudioEngine::resetInstance();
-        AudioEngine::getInstance().setTimeSource([] { return Director::getInstance()->getTotalTime(); });
-        engine::RandomGenerator::resetInstance();
-        SkeletonLog::clear();
-        engine::FileUtils::getInstance().setDataFolder(GALLEY_TEST_DATA "/customer");
-        TRUCKNO = 1;
-        LEVEL = 1;
-
-        engine::Scene* scene = engine::Scene::create();
-        layer_ = engine::Layer::create();
-        scene->addChild(layer_);
-        Director::getInstance()->runWithScene(scene);
+        engine::testkit::BootOptions options;
+        options.application = [] { return std::make_unique<StageApp>(); };
+        options.beforeLaunch = [](Driver&) {
+            ResetGameState();
+            engine::FileUtils::getInstance().setDataFolder(GALLEY_TEST_DATA "/customer");
+            TRUCKNO = 1;
+            LEVEL = 1;
+        };
+        driver_ = std::make_unique<Driver>(options);
+        ASSERT_TRUE(driver_->boot());
+        layer_ = driver_->runningScene()->getChildren().at(0);
     }
 
     void TearDown() override {
-        Director::reset();
-        AudioEngine::resetInstance();
-        engine::RandomGenerator::resetInstance();
-        engine::FileUtils::resetInstance();
-        SkeletonLog::clear();
+        driver_.reset();
         ResetGameState();
     }
 
@@ -79,20 +86,14 @@ protected:
         return customer;
     }
 
-    static double Now() { return Director::getInstance()->getTotalTime(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(kFrame);
-    }
-    static void Advance(double seconds) {
-        const double end = Now() + seconds - 1e-9;
-        while (Now() < end) Director::getInstance()->mainLoop(kFrame);
-    }
+    double Now() const { return driver_->now(); }
+    void Advance(double seconds) { driver_->advance(seconds); }
     // Runs frames until the condition holds (checked after each frame); returns the time, or -1
     // when it did not hold within `limit` seconds.
-    static double WaitFor(const std::function<bool()>& condition, double limit) {
+    double WaitFor(const std::function<bool()>& condition, double limit) {
         const double end = Now() + limit;
         while (Now() < end) {
-            Director::getInstance()->mainLoop(kFrame);
+            driver_->advanceFrames(1);
             if (condition()) return Now();
         }
         return -1.0;
@@ -104,29 +105,34 @@ protected:
     }
 
     // Skeleton animation starts whose name begins with the prefix.
-    static std::vector<SkeletonLogEntry> Anims(const std::string& prefix) {
+    std::vector<SkeletonLogEntry> Anims(const std::string& prefix) const {
         std::vector<SkeletonLogEntry> out;
-        for (const auto& e : SkeletonLog::entries()) {
+        for (const auto& e : driver_->skeletonLog()) {
             if (e.animation.rfind(prefix, 0) == 0) out.push_back(e);
         }
         return out;
     }
-    static std::vector<AudioCall> Plays(const std::string& file) {
+    std::vector<AudioCall> Plays(const std::string& file) const {
         std::vector<AudioCall> out;
-        for (const auto& c : AudioEngine::getInstance().calls()) {
+        for (const auto& c : driver_->audioCalls()) {
             if (c.op == AudioOp::Play && c.file == file) out.push_back(c);
         }
         return out;
     }
+    void ClearLogs() {
+        engine::AudioEngine::getInstance().clearCalls();
+        engine::SkeletonLog::clear();
+    }
 
-    engine::Layer* layer_ = nullptr;
+    std::unique_ptr<Driver> driver_;
+    engine::Node* layer_ = nullptr;
 };
 
 TEST_F(CustomerTest, BuildsWalkingWithClosedBubbleAndFullBar) {
     for (bool wide : {false, true}) {
         SCOPED_TRACE(wide ? "iPhone5" : "standard");
         iPhone5 = wide;
-        SkeletonLog::clear();
+        ClearLogs();
         Customer* c = Spawn(0);
 
         ASSERT_NE(c->skeleton, nullptr);
@@ -157,9 +163,9 @@ TEST_F(CustomerTest, BuildsWalkingWithClosedBubbleAndFullBar) {
             EXPECT_EQ(value, 0);
         }
         EXPECT_FALSE(c->dishServed[0] || c->dishServed[1]);
-        ASSERT_FALSE(SkeletonLog::entries().empty());
-        EXPECT_EQ(SkeletonLog::entries().back().animation, "Walk_normal");
-        EXPECT_EQ(SkeletonLog::entries().back().track, 1);
+        ASSERT_FALSE(driver_->skeletonLog().empty());
+        EXPECT_EQ(driver_->skeletonLog().back().animation, "Walk_normal");
+        EXPECT_EQ(driver_->skeletonLog().back().track, 1);
         c->removeFromParent();
     }
 }
@@ -334,8 +340,7 @@ TEST_F(CustomerTest, PartialDeliveryRefillsThenCompletionExits) {
     };
     for (const Case& k : {Case{1, 1.0}, Case{2, 1.5}, Case{3, 2.0}, Case{4, 2.5}}) {
         SCOPED_TRACE(k.place);
-        AudioEngine::getInstance().clearCalls();
-        SkeletonLog::clear();
+        ClearLogs();
         engine::RandomGenerator::getInstance().scriptInt(1, 2, {2}); // Done_2
         Customer* c = Spawn(kTwoDishes, k.place);
         const double start = ArriveAndOrder(c);
@@ -371,7 +376,7 @@ TEST_F(CustomerTest, PartialDeliveryRefillsThenCompletionExits) {
         const double completed = Now();
         c->RecevieOrder(3);
         EXPECT_TRUE(c->IsOrderCompleted());
-        const double happy = WaitFor([] { return !Anims("Done_").empty(); }, 2.0);
+        const double happy = WaitFor([this] { return !Anims("Done_").empty(); }, 2.0);
         EXPECT_NEAR(happy - completed, 0.5, kSlack);
         EXPECT_EQ(Anims("Done_")[0].animation, "Done_2");
         EXPECT_FALSE(c->isOrdering);
