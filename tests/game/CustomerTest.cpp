@@ -210,7 +210,7 @@ TEST_F(CustomerTest, OrderIconsFollowTheOrderFile) {
 
 // The whole unserved life at 24 s of patience: arrival, pop, sad at 30 %, angry at 10 %, timeout,
 // the bubble closing and the walk-off, with its sounds and animations.
-TEST_F(CustomerTest, PatienceRunsOutOnTheSpecifiedTimeline) {
+TEST_F(CustomerTest, PatienceRunsOutOnItsTimeline) {
     auto& random = engine::RandomGenerator::getInstance();
     random.scriptInt(1, 3, {2});             // Starting_2
     random.scriptInt(1, 5, {1, 2, 3, 4, 5}); // Happy_1..4 every 4 s, then Angry_5
