@@ -128,7 +128,9 @@ protected:
             D().fireNative(engine::testkit::kRewardCompleted);
             D().fireNative(engine::testkit::kRewardClosed);
             break;
-        case Video::ClosedEarly: D().fireNative(engine::testkit::kRewardClosed); break;
+        case Video::ClosedEarly:
+            D().fireNative(engine::testkit::kRewardClosed);
+            break;
         case Video::ClosedThenCompleted:
             D().fireNative(engine::testkit::kRewardClosed);
             D().fireNative(engine::testkit::kRewardCompleted);
@@ -137,9 +139,12 @@ protected:
     }
     static const char* Name(Video video) {
         switch (video) {
-        case Video::Completed: return "completed";
-        case Video::ClosedEarly: return "closed early";
-        default: return "closed then completed";
+        case Video::Completed:
+            return "completed";
+        case Video::ClosedEarly:
+            return "closed early";
+        default:
+            return "closed then completed";
         }
     }
 

@@ -26,13 +26,20 @@ TEST_F(PopupTest, EveryPanelIsBuiltHiddenAndClosed) {
         bool parked;
     };
     const Panel panels[] = {
-        {p.PlayPopup(), "LevelPlay_popup.png", false},    {p.LevelCompletePopup(), "CMN_LC_Popup.png", false},
-        {p.LevelFailedPopup(), "CMN_LF_Popup.png", false}, {p.PausePopup(), "CMN_PS_Popup.png", false},
-        {p.QuitPopup(), "CMN_QT_Popup.png", false},        {p.TimePopup(), "CMN_TimePop.png", false},
-        {p.CustomerPopup(), "CMN_CustomerPop.png", false}, {p.SecondChancePopup(), "CMN_SecondChancePop.png", false},
-        {p.NoJobPopup(), "Level_NoJob.png", false},        {p.notEnoughPopup, "Level_NoJob.png", false},
-        {p.SettingsPopup(), "CMN_SettingPop.png", false},  {p.energyPopup, "CMN_ENR_Pop.png", false},
-        {p.AchievementsPopup(), "CMN_Achv_Pop.png", true}, {p.freeDiamondsPopup, "FP_Pop.png", true},
+        {p.PlayPopup(), "LevelPlay_popup.png", false},
+        {p.LevelCompletePopup(), "CMN_LC_Popup.png", false},
+        {p.LevelFailedPopup(), "CMN_LF_Popup.png", false},
+        {p.PausePopup(), "CMN_PS_Popup.png", false},
+        {p.QuitPopup(), "CMN_QT_Popup.png", false},
+        {p.TimePopup(), "CMN_TimePop.png", false},
+        {p.CustomerPopup(), "CMN_CustomerPop.png", false},
+        {p.SecondChancePopup(), "CMN_SecondChancePop.png", false},
+        {p.NoJobPopup(), "Level_NoJob.png", false},
+        {p.notEnoughPopup, "Level_NoJob.png", false},
+        {p.SettingsPopup(), "CMN_SettingPop.png", false},
+        {p.energyPopup, "CMN_ENR_Pop.png", false},
+        {p.AchievementsPopup(), "CMN_Achv_Pop.png", true},
+        {p.freeDiamondsPopup, "FP_Pop.png", true},
     };
     int previousOrder = -1;
     for (const Panel& panel : panels) {
@@ -46,7 +53,8 @@ TEST_F(PopupTest, EveryPanelIsBuiltHiddenAndClosed) {
         }
         // Later panels draw above earlier ones, and all above the dimmer.
         const auto& children = p.getChildren();
-        const int order = static_cast<int>(std::find(children.begin(), children.end(), panel.node) - children.begin());
+        const int order =
+            static_cast<int>(std::find(children.begin(), children.end(), panel.node) - children.begin());
         EXPECT_GT(order, previousOrder);
         previousOrder = order;
     }
