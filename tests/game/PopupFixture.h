@@ -84,12 +84,15 @@ protected:
     }
 
     // The index-th node showing the image inside a popup panel.
+    static engine::Node* FindNode(engine::Node* panel, const std::string& image, int index = 0) {
+        return engine::testkit::findNth(panel, engine::testkit::byImage(image), index);
+    }
+    // The same when it is a sprite (null otherwise).
     static engine::Sprite* Find(engine::Node* panel, const std::string& image, int index = 0) {
-        return static_cast<engine::Sprite*>(
-            engine::testkit::findNth(panel, engine::testkit::byImage(image), index));
+        return dynamic_cast<engine::Sprite*>(FindNode(panel, image, index));
     }
     static engine::Label* FindText(engine::Node* panel, const std::string& text) {
-        return static_cast<engine::Label*>(engine::testkit::findNth(panel, engine::testkit::byText(text)));
+        return dynamic_cast<engine::Label*>(engine::testkit::findNth(panel, engine::testkit::byText(text)));
     }
     engine::Sprite* Close(engine::Node* panel) { return Find(panel, "CMN_PopClose.png"); }
 
