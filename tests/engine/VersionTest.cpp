@@ -4,4 +4,6 @@
 
 #include <string>
 
-TEST(EngineVersion, IsSet) { EXPECT_FALSE(std::string(engine::engineVersion()).empty()); }
+TEST(EngineVersion, IsSet) {
+    EXPECT_FALSE(std::string(engine::engineVersion()).empty());
+}

@@ -1,0 +1,353 @@
+#include "EngineTestSupport.h"
+
+#include "engine/core/Action.h"
+
+#include <cmath>
+
+using namespace engine;
+using enginetest::EngineTest;
+using enginetest::Probe;
+
+namespace {
+
+class ActionTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        layer = runSceneWithLayer();
+        node = Node::create();
+        layer->addChild(node);
+    }
+    Layer* layer = nullptr;
+    Node* node = nullptr;
+};
+
+TEST_F(ActionTest, StartingDoesNothingUntilTheNextActionUpdate) {
+    int calls = 0;
+    node->runAction(Sequence::create(DelayTime::create(0), CallFunc::create([&] { ++calls; })));
+    node->runAction(MoveTo::create(0, Vec2(50, 60)));
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(node->getPosition(), Vec2());
+    frames(1); // a 0-s delay means the next frame
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node->getPosition(), Vec2(50, 60));
+
+    // Started from a callback during the action update: waits for the next frame too.
+    int inner = 0;
+    node->runAction(CallFunc::create([&] { node->runAction(CallFunc::create([&] { ++inner; })); }));
+    frames(1);
+    EXPECT_EQ(inner, 0);
+    frames(1);
+    EXPECT_EQ(inner, 1);
+}
+
+TEST_F(ActionTest, LongSequencesCarryLeftoverTimeAndStayExactToTheFrame) {
+    for (double dt : {1.0 / 60.0, static_cast<double>(1.0f / 60.0f)}) {
+        SCOPED_TRACE(dt);
+        std::vector<uint64_t> tickFrames;
+        const uint64_t start = director()->getFrameCount();
+        std::vector<FiniteTimeActionPtr> steps;
+        for (int i = 0; i < 60; ++i) {
+            steps.push_back(DelayTime::create(1.0f));
+            steps.push_back(
+                CallFunc::create([&] { tickFrames.push_back(director()->getFrameCount() - start); }));
+        }
+        node->runAction(Sequence::createWithVector(steps));
+        frames(3600);
+        ASSERT_EQ(tickFrames.size(), 60u);
+        for (int i = 0; i < 60; ++i) EXPECT_EQ(tickFrames[i], 60u * (i + 1)) << "tick " << i;
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    }
+}
+
+TEST_F(ActionTest, SpinWheelOf56StepsEndsOnItsExactAngle) {
+    // Steps of 45 degrees with mixed durations, each running a rotation, a half wait and a tick.
+    const std::pair<float, int> phases[] = {{0.0625f, 16}, {0.0937f, 8}, {0.125f, 8}, {0.18f, 8},
+                                            {0.25f, 8},    {0.25f, 8},   {0.31f, 5}};
+    int ticks = 0;
+    double expectedTime = 0.0;
+    std::vector<FiniteTimeActionPtr> steps;
+    for (auto [d, n] : phases) {
+        for (int i = 0; i < n; ++i) {
+            steps.push_back(Spawn::create(RotateBy::create(d, 45), DelayTime::create(d / 2),
+                                          CallFunc::create([&] { ++ticks; })));
+            expectedTime += d;
+        }
+    }
+    bool done = false;
+    node->runAction(
+        Sequence::create(Sequence::createWithVector(steps), CallFunc::create([&] { done = true; })));
+    const int expectedFrames = static_cast<int>(std::ceil(expectedTime * 60 - 1e-6));
+    frames(expectedFrames - 1);
+    EXPECT_FALSE(done);
+    frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(ticks, 61);
+    EXPECT_EQ(node->getRotation(), 2520.0f + 45.0f * 5); // exact, not normalised
+}
+
+TEST_F(ActionTest, IntervalActionsEndOnExactValues) {
+    struct Case {
+        const char* what;
+        std::function<FiniteTimeActionPtr()> make;
+        std::function<void(Node*)> check;
+        uint8_t startOpacity = 200;
+    };
+    const BezierTo::Config config{Vec2(10, 300), Vec2(300, 300), Vec2(333.3f, 7.7f)};
+    const Case cases[] = {
+        {"move to", [] { return MoveTo::create(0.35f, Vec2(123.4f, -56.7f)); },
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(123.4f, -56.7f)); }},
+        {"move by 0 s", [] { return MoveBy::create(0, Vec2(5, 6)); },
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(15, 26)); }},
+        {"jump in place", [] { return JumpBy::create(0.5f, Vec2(), 80, 3); },
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(10, 20)); }},
+        {"jump to", [] { return JumpTo::create(0.45f, Vec2(400, 100), 50, 2); },
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(400, 100)); }},
+        {"bezier to", [config] { return BezierTo::create(0.7f, config); },
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(333.3f, 7.7f)); }},
+        {"scale x/y", [] { return ScaleTo::create(0.3f, -0.8f, 0.8f); },
+         [](Node* n) {
+             EXPECT_EQ(n->getScaleX(), -0.8f);
+             EXPECT_EQ(n->getScaleY(), 0.8f);
+         }},
+        {"rotate to", [] { return RotateTo::create(0.3f, -8); },
+         [](Node* n) { EXPECT_EQ(n->getRotation(), -8.0f); }},
+        {"fade in 0 s", [] { return FadeIn::create(0); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); },
+         0},
+        {"fade in", [] { return FadeIn::create(0.37f); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); },
+         0},
+        {"fade out", [] { return FadeOut::create(0.37f); }, [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
+        {"fade to", [] { return FadeTo::create(0.2f, 254); },
+         [](Node* n) { EXPECT_EQ(n->getOpacity(), 254); }},
+        {"place hide", [] { return Sequence::create(Place::create(Vec2(1, 2)), Hide::create()); },
+         [](Node* n) {
+             EXPECT_EQ(n->getPosition(), Vec2(1, 2));
+             EXPECT_FALSE(n->isVisible());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        node->stopAllActions();
+        node->setPosition(10, 20);
+        node->setScale(1);
+        node->setRotation(0);
+        node->setOpacity(c.startOpacity);
+        node->setVisible(true);
+        node->runAction(c.make());
+        frames(60);
+        c.check(node);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    }
+}
+
+TEST_F(ActionTest, EasesKeepExactEndValues) {
+    struct Case {
+        const char* what;
+        std::function<ActionIntervalPtr(ActionIntervalPtr)> wrap;
+        float mid; // progress at t = 0.5 (pure formula)
+    };
+    const Case cases[] = {
+        {"back in", [](ActionIntervalPtr a) { return EaseBackIn::create(a); }, ease::backIn(0.5f)},
+        {"back out", [](ActionIntervalPtr a) { return EaseBackOut::create(a); }, ease::backOut(0.5f)},
+        {"elastic out", [](ActionIntervalPtr a) { return EaseElasticOut::create(a, 0.3f); },
+         ease::elasticOut(0.5f, 0.3f)},
+        {"bounce in", [](ActionIntervalPtr a) { return EaseBounceIn::create(a); }, ease::bounceIn(0.5f)},
+        {"bounce out", [](ActionIntervalPtr a) { return EaseBounceOut::create(a); }, ease::bounceOut(0.5f)},
+        {"bezier",
+         [](ActionIntervalPtr a) {
+             auto e = EaseBezierAction::create(a);
+             e->setBezierParamer(0.5f, 0.5f, 1, 1);
+             return e;
+         },
+         ease::cubicBezier(0.5f, 0.5f, 0.5f, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        node->setScale(1);
+        node->setPosition(0, 0);
+        node->runAction(c.wrap(ScaleTo::create(0.4f, 0.8f)));
+        node->runAction(c.wrap(MoveTo::create(1.0f, Vec2(1000, 0))));
+        frames(30);
+        EXPECT_NEAR(node->getPositionX(), 1000 * c.mid, 0.5f);
+        frames(30);
+        EXPECT_EQ(node->getScale(), 0.8f);
+        EXPECT_EQ(node->getPositionX(), 1000.0f);
+    }
+    // Shape checks that a wrong formula would fail.
+    EXPECT_LT(ease::backIn(0.2f), 0.0f);
+    EXPECT_GT(ease::backOut(0.8f), 1.0f);
+    EXPECT_GT(ease::elasticOut(0.15f, 0.3f), 1.0f);
+    EXPECT_FLOAT_EQ(ease::bounceOut(1.0f), 1.0f);
+    EXPECT_FLOAT_EQ(ease::cubicBezier(0, 0.5f, 0.5f, 1, 1), 0.5f);
+}
+
+TEST_F(ActionTest, SpawnEndsWithItsLongestChild) {
+    std::vector<uint64_t> at;
+    node->runAction(Sequence::create(
+        Spawn::create(MoveBy::create(0.5f, Vec2(10, 0)), DelayTime::create(1.0f), ScaleTo::create(0.25f, 2)),
+        CallFunc::create([&] { at.push_back(director()->getFrameCount()); })));
+    frames(59);
+    EXPECT_TRUE(at.empty());
+    frames(1);
+    EXPECT_EQ(at, std::vector<uint64_t>{60});
+    EXPECT_EQ(node->getPositionX(), 10.0f);
+    EXPECT_EQ(node->getScale(), 2.0f);
+}
+
+TEST_F(ActionTest, RepeatsCountAndRepeatForeverAfterAnIntro) {
+    int repeated = 0;
+    node->runAction(
+        Repeat::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++repeated; })), 3));
+    int intro = 0, loops = 0;
+    node->runAction(Sequence::create(CallFunc::create([&] { ++intro; }), DelayTime::create(1.0f),
+                                     RepeatForever::create(Sequence::create(
+                                         RotateBy::create(0.25f, 90), CallFunc::create([&] { ++loops; })))));
+    frames(120);
+    EXPECT_EQ(repeated, 3);
+    EXPECT_EQ(intro, 1);
+    EXPECT_EQ(loops, 4);
+    EXPECT_EQ(node->getRotation(), 360.0f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1); // the forever one
+
+    // An instant-only body runs once per frame.
+    Node* other = Node::create();
+    layer->addChild(other);
+    int perFrame = 0;
+    other->runAction(RepeatForever::create(CallFunc::create([&] { ++perFrame; })));
+    frames(5);
+    EXPECT_EQ(perFrame, 5);
+}
+
+TEST_F(ActionTest, StoppingOneLeavesTheOthersAndStopAllCancelsCallbacks) {
+    int customerCalls = 0, resets = 0;
+    auto reset = Sequence::create(DelayTime::create(0.3f), CallFunc::create([&] { ++resets; }));
+    reset->setTag(7);
+    node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++customerCalls; })));
+    auto handle = node->runAction(reset);
+    auto second =
+        node->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([&] { ++resets; })));
+    node->stopActionByTag(7);
+    node->stopAction(second);
+    frames(60);
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(customerCalls, 1);
+
+    node->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++customerCalls; })));
+    frames(10);
+    node->stopAllActions();
+    frames(60);
+    EXPECT_EQ(customerCalls, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(ActionTest, AnActionCountsWhileItsLastCallbackRuns) {
+    // Two labels finishing in the same frame: exactly one sees the other as finished.
+    Node* a = Node::create();
+    Node* b = Node::create();
+    layer->addChild(a);
+    layer->addChild(b);
+    int aSawB = -1, bSawA = -1, aSelf = -1;
+    a->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] {
+                                      aSawB = b->getNumberOfRunningActions();
+                                      aSelf = a->getNumberOfRunningActions();
+                                  })));
+    b->runAction(Sequence::create(DelayTime::create(0.5f),
+                                  CallFunc::create([&] { bSawA = a->getNumberOfRunningActions(); })));
+    frames(30);
+    EXPECT_EQ(aSelf, 1);
+    EXPECT_EQ(aSawB, 1);
+    EXPECT_EQ(bSawA, 0);
+}
+
+TEST_F(ActionTest, StopAllFromInsideItsOwnRepeatForever) {
+    int calls = 0;
+    node->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(0.1f), CallFunc::create([&] {
+            ++calls;
+            node->stopAllActions();
+            node->runAction(MoveBy::create(0.1f, Vec2(1, 0))); // starting anew from the callback is fine
+        }),
+        CallFunc::create([&] { calls += 100; }))));
+    frames(60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(node->getPositionX(), 1.0f);
+
+    // Restarting the very same sequence from its own callback starts it over cleanly.
+    int first = 0, second = 0;
+    std::shared_ptr<Sequence> seq;
+    seq = Sequence::create(CallFunc::create([&] { ++first; }), DelayTime::create(0.5f), CallFunc::create([&] {
+                               if (++second == 1) {
+                                   node->stopAllActions();
+                                   node->runAction(seq);
+                               }
+                           }));
+    node->runAction(seq);
+    frames(120);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 2);
+    seq.reset();
+}
+
+TEST_F(ActionTest, RemoveSelfInsideASequenceKeepsTheNodeUntilTheFrameEnds) {
+    auto* probe = make<Probe>();
+    layer->addChild(probe);
+    bool after = false;
+    probe->runAction(Sequence::create(DelayTime::create(0.1f),
+                                      CallFunc::create([&] { probe->setOpacity(10); }), RemoveSelf::create(),
+                                      CallFunc::create([&] { after = true; })));
+    frames(5);
+    EXPECT_EQ(Probe::alive, 1);
+    frames(1);
+    EXPECT_EQ(Probe::alive, 0); // freed at the end of the frame it was removed in
+    EXPECT_FALSE(after);        // cleanup stopped the rest of its sequence
+    EXPECT_EQ(layer->getChildren(), std::vector<Node*>{node});
+
+    // Removing itself from its own callback, then touching it in the same callback.
+    auto* other = make<Probe>();
+    layer->addChild(other);
+    other->runAction(CallFunc::create([other] {
+        other->removeFromParent();
+        other->setPosition(3, 3);
+        other->runAction(MoveBy::create(1, Vec2(1, 1)));
+    }));
+    frames(2);
+    EXPECT_EQ(Probe::alive, 0);
+}
+
+TEST_F(ActionTest, PausedNodesFreezeAlsoLaterActionsAndHiddenNodesRun) {
+    node->pause();
+    node->pause();
+    node->runAction(MoveBy::create(1, Vec2(60, 0)));
+    frames(30);
+    EXPECT_EQ(node->getPositionX(), 0.0f);
+    node->resume();
+    frames(30);
+    EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
+    node->setVisible(false);
+    frames(30);
+    EXPECT_EQ(node->getPositionX(), 60.0f);
+}
+
+TEST_F(ActionTest, ActionsOnOneNodeRunInStartOrderLastWriterWins) {
+    node->runAction(MoveTo::create(1, Vec2(100, 0)));
+    node->runAction(MoveTo::create(1, Vec2(0, 100)));
+    frames(60);
+    EXPECT_EQ(node->getPosition(), Vec2(0, 100));
+}
+
+TEST_F(ActionTest, ARunningActionObjectIsClonedForASecondNode) {
+    Node* other = Node::create();
+    layer->addChild(other);
+    auto move = MoveBy::create(1, Vec2(10, 0));
+    auto h1 = node->runAction(move);
+    auto h2 = other->runAction(move);
+    EXPECT_NE(h1, h2);
+    frames(60);
+    EXPECT_EQ(node->getPositionX(), 10.0f);
+    EXPECT_EQ(other->getPositionX(), 10.0f);
+    // Created and never run: simply freed.
+    auto unused = Sequence::create(MoveBy::create(1, Vec2()), CallFunc::create([] {}));
+    EXPECT_EQ(unused->getDuration(), 1.0f);
+}
+
+} // namespace

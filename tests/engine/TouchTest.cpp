@@ -1,0 +1,161 @@
+#include "EngineTestSupport.h"
+
+using namespace engine;
+using enginetest::EngineTest;
+using enginetest::Probe;
+
+namespace {
+
+class TouchTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        layer = runSceneWithLayer();
+    }
+    // A listener that records "<name> <phase>" and claims when `claim` is set.
+    std::shared_ptr<EventListenerTouchOneByOne> listen(Node* node, const std::string& name, bool claim,
+                                                       bool swallow) {
+        auto l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, name, claim](Touch&) {
+            log.push_back(name + " began");
+            return claim;
+        };
+        l->onTouchMoved = [this, name](Touch&) { log.push_back(name + " moved"); };
+        l->onTouchEnded = [this, name](Touch&) { log.push_back(name + " ended"); };
+        l->onTouchCancelled = [this, name](Touch&) { log.push_back(name + " cancelled"); };
+        director()->getEventDispatcher()->addListener(l, node);
+        return l;
+    }
+    void tap(Vec2 p = Vec2(100, 100)) {
+        director()->queueTouchBegan(p);
+        director()->queueTouchMoved(p + Vec2(1, 0));
+        director()->queueTouchEnded(p + Vec2(1, 0));
+        frames(1);
+    }
+    Layer* layer = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(TouchTest, NonSwallowingPopupLayerIsAskedBeforeItsSwallowingOwner) {
+    Layer* popupLayer = Layer::create();
+    layer->addChild(popupLayer, 10);
+    listen(layer, "owner", true, true);
+    listen(popupLayer, "popup", true, false);
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"popup began", "owner began", "popup moved", "owner moved",
+                                             "popup ended", "owner ended"}));
+}
+
+TEST_F(TouchTest, FrontMostFirstAndSwallowingClaimersStopTheRest) {
+    // Drawing order: behind (z -1 child of layer... drawn before the layer), layer, a, b (later sibling), top
+    // (z 5)
+    Node* behind = Node::create();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* top = Node::create();
+    Node* aChild = Node::create();
+    layer->addChild(top, 5);
+    layer->addChild(a);
+    layer->addChild(b);
+    layer->addChild(behind, -1);
+    a->addChild(aChild);
+    listen(layer, "layer", false, true);
+    listen(behind, "behind", false, true);
+    listen(a, "a", false, true);
+    listen(aChild, "aChild", false, true);
+    listen(b, "b", false, true);
+    auto topListener = listen(top, "top", false, true);
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"top began", "b began", "aChild began", "a began", "layer began",
+                                             "behind began"}));
+
+    // Nobody claimed: nobody sees moved / ended. Now b claims and swallows.
+    log.clear();
+    director()->getEventDispatcher()->removeListener(topListener);
+    listen(b, "b2", true, true);
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"b began", "b2 began", "b2 moved", "b2 ended"}));
+}
+
+TEST_F(TouchTest, HitTestThroughACentreScaledRootLayer) {
+    layer->setScale(0.8f);
+    Node* button = Node::create();
+    button->setContentSize(Size(90, 60));
+    button->setAnchorPoint(Vec2(0.5f, 0.5f));
+    button->setPosition(-45, 700); // off the design area unless scaled about the centre
+    layer->addChild(button);
+    int hits = 0;
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch& t) {
+        if (button->getBoundingBox().containsPoint(layer->convertToNodeSpace(t.getLocation()))) ++hits;
+        return true;
+    };
+    director()->getEventDispatcher()->addListener(l, layer);
+    const Vec2 onScreen(512 + (-45 - 512) * 0.8f, 384 + (700 - 384) * 0.8f);
+    EXPECT_GT(onScreen.x, 0.0f);
+    tap(onScreen);
+    EXPECT_EQ(hits, 1);
+    tap(Vec2(-45, 700)); // the unscaled position misses
+    EXPECT_EQ(hits, 1);
+    button->setScale(0); // never hit at scale 0
+    tap(onScreen);
+    EXPECT_EQ(hits, 1);
+}
+
+TEST_F(TouchTest, OnlyTheRunningSceneReceives) {
+    Node* loose = Node::create();
+    loose->retain();
+    listen(loose, "loose", true, false);
+    listen(layer, "old", true, false);
+    Scene* shop = Scene::create();
+    listen(shop, "shop", true, false);
+    director()->pushScene(shop);
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"shop began", "shop moved", "shop ended"}));
+    log.clear();
+    director()->popScene();
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"old began", "old moved", "old ended"}));
+    loose->release();
+}
+
+TEST_F(TouchTest, KeysReachEveryListenerAndBackArrivesOnRelease) {
+    Layer* popup = Layer::create();
+    layer->addChild(popup, 10);
+    std::vector<std::string> keys;
+    for (Node* n : {static_cast<Node*>(layer), static_cast<Node*>(popup)}) {
+        auto k = EventListenerKeyboard::create();
+        const std::string name = n == layer ? "layer" : "popup";
+        k->onKeyPressed = [&keys, name](int code) { keys.push_back(name + " down " + std::to_string(code)); };
+        k->onKeyReleased = [&keys, name](int code) { keys.push_back(name + " up " + std::to_string(code)); };
+        director()->getEventDispatcher()->addListener(k, n);
+    }
+    director()->queueKey(KeyCode::Back, true);
+    director()->queueKey(KeyCode::Back, false);
+    frames(1);
+    EXPECT_EQ(keys, (std::vector<std::string>{"popup down 6", "layer down 6", "popup up 6", "layer up 6"}));
+}
+
+TEST_F(TouchTest, ANodeRemovingItselfInItsTouchCallbackStaysValidUntilTheFrameEnds) {
+    auto* card = make<Probe>();
+    layer->addChild(card);
+    auto l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch&) {
+        card->removeFromParent();
+        card->setOpacity(200); // still valid here
+        log.push_back("card began");
+        return true;
+    };
+    l->onTouchEnded = [&](Touch&) { log.push_back("card ended"); };
+    director()->getEventDispatcher()->addListener(l, card);
+    director()->queueTouchBegan(Vec2(5, 5));
+    frames(1);
+    EXPECT_EQ(Probe::alive, 0);
+    director()->queueTouchEnded(Vec2(5, 5));
+    frames(1);
+    EXPECT_EQ(log, std::vector<std::string>{"card began"});
+    EXPECT_FALSE(l->isRegistered());
+}
+
+} // namespace
