@@ -7,7 +7,6 @@
 #include "kitchens/Truck3.h"
 #include "meta/Multiplayer.h"
 #include "meta/Purchase.h"
-#include "meta/SpinView.h"
 #include "meta/Upgrade.h"
 
 #include <string>
@@ -27,7 +26,6 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
         {"Truck1", Truck1::createScene, false},    {"Truck2", Truck2::createScene, false},
         {"Truck3", Truck3::createScene, false},    {"Multiplayer", Multiplayer::createScene, false},
         {"Purchase", Purchase::createScene, true}, {"Upgrade", Upgrade::createScene, true},
-        {"SpinView", SpinView::createScene, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
