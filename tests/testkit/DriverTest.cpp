@@ -18,6 +18,8 @@
 #include <limits>
 #include <random>
 
+#include <unistd.h>
+
 namespace {
 
 using namespace engine;
@@ -82,11 +84,13 @@ TEST_F(DriverTest, OptionsSetFrameSeedClockAndFolders) {
     EXPECT_EQ(local.day, 15);
     EXPECT_EQ(local.hour, 10);
     EXPECT_EQ(local.minute, 30);
-    // The same seed gives the same draws, boot after boot.
+    // The same seed gives the same draws, boot after boot; booting again relaunches afresh.
     const int first = g.launchDraw;
-    Driver again(options);
-    ASSERT_TRUE(again.boot());
+    d.advance(1.0);
+    ASSERT_TRUE(d.boot());
+    EXPECT_EQ(g.launches, 1);
     EXPECT_EQ(g.launchDraw, first);
+    EXPECT_EQ(Driver::director()->getFrameCount(), 0u);
     std::mt19937 reference(42);
     reference();
     EXPECT_EQ(RandomGenerator::getInstance().nextRaw(), reference());
@@ -312,6 +316,26 @@ TEST_F(DriverTest, KillAndRestartKeepsTheSaveAndResetsGlobals) {
     // The restarted application works and keeps counting from the saved value.
     d.tapNode(button(d));
     EXPECT_EQ(SettingsStore::getInstance().getIntegerForKey("taps"), 3);
+}
+
+TEST_F(DriverTest, BeforeLaunchRunsAtEveryBoot) {
+    int runs = 0;
+    BootOptions options;
+    options.beforeLaunch = [&runs](Driver&) {
+        ++runs;
+        EXPECT_EQ(g.launches, 0); // globals already reset, application not yet launched
+        JavaBridge::getInstance().registerStaticMethod("org/example/Ads", "show", "()V",
+                                                       [](const std::string&) { return 0; });
+    };
+    Driver d(options);
+    ASSERT_TRUE(d.boot());
+    d.tapNode(link(d));
+    ASSERT_TRUE(d.killAndRestart());
+    d.tapNode(link(d));
+    EXPECT_EQ(runs, 2);
+    // The Java side's handler is there again after the restart reset the bridge.
+    ASSERT_EQ(d.bridgeCalls().size(), 1u);
+    EXPECT_TRUE(d.bridgeCalls()[0].found);
 }
 
 TEST_F(DriverTest, FiresNativeEntryPointsByName) {
