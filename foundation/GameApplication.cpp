@@ -4,6 +4,7 @@
 #include "engine/core/View.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
+#include "engine/services/Platform.h"
 #include "foundation/FirstRun.h"
 #include "foundation/GameState.h"
 #include "foundation/UiScale.h"
@@ -43,8 +44,12 @@ void GameApplication::initGLContextAttrs() {
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
 
-    if (!director->getView())
-        director->setView(engine::View::create(kViewName, engine::Size(HostFrameWidth(), HostFrameHeight())));
+    engine::Platform& platform = engine::Platform::getInstance();
+
+    if (!director->getView()) {
+        const engine::FrameSize frame = platform.frameSize();
+        director->setView(engine::View::create(kViewName, engine::Size(frame.width, frame.height)));
+    }
     director->setDisplayStats(false);
     engine::View* view = director->getView();
     view->setFrameStatsShown(false);
@@ -53,7 +58,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(engine::kDesignWidth, engine::kDesignHeight,
                                   engine::ResolutionPolicy::ExactFit);
 
-    ChooseUiScale(HostIsPhonePlatform(), width);
+    ChooseUiScale(platform.targetPlatform(), width);
     SeedFirstRunIfNeeded();
     engine::AudioEngine::getInstance().play(kBackgroundMusic, true, static_cast<float>(MUSIC));
     director->runWithScene(LoadingScreen::createScene());

@@ -1,26 +1,13 @@
 #include "foundation/UiScale.h"
 
 #include "engine/core/Node.h"
-#include "engine/services/Platform.h"
 #include "foundation/GameState.h"
 
 #include <cmath>
 
-bool HostIsPhonePlatform() {
-    const engine::TargetPlatform platform = engine::Platform::getInstance().targetPlatform();
-    return platform == engine::TargetPlatform::Android || platform == engine::TargetPlatform::IOS;
-}
-
-float HostFrameWidth() {
-    return engine::Platform::getInstance().frameSize().width;
-}
-
-float HostFrameHeight() {
-    return engine::Platform::getInstance().frameSize().height;
-}
-
-void ChooseUiScale(bool phonePlatform, float frameWidthPixels) {
-    if (!phonePlatform) {
+void ChooseUiScale(engine::TargetPlatform platform, float frameWidthPixels) {
+    const bool phone = platform == engine::TargetPlatform::Android || platform == engine::TargetPlatform::IOS;
+    if (!phone) {
         iPhone5 = false;
         DeviceScale = 0.8f;
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/services/Platform.h"
+
 namespace engine {
 class Node;
 }
@@ -7,18 +9,11 @@ class Node;
 // Screens at least this many pixels wide use the second scale class.
 inline constexpr int kWideScreenPixels = 1800;
 
-// Start-up's choice of the UI scale from the kind of target platform and the window width in pixels:
+// Start-up's choice of the UI scale from the target platform and the window width in pixels:
 // phones and tablets (Android, iPhone) get the wide-screen layout (`iPhone5` = 1) with
 // `SCALE_TYPE` 1 / `DeviceScale` 0.8 below 1800 pixels (width truncated) and 2 / 0.7 from there on;
 // any other platform gets `iPhone5` = 0 and `DeviceScale` 0.8, leaving `SCALE_TYPE` alone.
-void ChooseUiScale(bool phonePlatform, float frameWidthPixels);
-
-// The host's answers that the choice reads: whether the target platform is Android or iPhone, and
-// the window's frame size in pixels. (Kept out of this header: the engine's platform service and its
-// application header both declare a `Platform`.)
-bool HostIsPhonePlatform();
-float HostFrameWidth();
-float HostFrameHeight();
+void ChooseUiScale(engine::TargetPlatform platform, float frameWidthPixels);
 
 // The rule every scene applies to its root layer when it is built: in the wide-screen layout the
 // layer is scaled on x only by `DeviceScale` and the layout offsets `ChangeX` / `ChangeY` are 0;

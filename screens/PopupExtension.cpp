@@ -43,25 +43,34 @@ const PopupManager::ExtensionOffer& PopupManager::OfferOf(PopupType type) {
          &Storage::GetBoostSecondChance, &Storage::RemoveBoostSecondChance, 40, "CMN_CustomerBtn.png", false},
     };
     switch (type) {
-    case PopupType::CustomerExtension: return offers[1];
-    case PopupType::SecondChance: return offers[2];
-    default: return offers[0];
+    case PopupType::CustomerExtension:
+        return offers[1];
+    case PopupType::SecondChance:
+        return offers[2];
+    default:
+        return offers[0];
     }
 }
 
 Sprite* PopupManager::PanelOf(PopupType type) const {
     switch (type) {
-    case PopupType::CustomerExtension: return customerPopup;
-    case PopupType::SecondChance: return secondChancePopup;
-    default: return timePopup;
+    case PopupType::CustomerExtension:
+        return customerPopup;
+    case PopupType::SecondChance:
+        return secondChancePopup;
+    default:
+        return timePopup;
     }
 }
 
 PopupManager::OfferNodes& PopupManager::NodesOf(PopupType type) {
     switch (type) {
-    case PopupType::CustomerExtension: return customerNodes;
-    case PopupType::SecondChance: return secondChanceNodes;
-    default: return timeNodes;
+    case PopupType::CustomerExtension:
+        return customerNodes;
+    case PopupType::SecondChance:
+        return secondChanceNodes;
+    default:
+        return timeNodes;
     }
 }
 
@@ -76,9 +85,15 @@ void PopupManager::BuildExtensionPopups() {
         nodes.pay = Gen.GetSprite(panel, 1.0f, offer.priceButton, Vec2(280, 60), 1);
         nodes.close = MakeCloseButton(panel, Vec2(553, 396));
         switch (type) {
-        case PopupType::CustomerExtension: customerPopup = panel; break;
-        case PopupType::SecondChance: secondChancePopup = panel; break;
-        default: timePopup = panel; break;
+        case PopupType::CustomerExtension:
+            customerPopup = panel;
+            break;
+        case PopupType::SecondChance:
+            secondChancePopup = panel;
+            break;
+        default:
+            timePopup = panel;
+            break;
         }
     }
 }
@@ -90,7 +105,8 @@ void PopupManager::AddExtensionRoutes() {
         Route route{panel, {}};
         ButtonGroup buttons;
         buttons.buttons.push_back({{nodes.pay}, false, {}, [this, panel, type, pay = nodes.pay] {
-                                       Press(panel, pay, PressSound::Click, true, [this, type] { AcceptOffer(type); });
+                                       Press(panel, pay, PressSound::Click, true,
+                                             [this, type] { AcceptOffer(type); });
                                    }});
         buttons.buttons.push_back({{nodes.close}, false, {}, [this, panel, close = nodes.close] {
                                        Press(panel, close, PressSound::Close, true, [this, panel] {

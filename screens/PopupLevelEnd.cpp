@@ -24,7 +24,9 @@ namespace {
 
 std::string TargetIconOf(int levelType) {
     // Likes have the fourth icon; the third is the clock.
-    return Format("CMN_PlayPop_TIcon%d.png", levelType == LevelType::Likes ? 4 : levelType < 1 ? 1 : levelType);
+    return Format("CMN_PlayPop_TIcon%d.png", levelType == LevelType::Likes ? 4
+                                             : levelType < 1               ? 1
+                                                                           : levelType);
 }
 
 } // namespace
@@ -64,7 +66,8 @@ void PopupManager::AddLevelEndRoutes() {
                                            popupType = PopupType::None;
                                        }});
     completeButtons.buttons.push_back({{doubleCoinButton}, true, {}, [this] {
-                                           Press(levelCompletePopup, doubleCoinButton, PressSound::Click, true,
+                                           Press(levelCompletePopup, doubleCoinButton, PressSound::Click,
+                                                 true,
                                                  [this] { levelCompletePopup->setTag(PopupTagState::Open); });
                                            videoRequested = true;
                                            ZEPADS::ShowRewardedVideo();

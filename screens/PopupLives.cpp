@@ -55,12 +55,13 @@ void PopupManager::BuildNotEnoughPopup() {
 
 void PopupManager::BuildSettingsPopup() {
     settingsPopup = MakePanel("CMN_SettingPop.png");
-    settingsToggles = MakeToggles(settingsPopup, Vec2(290, 420), Vec2(150, 420), Vec2(290, 325), Vec2(150, 325));
+    settingsToggles =
+        MakeToggles(settingsPopup, Vec2(290, 420), Vec2(150, 420), Vec2(290, 325), Vec2(150, 325));
     moreButton = Gen.GetSprite(settingsPopup, 1.0f, "CMN_SettingMore.png", Vec2(290, 215), 1);
     rateButton = Gen.GetSprite(settingsPopup, 1.0f, "CMN_SettingRate.png", Vec2(290, 115), 1);
     privacyLabel = MakeLabel(settingsPopup, "Privacy Policy", Vec2(102, 40), 26, kTextBrown, 1);
-    versionLabel = MakeLabel(settingsPopup, "Version " + Platform::getInstance().appVersion(), Vec2(492, 40), 26,
-                             kTextBrown, 1);
+    versionLabel = MakeLabel(settingsPopup, "Version " + Platform::getInstance().appVersion(), Vec2(492, 40),
+                             26, kTextBrown, 1);
     settingsClose = MakeCloseButton(settingsPopup, Vec2(577, 538));
 }
 
@@ -137,7 +138,8 @@ void PopupManager::AddSettingsRoute() {
     };
     buttons.buttons.push_back(link(moreButton, [] { ZEPADS::ShowMoreGames(); }));
     buttons.buttons.push_back(link(rateButton, [] { Platform::getInstance().openURL(Links::StorePage); }));
-    buttons.buttons.push_back(link(privacyLabel, [] { Platform::getInstance().openURL(Links::PrivacyPolicy); }));
+    buttons.buttons.push_back(
+        link(privacyLabel, [] { Platform::getInstance().openURL(Links::PrivacyPolicy); }));
     buttons.buttons.push_back({{settingsClose}, false, {}, [this] {
                                    Press(settingsPopup, settingsClose, PressSound::Close, true, [this] {
                                        Close(settingsPopup, [this] {
@@ -161,7 +163,8 @@ void PopupManager::AddEnergyRoute() {
                                        energyPopup->runAction(Sequence::create(
                                            CallFunc::create([] { PlayEffect("PopupClose.mp3"); }),
                                            EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
-                                           DelayTime::create(0.15f), CallFunc::create([this] { ShowPlayPopup(); })));
+                                           DelayTime::create(0.15f),
+                                           CallFunc::create([this] { ShowPlayPopup(); })));
                                    });
                                }});
     buttons.buttons.push_back({{energyVideoButton}, true, {}, [this] {
@@ -189,8 +192,9 @@ void PopupManager::AddFreeDiamondsRoute() {
                                        videoRequested = false;
                                        ZEPADS::ShowRewardedVideo();
                                        freeDiamondsGet->runAction(Sequence::create(
-                                           DelayTime::create(1.0f),
-                                           CallFunc::create([this] { freeDiamondsGet->setOpacity(OpacityState::Live); })));
+                                           DelayTime::create(1.0f), CallFunc::create([this] {
+                                               freeDiamondsGet->setOpacity(OpacityState::Live);
+                                           })));
                                    });
                                }});
     buttons.buttons.push_back({{freeDiamondsNo}, false, {}, [this] {
@@ -244,7 +248,8 @@ void PopupManager::PayVideoLife() {
     Storage::SetLife(Storage::GetTotalLife() + 1);
     Label* plusOne = MakeLabel(energyPopup, "+1", energyVideoButton->getPosition(), 42, Color3B::white(), 5);
     plusOne->enableOutline(Color4B::black(), 2);
-    plusOne->runAction(Sequence::create(DelayTime::create(0.2f), MoveBy::create(0.8f, Vec2(0, 80)), RemoveSelf::create()));
+    plusOne->runAction(
+        Sequence::create(DelayTime::create(0.2f), MoveBy::create(0.8f, Vec2(0, 80)), RemoveSelf::create()));
     energyPopup->setTag(PopupTagState::Open);
     energyPopup->setOpacity(OpacityState::Used); // lives changed
     if (Storage::GetTotalLife() >= kFullLives) LivesFull();
@@ -265,11 +270,20 @@ void PopupManager::ShowNotEnoughPopup(int kind) {
 
 bool PopupManager::ReturnToOrigin() {
     switch (popupType) {
-    case PopupType::CustomerExtension: ShowCustomerPopup(); return true;
-    case PopupType::TimeExtension: ShowTimePopup(); return true;
-    case PopupType::Energy: ShowEnergyPop(); return true;
-    case PopupType::SecondChance: ShowSecondCPop(); return true;
-    default: return false;
+    case PopupType::CustomerExtension:
+        ShowCustomerPopup();
+        return true;
+    case PopupType::TimeExtension:
+        ShowTimePopup();
+        return true;
+    case PopupType::Energy:
+        ShowEnergyPop();
+        return true;
+    case PopupType::SecondChance:
+        ShowSecondCPop();
+        return true;
+    default:
+        return false;
     }
 }
 

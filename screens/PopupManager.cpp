@@ -8,6 +8,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 
@@ -22,9 +23,7 @@ PopupManager* PopupManager::create() {
 }
 
 Scene* PopupManager::createScene() {
-    Scene* scene = Scene::create();
-    if (PopupManager* layer = create()) scene->addChild(layer);
-    return scene;
+    return GameScene::create(create());
 }
 
 bool PopupManager::init() {
@@ -96,9 +95,9 @@ void PopupManager::AddStars(Node* parent, Vec2 first, Vec2 second) {
     for (int i = 0; i < 2; ++i) {
         Sprite* star = Gen.GetSprite(parent, 0.6f, "CMNShineStar.png", places[i], 2);
         star->setOpacity(0);
-        star->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(0.3f + 0.5f * static_cast<float>(i)), FadeTo::create(0.4f, 255),
-            FadeTo::create(0.4f, 0), DelayTime::create(0.4f))));
+        star->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(0.3f + 0.5f * static_cast<float>(i)),
+                             FadeTo::create(0.4f, 255), FadeTo::create(0.4f, 0), DelayTime::create(0.4f))));
     }
 }
 
@@ -131,16 +130,17 @@ void PopupManager::Open(Sprite* panel, Opening opening) {
         panel->runAction(Sequence::create(sound, grow, opened));
         return;
     }
-    auto middle = CallFunc::create([popIn = opening.popIn, delay = opening.popInDelay, extra = opening.middle] {
-        if (extra) extra();
-        for (Node* node : popIn) {
-            auto pop = EaseBackOut::create(ScaleTo::create(0.25f, 1.0f));
-            if (delay > 0.0f)
-                node->runAction(Sequence::create(DelayTime::create(delay), pop));
-            else
-                node->runAction(pop);
-        }
-    });
+    auto middle =
+        CallFunc::create([popIn = opening.popIn, delay = opening.popInDelay, extra = opening.middle] {
+            if (extra) extra();
+            for (Node* node : popIn) {
+                auto pop = EaseBackOut::create(ScaleTo::create(0.25f, 1.0f));
+                if (delay > 0.0f)
+                    node->runAction(Sequence::create(DelayTime::create(delay), pop));
+                else
+                    node->runAction(pop);
+            }
+        });
     panel->runAction(Sequence::create(sound, grow, middle, DelayTime::create(0.25f), opened));
 }
 
@@ -161,12 +161,20 @@ void PopupManager::Pulse(Node* node, std::function<void()> then) {
                                      CallFunc::create(std::move(then))));
 }
 
-void PopupManager::Press(Sprite* panel, Node* button, PressSound sound, bool busy, std::function<void()> action) {
+void PopupManager::Press(Sprite* panel, Node* button, PressSound sound, bool busy,
+                         std::function<void()> action) {
     switch (sound) {
-    case PressSound::Click: PlayEffect("BtnClick.mp3"); break;
-    case PressSound::Close: PlayEffect("ClosePop.mp3"); break;
-    case PressSound::Toggle: PlayEffect("SoundBtnEffect.mp3"); break;
-    case PressSound::None: break;
+    case PressSound::Click:
+        PlayEffect("BtnClick.mp3");
+        break;
+    case PressSound::Close:
+        PlayEffect("ClosePop.mp3");
+        break;
+    case PressSound::Toggle:
+        PlayEffect("SoundBtnEffect.mp3");
+        break;
+    case PressSound::None:
+        break;
     }
     if (busy) panel->setTag(PopupTagState::Busy);
     Pulse(button, std::move(action));
@@ -267,7 +275,8 @@ void PopupManager::ShowIndication(int step) {
         setAside = {playPopupPlayButton, playPopupUpgradeButton, playSlots[0].icon, playSlots[1].icon};
         target = playSlots[2].back;
         break;
-    default: return;
+    default:
+        return;
     }
     for (Node* node : setAside) node->setOpacity(OpacityState::SetAside);
 

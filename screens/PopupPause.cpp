@@ -21,8 +21,8 @@ using namespace popup;
 
 // ---- Sound and music switches (pause and settings popups) ---------------------------------------------
 
-PopupManager::AudioToggles PopupManager::MakeToggles(Sprite* panel, Vec2 soundBack, Vec2 soundIcon, Vec2 musicBack,
-                                                     Vec2 musicIcon) {
+PopupManager::AudioToggles PopupManager::MakeToggles(Sprite* panel, Vec2 soundBack, Vec2 soundIcon,
+                                                     Vec2 musicBack, Vec2 musicIcon) {
     AudioToggles toggles;
     toggles.soundBack = Gen.GetSprite(panel, 1.0f, "CMN_SetOn.png", soundBack, 1);
     toggles.soundIcon = Gen.GetSprite(panel, 1.0f, "CMN_SoundOn.png", soundIcon, 2);
@@ -224,10 +224,10 @@ void PopupManager::ConfirmQuit() {
     PlayEffect("lifelose.mp3");
     Label* minusOne = MakeLabel(quitPopup, "-1", heartAt + Vec2(0, 50), 38, Color3B::white(), 3);
     minusOne->enableOutline(Color4B(0, 0, 0, 200), 3);
-    minusOne->runAction(Sequence::create(
-        Spawn::create(MoveBy::create(0.3f, Vec2(0, 30)),
-                      Sequence::create(DelayTime::create(0.25f), FadeTo::create(0.1f, 0))),
-        RemoveSelf::create()));
+    minusOne->runAction(
+        Sequence::create(Spawn::create(MoveBy::create(0.3f, Vec2(0, 30)),
+                                       Sequence::create(DelayTime::create(0.25f), FadeTo::create(0.1f, 0))),
+                         RemoveSelf::create()));
 
     Pulse(quitOk, [] {
         AudioEngine::getInstance().stopAll();

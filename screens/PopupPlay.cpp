@@ -28,8 +28,8 @@ namespace popup {
 
 const BoosterSlotRule& SlotRule(int index) {
     static const BoosterSlotRule rules[3] = {
-        {7, "unlock at level 8", "CMN_PlayPop_BoostI1N.png", &Storage::GetBoostNoBurn, &Storage::RemoveBoostNoBurn,
-         &IS_NoBurn},
+        {7, "unlock at level 8", "CMN_PlayPop_BoostI1N.png", &Storage::GetBoostNoBurn,
+         &Storage::RemoveBoostNoBurn, &IS_NoBurn},
         {13, "unlock at level 14", "CMN_PlayPop_BoostI2N.png", &Storage::GetBoostInstaCook,
          &Storage::RemoveBoostInstaCook, &IS_InstantCooking},
         {16, "unlock at level 17", "CMN_PlayPop_BoostI3N.png", &Storage::GetBoostDoubleCoin,
@@ -62,36 +62,51 @@ constexpr BoosterTutorial kBoosterTutorials[] = {
 // The last of the first four levels of each kitchen, on which the Upgrade button is not offered.
 bool IsFirstLevelsOfKitchen(int level, int truck) {
     switch (truck) {
-    case 1: return level <= 4;
-    case 2: return level <= 24;
-    case 3: return level <= 64;
-    default: return false;
+    case 1:
+        return level <= 4;
+    case 2:
+        return level <= 24;
+    case 3:
+        return level <= 64;
+    default:
+        return false;
     }
 }
 
 std::string TargetIconImage(int levelType) {
     switch (levelType) {
-    case LevelType::DishesServed: return "CMN_PlayPop_TIcon2.png";
-    case LevelType::Likes: return "CMN_PlayPop_TIcon4.png";
-    default: return "CMN_PlayPop_TIcon1.png";
+    case LevelType::DishesServed:
+        return "CMN_PlayPop_TIcon2.png";
+    case LevelType::Likes:
+        return "CMN_PlayPop_TIcon4.png";
+    default:
+        return "CMN_PlayPop_TIcon1.png";
     }
 }
 
 const char* TargetTooltip(int levelType) {
     switch (levelType) {
-    case LevelType::Coins: return "Coins to collect";
-    case LevelType::DishesServed: return "Dishes to serve";
-    case LevelType::Likes: return "Likes to receive";
-    default: return "";
+    case LevelType::Coins:
+        return "Coins to collect";
+    case LevelType::DishesServed:
+        return "Dishes to serve";
+    case LevelType::Likes:
+        return "Likes to receive";
+    default:
+        return "";
     }
 }
 
 const char* ExtraTargetTooltip(int extra) {
     switch (extra) {
-    case ExtraTarget::NoBurntFood: return "Food should not burn";
-    case ExtraTarget::NoLostCustomer: return "Dont loose customer";
-    case ExtraTarget::NoDustbin: return "Dont use Dustbin";
-    default: return "";
+    case ExtraTarget::NoBurntFood:
+        return "Food should not burn";
+    case ExtraTarget::NoLostCustomer:
+        return "Dont loose customer";
+    case ExtraTarget::NoDustbin:
+        return "Dont use Dustbin";
+    default:
+        return "";
     }
 }
 
@@ -137,10 +152,12 @@ void PopupManager::BuildPlayPopup() {
     for (int i = 1; i <= 6; ++i) keyFrames.push_back(Format("CMN_LP_KeyR%d.png", i));
     key->runAction(RepeatForever::create(Animate::create(Animation::create(keyFrames, 0.2f))));
 
-    for (Sprite*& divider : dividers) divider = Gen.GetSprite(playPopup, 1.0f, "CMN_LP_Dline.png", Vec2(kDividerX, 348), 1);
+    for (Sprite*& divider : dividers)
+        divider = Gen.GetSprite(playPopup, 1.0f, "CMN_LP_Dline.png", Vec2(kDividerX, 348), 1);
     auto numberBeside = [this](Sprite* icon) {
-        Label* number = MakeLabel(icon, "0", Vec2(icon->getContentSize().width + 8, icon->getContentSize().height / 2),
-                                  36, kNumberBrown);
+        Label* number =
+            MakeLabel(icon, "0", Vec2(icon->getContentSize().width + 8, icon->getContentSize().height / 2),
+                      36, kNumberBrown);
         number->setAnchorPoint(Vec2(0.0f, 0.5f));
         return number;
     };
@@ -155,9 +172,10 @@ void PopupManager::BuildPlayPopup() {
     playPopupUpgradeButton = Gen.GetSprite(playPopup, 1.0f, "Cmn_Playpop_Upgrade.png", Vec2(165, 55), 1);
     upgradeBadge = Gen.GetSprite(playPopup, 1.0f, "Cmn_PPop_TimeUp.png", Vec2(75, 75), 2);
     upgradeBadge->setAnchorPoint(Vec2(0.9f, 0.4f));
-    upgradeBadge->runAction(RepeatForever::create(Sequence::create(
-        RotateTo::create(0.1f, -3), RotateTo::create(0.2f, 3), RotateTo::create(0.1f, 0), RotateTo::create(0.1f, -3),
-        RotateTo::create(0.2f, 3), RotateTo::create(0.1f, 0), DelayTime::create(0.5f))));
+    upgradeBadge->runAction(RepeatForever::create(
+        Sequence::create(RotateTo::create(0.1f, -3), RotateTo::create(0.2f, 3), RotateTo::create(0.1f, 0),
+                         RotateTo::create(0.1f, -3), RotateTo::create(0.2f, 3), RotateTo::create(0.1f, 0),
+                         DelayTime::create(0.5f))));
 
     playClose = MakeCloseButton(playPopup, Vec2(544, 642));
 
@@ -278,9 +296,12 @@ int PopupManager::SlotCount(int index) {
 
 int PopupManager::GetBoosterAvailiable(int slot) const {
     switch (slot) {
-    case 1: return Storage::GetBoostNoBurn();
-    case 2: return Storage::GetBoostInstaCook();
-    default: return Storage::GetBoostDoubleCoin();
+    case 1:
+        return Storage::GetBoostNoBurn();
+    case 2:
+        return Storage::GetBoostInstaCook();
+    default:
+        return Storage::GetBoostDoubleCoin();
     }
 }
 
@@ -331,8 +352,8 @@ void PopupManager::ShowTooltip(Sprite* tooltip, Vec2 at, float hold) {
     tooltip->stopAllActions();
     tooltip->setScale(0.0f);
     tooltip->setPosition(at);
-    tooltip->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.2f, 1.2f)), DelayTime::create(hold),
-                                        ScaleTo::create(0.2f, 0.0f)));
+    tooltip->runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(0.2f, 1.2f)),
+                                        DelayTime::create(hold), ScaleTo::create(0.2f, 0.0f)));
 }
 
 void PopupManager::PushShop(int tab) {
@@ -419,10 +440,22 @@ void PopupManager::StartLevel() {
     // No life is spent by starting; the kitchen consumes the chosen boosters when it is built.
     Scene* kitchen = nullptr;
     switch (TRUCKNO) {
-    case 1: kitchen = Truck1::createScene(); break;
-    case 2: kitchen = Truck2::createScene(); break;
-    case 3: kitchen = Truck3::createScene(); break;
-    default: return;
+    case 1:
+        kitchen = Truck1::createScene();
+        break;
+    case 2:
+        kitchen = Truck2::createScene();
+        break;
+    case 3:
+        kitchen = Truck3::createScene();
+        break;
+    default:
+        break;
     }
-    if (kitchen != nullptr) Director::getInstance()->replaceScene(kitchen, 0.5f);
+    if (kitchen == nullptr) {
+        // No such kitchen: the popup stays usable.
+        playPopup->setTag(PopupTagState::Open);
+        return;
+    }
+    Director::getInstance()->replaceScene(kitchen, 0.5f);
 }
