@@ -7,6 +7,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/widgets/PageView.h"
 #include "foundation/LevelManager.h"
+#include "kitchens/KitchenBase.h"
 
 #include <vector>
 
@@ -29,11 +30,12 @@ protected:
     // kitchen, then Next, back through the loading screen to the map.
     void CompleteLevelInKitchen() {
         ASSERT_EQ(ScreenType(), "Truck" + std::to_string(TRUCKNO));
-        PopupManager* layer = PopupManager::create();
-        D().runningScene()->addChild(layer, 10);
+        auto* kitchen = dynamic_cast<KitchenBase*>(Screen());
+        ASSERT_NE(kitchen, nullptr);
+        PopupManager* layer = kitchen->popupLayer;
         layer->ShowLevelComplete(40);
         D().advance(1.0);
-        ASSERT_TRUE(D().tapNode(D().findByImage("CMN_LC_Next.png")));
+        ASSERT_TRUE(D().tapNode(ChildByImage(layer->LevelCompletePopup(), "CMN_LC_Next.png")));
         D().advance(1.5 + 4.5);
         ASSERT_EQ(ScreenType(), "LevelScreen");
     }
@@ -334,7 +336,7 @@ TEST_F(LevelMapFlowTest, PushedScreensComeBackToCurrentCounters) {
     Store().setIntegerForKey("TotalCoins", 777);
     Store().setIntegerForKey("TotalDiamonds", 88);
     D().back();
-    D().advanceFrames(2);
+    D().advance(0.5);
     ASSERT_EQ(ScreenType(), "LevelScreen");
     EXPECT_EQ(Text(map->coinsLabel), "777");
     EXPECT_EQ(Text(map->diamondsLabel), "88");

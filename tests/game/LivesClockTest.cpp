@@ -178,7 +178,7 @@ TEST_F(LivesClockTest, APushedScreenForAnHourCannotGiveASixthLife) {
     D().jumpClock(3600);
     D().advance(2.0);
     D().back();
-    D().advanceFrames(1);
+    D().advance(0.5);
     ASSERT_EQ(ScreenType(), "LevelScreen");
     EXPECT_EQ(Lives(), 5);
     EXPECT_EQ(Text(map->clockLabel), "FULL");
@@ -200,8 +200,13 @@ TEST_F(LivesClockTest, TenMinutesInTheShopShowOnTheClockWhenItPops) {
     ASSERT_EQ(ScreenType(), "Purchase");
     D().advance(600.0 - 1.0);
     D().back();
-    D().advanceFrames(1);
-    EXPECT_EQ(Text(map->clockLabel), "20:00");
+    D().advance(0.25);
+    ASSERT_EQ(ScreenType(), "LevelScreen");
+    // Recomputed from the period's start on the wall clock when the map came back.
+    const std::string clock = Text(map->clockLabel);
+    const int shown = std::stoi(clock.substr(0, 2)) * 60 + std::stoi(clock.substr(3, 2));
+    EXPECT_EQ(shown, kPeriod - static_cast<int>(Now() - SaveTime())) << clock;
+    EXPECT_NEAR(shown, kPeriod - 600, 1) << clock;
     EXPECT_EQ(Lives(), 3);
 }
 
