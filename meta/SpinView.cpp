@@ -13,6 +13,8 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Storage.h"
+#include "meta/CurrencyFlight.h"
+#include "meta/MetaCommon.h"
 
 #include <array>
 #include <cstdio>
@@ -25,12 +27,10 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "fonts/POETSENONE-REGULAR.ttf";
 constexpr const char* kTimerKey = "SpinView::Timer";
 constexpr const char* kSpinDateKey = "SpinDate";
 constexpr const char* kSpinTimeKey = "SpinTime";
 constexpr Vec2 kCentre{512.0f, 384.0f};
-constexpr Color3B kPanelBrown{177, 93, 59};
 
 constexpr uint8_t kLive = 255;
 constexpr uint8_t kDimmed = 254;
@@ -68,16 +68,6 @@ SettingsStore& Store() {
     return SettingsStore::getInstance();
 }
 
-void PlayEffect(const char* file) {
-    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
-}
-
-// The press pulse: down to 0.8 in 0.2 s, elastic back to 1 in 0.4 s.
-FiniteTimeActionPtr Pulse() {
-    return Sequence::create(ScaleTo::create(0.2f, 0.8f),
-                            EaseElasticOut::create(ScaleTo::create(0.4f, 1.0f), 0.3f));
-}
-
 std::string Number(int value) {
     return std::to_string(value);
 }
@@ -88,9 +78,8 @@ std::string Clock(int hours, int minutes, int seconds) {
     return text;
 }
 
-bool Hits(const Node* node, const Vec2& layerPoint) {
-    return node->getBoundingBox().containsPoint(layerPoint);
-}
+using meta::kFont;
+using meta::PlayEffect;
 
 } // namespace
 
@@ -164,8 +153,7 @@ bool SpinView::init() {
     if (HINT_SPIN_SHOW) {
         closeButton->setOpacity(kDimmed);
         if (spinState == SpinState::Available) spinButton->setOpacity(kDimmed);
-        actionRunner->runAction(
-            Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { ShowIndication(1); })));
+        meta::After(actionRunner, 0.5f, [this] { ShowIndication(1); });
     }
     return true;
 }
@@ -212,10 +200,10 @@ void SpinView::buildNodes() {
 
     coinPanel = Gen.GetSprite(this, 0.85f, "Cmn_CPanel.png", Vec2(changeX - edge, 730), 1);
     diamondPanel = Gen.GetSprite(this, 0.85f, "Cmn_DPanel.png", Vec2(changeX - edge, 680), 1);
-    coinLabel =
-        Gen.createLabel(coinPanel, Number(Storage::GetTotalCoin()), kFont, Vec2(110, 33), 26, kPanelBrown, 1);
+    coinLabel = Gen.createLabel(coinPanel, Number(Storage::GetTotalCoin()), kFont, Vec2(110, 33), 26,
+                                meta::kTextBrown, 1);
     diamondLabel = Gen.createLabel(diamondPanel, Number(Storage::GetTotalDiamond()), kFont, Vec2(110, 33), 26,
-                                   kPanelBrown, 1);
+                                   meta::kTextBrown, 1);
 }
 
 void SpinView::CalculateTime() {
@@ -285,11 +273,12 @@ void SpinView::endCooldown() {
 
 bool SpinView::onTouchBegan(Touch& touch) {
     if (touchLock) return true;
-    const Vec2 point = convertToNodeSpace(touch.getLocation());
+    const Vec2 point = touch.getLocation();
 
-    if (Hits(spinButton, point) && spinButton->getOpacity() == kLive && spinState == SpinState::Available)
+    if (meta::Hits(spinButton, point) && spinButton->getOpacity() == kLive &&
+        spinState == SpinState::Available)
         pressSpin();
-    if (closeButton->getTag() == kCloseUsable && Hits(closeButton, point) &&
+    if (closeButton->getTag() == kCloseUsable && meta::Hits(closeButton, point) &&
         closeButton->getOpacity() == kLive)
         pressClose();
     return true;
@@ -299,7 +288,7 @@ void SpinView::pressSpin() {
     PlayEffect("BtnClick.mp3");
     spinButton->setOpacity(kSpent);
     touchLock = true;
-    spinButton->runAction(Pulse());
+    meta::PressPulse(spinButton);
     if (hintStage == 1) {
         Gen.ClearInstruction(this);
         spotlight->stopAllActions();
@@ -328,15 +317,13 @@ void SpinView::pressClose() {
         spotlight->stopAllActions();
         spotlight->setPosition(ParkPosition);
     }
-    closeButton->runAction(
-        Sequence::create(Pulse(), CallFunc::create([] { Director::getInstance()->popScene(); })));
+    meta::PressPulse(closeButton, [] { Director::getInstance()->popScene(); });
 }
 
 void SpinView::onBack() {
     if (touchLock || HINT_SPIN_SHOW) return;
     touchLock = true;
-    actionRunner->runAction(Sequence::create(DelayTime::create(0.2f),
-                                             CallFunc::create([] { Director::getInstance()->popScene(); })));
+    meta::After(actionRunner, 0.2f, [] { Director::getInstance()->popScene(); });
 }
 
 void SpinView::tick(bool slow) {
@@ -389,39 +376,15 @@ void SpinView::ReceivedItem(int segment) {
         else
             showBooster(reward);
     }
-    if (hintStage == 1)
-        actionRunner->runAction(
-            Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { ShowIndication(2); })));
+    if (hintStage == 1) meta::After(actionRunner, 1.0f, [this] { ShowIndication(2); });
 }
 
 void SpinView::flyCurrency(bool coins) {
-    Sprite* panel = coins ? coinPanel : diamondPanel;
-    const char* image = coins ? "Cmn_EffectC.png" : "Cmn_EffectD.png";
-    const char* flightSound = coins ? "coin_effect_5.mp3" : "diamond_effect_3.mp3";
-    const BezierTo::Config path{Vec2(1100, 650), Vec2(0, 0), panel->getPosition()};
-
-    auto one = [this, image, flightSound, path] {
-        return CallFunc::create([this, image, flightSound, path] {
-            PlayEffect(flightSound);
-            Sprite* money = Gen.GetSprite(this, 1.0f, image, kCentre, 7);
-            auto eased = EaseBezierAction::create(BezierTo::create(0.8f, path));
-            eased->setBezierParameters(0.5f, 0.5f, 1.0f, 1.0f);
-            money->runAction(Sequence::create(eased, RemoveSelf::create()));
-        });
-    };
-    actionRunner->runAction(
-        Sequence::create(one(), DelayTime::create(0.08f), one(), DelayTime::create(0.08f), one()));
-
-    // The reward is in saved progress already: the panel shows the saved total when the first
-    // coin lands.
-    Label* label = coins ? coinLabel : diamondLabel;
-    const char* bookingSound = coins ? "coin_add.mp3" : "diamond_add.mp3";
-    panel->runAction(Sequence::create(DelayTime::create(0.8f), CallFunc::create([label, coins, bookingSound] {
-                                          label->setString(Number(coins ? Storage::GetTotalCoin()
-                                                                        : Storage::GetTotalDiamond()));
-                                          PlayEffect(bookingSound);
-                                      }),
-                                      ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 0.85f)));
+    // The prize is in saved progress already: the flight shows it, and the panel shows the saved
+    // total when the first sprite lands.
+    const Currency currency = coins ? Currency::Coins : Currency::Diamonds;
+    const CounterPanel panel{currency, coins ? coinPanel : diamondPanel, coins ? coinLabel : diamondLabel};
+    RunCurrencyFlight(this, actionRunner, flights::Spin(currency, panel.panel->getPosition()), &panel, {});
 }
 
 void SpinView::showBooster(const SegmentReward& reward) {
