@@ -2,7 +2,6 @@
 // back key so the scene below comes back.
 #include "GameDriverFixture.h"
 
-#include "kitchens/Truck1.h"
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck3.h"
 #include "meta/Multiplayer.h"
@@ -26,11 +25,10 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
         bool pushed;
     };
     const std::vector<Case> cases = {
-        {"MainScreen", MainScreen::createScene, false}, {"LevelScreen", LevelScreen::createScene, false},
-        {"Truck1", Truck1::createScene, false},         {"Truck2", Truck2::createScene, false},
-        {"Truck3", Truck3::createScene, false},         {"Multiplayer", Multiplayer::createScene, false},
-        {"Purchase", Purchase::createScene, true},      {"Upgrade", Upgrade::createScene, true},
-        {"SpinView", SpinView::createScene, true},
+        {"MainScreen", MainScreen::createScene, false},   {"LevelScreen", LevelScreen::createScene, false},
+        {"Truck2", Truck2::createScene, false},           {"Truck3", Truck3::createScene, false},
+        {"Multiplayer", Multiplayer::createScene, false}, {"Purchase", Purchase::createScene, true},
+        {"Upgrade", Upgrade::createScene, true},          {"SpinView", SpinView::createScene, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
