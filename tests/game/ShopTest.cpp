@@ -469,3 +469,32 @@ TEST_F(ShopTest, TheTabShownDoesNotReactAndATabSwitchBringsItsCardsIn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShopTest, ThePackFlightAnimatesWhatIsAlreadyBooked) {
+    BootGame();
+    Purchase* shop = OpenShop(1);
+    const int coins = Storage::GetTotalCoin();
+    D().tapNode(shop->CardButton(1, 4));
+    D().advance(0.7);
+    D().newAudioCalls();
+    D().fireNative("purchase-completed");
+    D().advance(0.3);
+    EXPECT_EQ(Storage::GetTotalCoin(), coins + 500);
+    EXPECT_EQ(D().findAll(engine::testkit::byImage("Cmn_EffectC.png")).size(), 3u) << "three coins in flight";
+    EXPECT_EQ(Text(shop->Panels().coins.label), std::to_string(coins))
+        << "the label waits for the first coin";
+    D().advance(0.6);
+    EXPECT_EQ(Text(shop->Panels().coins.label), std::to_string(coins + 500));
+    D().advance(0.5);
+    EXPECT_TRUE(D().findAll(engine::testkit::byImage("Cmn_EffectC.png")).empty());
+    EXPECT_FLOAT_EQ(shop->Panels().coins.panel->getScale(), kCounterPanelScale);
+    std::vector<std::string> sounds;
+    for (const auto& call : D().newAudioCalls())
+        if (call.op == engine::AudioOp::Play) sounds.push_back(call.file);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"coin_effect_5.mp3", "coin_effect_5.mp3", "coin_effect_5.mp3",
+                                                "coin_add.mp3"}));
+}
+
+} // namespace

@@ -477,6 +477,53 @@ TEST_F(Truck1Test, PauseFreezesStationsAndCustomersUntilThePopupLetsPlayResume) 
     EXPECT_GT(k.calledCount, calls);
 }
 
+TEST_F(Truck1Test, ACustomerThatLeftIsCountedOnceAndStaysGoneAcrossAPause) {
+    Truck1& k = Boot(5);
+    ASSERT_TRUE(RunUntil([&] { return k.customers[0]->isOrdering; }, 5.0));
+    k.CheckAutoServe(); // customer 1 completes its order and walks off
+    ASSERT_TRUE(RunUntil([&] { return k.exitCounted[0]; }, 10.0));
+    const int left = k.customersLeft;
+    const engine::Vec2 parked = k.customers[0]->getPosition();
+    Tap(k.pauseButton);
+    D().advance(1.0);
+    ASSERT_TRUE(IS_PAUSE);
+    Resume();
+    D().advance(3.0);
+    EXPECT_EQ(k.customers[0]->getPosition(), parked);
+    EXPECT_FALSE(k.customers[0]->IsExited());
+    EXPECT_LE(k.customersLeft, left);
+    EXPECT_GE(k.customersLeft, left - 1); // at most one of the others left meanwhile
+}
+
+TEST_F(Truck1Test, ReplacementsOwedDuringAPauseAreCalledWhenPlayResumes) {
+    Truck1& k = Boot(5);
+    ASSERT_TRUE(RunUntil([&] { return k.calledCount == 4 && k.customers[3]->isOrdering; }, 15.0));
+    Tap(k.pauseButton);
+    D().advance(1.0);
+    ASSERT_TRUE(IS_PAUSE);
+    // A customer's exit is reported while the kitchen is paused.
+    k.customers[0]->SetExited(true);
+    D().advanceFrames(2);
+    EXPECT_EQ(k.pendingSpawns, 1);
+    EXPECT_EQ(k.calledCount, 4); // nobody is called while paused
+    Resume();
+    EXPECT_EQ(k.calledCount, 5);
+    EXPECT_EQ(k.pendingSpawns, 0);
+    EXPECT_TRUE(k.spawnLock);
+}
+
+TEST_F(Truck1Test, FourCustomersAtMostAndNoPlaceIsDrawnFromAnEmptyRange) {
+    Truck1& k = Boot(5);
+    ASSERT_TRUE(RunUntil([&] { return k.calledCount == 4; }, 15.0));
+    EXPECT_EQ(k.GetEmptyPlace(), 0);
+    k.CallCustomer(); // every place is taken: nobody comes in
+    EXPECT_EQ(k.calledCount, 4);
+    std::vector<int> places;
+    for (Customer* c : k.customers) places.push_back(c->place);
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST_F(Truck1Test, CupcakeAndAutoServeStayLockedInThisKitchen) {
     LevelSetup setup;
     setup.level = 5;
