@@ -5,7 +5,6 @@
 #include "engine/core/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/RandomGenerator.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/WallClock.h"
