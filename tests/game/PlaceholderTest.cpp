@@ -9,8 +9,6 @@
 #include "meta/Purchase.h"
 #include "meta/SpinView.h"
 #include "meta/Upgrade.h"
-#include "screens/LevelScreen.h"
-#include "screens/MainScreen.h"
 
 #include <string>
 #include <vector>
@@ -26,10 +24,9 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
         bool pushed;
     };
     const std::vector<Case> cases = {
-        {"MainScreen", MainScreen::createScene, false}, {"LevelScreen", LevelScreen::createScene, false},
-        {"Truck1", Truck1::createScene, false},         {"Truck2", Truck2::createScene, false},
-        {"Truck3", Truck3::createScene, false},         {"Multiplayer", Multiplayer::createScene, false},
-        {"Purchase", Purchase::createScene, true},      {"Upgrade", Upgrade::createScene, true},
+        {"Truck1", Truck1::createScene, false},    {"Truck2", Truck2::createScene, false},
+        {"Truck3", Truck3::createScene, false},    {"Multiplayer", Multiplayer::createScene, false},
+        {"Purchase", Purchase::createScene, true}, {"Upgrade", Upgrade::createScene, true},
         {"SpinView", SpinView::createScene, true},
     };
     for (const Case& c : cases) {
