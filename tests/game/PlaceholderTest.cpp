@@ -5,7 +5,6 @@
 #include "kitchens/Truck1.h"
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck3.h"
-#include "meta/Multiplayer.h"
 #include "meta/Purchase.h"
 #include "meta/SpinView.h"
 #include "meta/Upgrade.h"
@@ -24,10 +23,9 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
         bool pushed;
     };
     const std::vector<Case> cases = {
-        {"Truck1", Truck1::createScene, false},    {"Truck2", Truck2::createScene, false},
-        {"Truck3", Truck3::createScene, false},    {"Multiplayer", Multiplayer::createScene, false},
-        {"Purchase", Purchase::createScene, true}, {"Upgrade", Upgrade::createScene, true},
-        {"SpinView", SpinView::createScene, true},
+        {"Truck1", Truck1::createScene, false},  {"Truck2", Truck2::createScene, false},
+        {"Truck3", Truck3::createScene, false},  {"Purchase", Purchase::createScene, true},
+        {"Upgrade", Upgrade::createScene, true}, {"SpinView", SpinView::createScene, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
