@@ -8,6 +8,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/RandomGenerator.h"
 #include "foundation/Customer.h"
+#include "foundation/GeneratorClass2.h"
 #include "meta/Multiplayer.h"
 
 #include <algorithm>
