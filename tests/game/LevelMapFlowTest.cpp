@@ -6,8 +6,11 @@
 #include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/widgets/PageView.h"
+#include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "kitchens/KitchenBase.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -29,11 +32,12 @@ protected:
     // kitchen, then Next, back through the loading screen to the map.
     void CompleteLevelInKitchen() {
         ASSERT_EQ(ScreenType(), "Truck" + std::to_string(TRUCKNO));
-        PopupManager* layer = PopupManager::create();
-        D().runningScene()->addChild(layer, 10);
+        auto* kitchen = dynamic_cast<KitchenBase*>(Screen());
+        ASSERT_NE(kitchen, nullptr);
+        PopupManager* layer = kitchen->popupLayer;
         layer->ShowLevelComplete(40);
         D().advance(1.0);
-        ASSERT_TRUE(D().tapNode(D().findByImage("CMN_LC_Next.png")));
+        ASSERT_TRUE(D().tapNode(ChildByImage(layer->LevelCompletePopup(), "CMN_LC_Next.png")));
         D().advance(1.5 + 4.5);
         ASSERT_EQ(ScreenType(), "LevelScreen");
     }
@@ -334,12 +338,77 @@ TEST_F(LevelMapFlowTest, PushedScreensComeBackToCurrentCounters) {
     Store().setIntegerForKey("TotalCoins", 777);
     Store().setIntegerForKey("TotalDiamonds", 88);
     D().back();
-    D().advanceFrames(2);
+    D().advance(0.5);
     ASSERT_EQ(ScreenType(), "LevelScreen");
     EXPECT_EQ(Text(map->coinsLabel), "777");
     EXPECT_EQ(Text(map->diamondsLabel), "88");
     EXPECT_FALSE(map->touchLock);
     EXPECT_TRUE(map->pageView->isEnabled());
+}
+
+TEST_F(LevelMapFlowTest, SideButtonsComeWithTheFirstKeysAndLeadToTheirScreens) {
+    Boot();
+    // Shop, daily reward, spin and free diamonds appear with the first three keys.
+    struct Parking {
+        int keys;
+        std::vector<LevelScreen::SideButton> parked;
+    };
+    using S = LevelScreen;
+    for (const Parking& p : {Parking{0, {S::Shop, S::DailyReward, S::LuckySpin, S::FreeDiamonds}},
+                             Parking{1, {S::DailyReward, S::LuckySpin, S::FreeDiamonds}},
+                             Parking{2, {S::LuckySpin, S::FreeDiamonds}}, Parking{3, {}}}) {
+        SCOPED_TRACE(p.keys);
+        SetKeys(p.keys);
+        LevelScreen* map = ShowLevels(1);
+        for (int s = 0; s < S::SideCount; ++s) {
+            const bool parked = std::find(p.parked.begin(), p.parked.end(), s) != p.parked.end();
+            EXPECT_EQ(map->sideButtons[s]->getPosition() == ParkPosition, parked) << s;
+        }
+    }
+
+    struct Lead {
+        LevelScreen::SideButton button;
+        const char* screen;
+        bool pushed;
+        int pscene; // 0: not checked
+        int tab;
+    };
+    for (const Lead& lead :
+         {Lead{S::Shop, "Purchase", true, 1, 1}, Lead{S::DailyReward, "Purchase", true, 2, 0},
+          Lead{S::LuckySpin, "SpinView", true, 0, 0}, Lead{S::Versus, "Multiplayer", false, 0, 0}}) {
+        SCOPED_TRACE(lead.screen);
+        LevelScreen* map = ShowLevels(1);
+        ASSERT_TRUE(D().tapNode(map->sideButtons[lead.button]));
+        D().advance(1.2);
+        EXPECT_EQ(ScreenType(), lead.screen);
+        EXPECT_EQ(Director()->getSceneStackDepth(), lead.pushed ? 2u : 1u);
+        if (lead.pscene != 0) {
+            EXPECT_EQ(PSCENENO, lead.pscene);
+        }
+        if (lead.tab != 0) {
+            EXPECT_EQ(PURCHASE_TYPE, lead.tab);
+        }
+        if (lead.pushed) {
+            // The map under the pushed screen was unlocked right after the push.
+            EXPECT_FALSE(map->touchLock);
+            Director()->popScene();
+            D().advanceFrames(1);
+        } else {
+            EXPECT_EQ(MULTIPLAYER_NO, 1);
+        }
+    }
+
+    // The settings popup hands the touches back when it closes.
+    LevelScreen* map = ShowLevels(1);
+    ASSERT_TRUE(D().tapNode(map->sideButtons[S::Settings]));
+    D().advance(1.5);
+    EXPECT_TRUE(map->touchLock);
+    EXPECT_FALSE(map->pageView->isEnabled());
+    ASSERT_TRUE(D().tapNode(ChildByImage(map->popupLayer->SettingsPopup(), "CMN_PopClose.png")));
+    D().advance(1.5);
+    EXPECT_FALSE(map->touchLock);
+    EXPECT_TRUE(map->pageView->isEnabled());
+    EXPECT_FALSE(map->isScheduled("LevelScreen::CheckPopClose"));
 }
 
 } // namespace

@@ -2,12 +2,9 @@
 // back key so the scene below comes back.
 #include "GameDriverFixture.h"
 
-#include "kitchens/Truck1.h"
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck3.h"
-#include "meta/Purchase.h"
 #include "meta/SpinView.h"
-#include "meta/Upgrade.h"
 
 #include <string>
 #include <vector>
@@ -23,9 +20,9 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
         bool pushed;
     };
     const std::vector<Case> cases = {
-        {"Truck1", Truck1::createScene, false},  {"Truck2", Truck2::createScene, false},
-        {"Truck3", Truck3::createScene, false},  {"Purchase", Purchase::createScene, true},
-        {"Upgrade", Upgrade::createScene, true}, {"SpinView", SpinView::createScene, true},
+        {"Truck2", Truck2::createScene, false},
+        {"Truck3", Truck3::createScene, false},
+        {"SpinView", SpinView::createScene, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
