@@ -14,6 +14,8 @@
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
+#include "meta/CurrencyFlight.h"
+#include "meta/MetaCommon.h"
 #include "screens/LevelScreen.h"
 
 #include <algorithm>
@@ -30,10 +32,10 @@ constexpr uint8_t kLive = 255;
 constexpr uint8_t kPressed = 254;
 constexpr uint8_t kNotLive = 253;
 constexpr float kSceneFade = 0.5f;
+constexpr float kPanelPulseSeconds = 0.4f;
 const Vec2 kCentre{512.0f, 384.0f};
 const Vec2 kCustomerEntry{1250.0f, 350.0f};
 const Color3B kTimerColour{176, 92, 57};
-const Color3B kPanelColour{177, 93, 59};
 const Color3B kPenaltyColour{255, 0, 0};
 
 int Draw(int lo, int hi) {
@@ -522,13 +524,11 @@ void Multiplayer::buildResults() {
     dishLabels[1] = Gen.createLabel(this, "0", kFont, Vec2(720.0f, 296.0f), 30.0f, white, 1);
     Gen.createLabel(this, "05", kFont, Vec2(470.0f, 165.0f), 42.0f, white, 1);
 
-    const float y = static_cast<float>(ChangeY);
-    coinPanel = Gen.GetSprite(this, 0.85f, "Cmn_CPanel.png", Vec2(-30.0f, y + 730.0f), 1);
-    coinLabel = Gen.createLabel(coinPanel, std::to_string(Storage::GetTotalCoin()), kFont,
-                                Vec2(110.0f, 33.0f), 26.0f, kPanelColour, 1);
-    diamondPanel = Gen.GetSprite(this, 0.85f, "Cmn_DPanel.png", Vec2(-30.0f, y + 680.0f), 1);
-    diamondLabel = Gen.createLabel(diamondPanel, std::to_string(Storage::GetTotalDiamond()), kFont,
-                                   Vec2(110.0f, 33.0f), 26.0f, kPanelColour, 1);
+    panels_ = BuildCounterPanels(this);
+    coinPanel = panels_.coins.panel;
+    coinLabel = panels_.coins.label;
+    diamondPanel = panels_.diamonds.panel;
+    diamondLabel = panels_.diamonds.label;
 }
 
 void Multiplayer::startResults() {
@@ -651,38 +651,27 @@ void Multiplayer::pressResult() {
     resultButton->runAction(PressPulse());
     touchLock = true;
 
-    auto toLevelMap = CallFunc::create(
-        [] { Director::getInstance()->replaceScene(LevelScreen::createScene(), kSceneFade); });
+    auto toLevelMap = [] { Director::getInstance()->replaceScene(LevelScreen::createScene(), kSceneFade); };
     if (winnerSide == 1) {
         // The win is booked at the tap, so nothing that happens to the scene can lose it; the
-        // panel shows the new total when the first diamond lands.
-        if (!claimed) {
-            claimed = true;
-            Storage::AddDiamonds(kWinDiamonds);
-        }
-        flyDiamonds();
-        diamondPanel->runAction(
-            Sequence::create(DelayTime::create(0.8f), CallFunc::create([this] {
-                                 PlaySound("diamond_add.mp3");
-                                 diamondLabel->setString(std::to_string(Storage::GetTotalDiamond()));
-                             }),
-                             ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.2f, 0.85f), toLevelMap));
+        // panel shows the new total when the first diamond lands, pulses, and the level map follows.
+        CurrencyFlight flight;
+        flight.sprite = "Cmn_EffectD.png";
+        flight.start = Vec2(670.0f, 125.0f);
+        flight.control1 = Vec2(1500.0f, 125.0f);
+        flight.control2 = Vec2(0.0f, 0.0f);
+        flight.end = diamondPanel->getPosition();
+        flight.sound = "diamond_effect_3.mp3";
+        flight.showSound = "diamond_add.mp3";
+        RunCurrencyFlight(
+            this, actionRunner, flight, &panels_.diamonds,
+            [this] {
+                if (claimed) return;
+                claimed = true;
+                Storage::AddDiamonds(kWinDiamonds);
+            },
+            [this, toLevelMap] { meta::After(diamondPanel, kPanelPulseSeconds, toLevelMap); });
     } else {
-        actionRunner->runAction(Sequence::create(DelayTime::create(0.8f), toLevelMap));
-    }
-}
-
-void Multiplayer::flyDiamonds() {
-    const Vec2 end = diamondPanel->getPosition();
-    for (int i = 0; i < 3; ++i) {
-        actionRunner->runAction(Sequence::create(
-            DelayTime::create(0.08f * static_cast<float>(i)), CallFunc::create([this, end] {
-                PlaySound("diamond_effect_3.mp3");
-                Sprite* diamond = Gen.GetSprite(this, 1.0f, "Cmn_EffectD.png", Vec2(670.0f, 125.0f), 7);
-                auto path = EaseBezierAction::create(
-                    BezierTo::create(0.8f, BezierTo::Config{Vec2(1500.0f, 125.0f), Vec2(0.0f, 0.0f), end}));
-                path->setBezierParameters(0.5f, 0.5f, 1.0f, 1.0f);
-                diamond->runAction(Sequence::create(path, RemoveSelf::create()));
-            })));
+        meta::After(actionRunner, 0.8f, toLevelMap);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
+#include "meta/CurrencyFlight.h"
 
 #include <array>
 #include <vector>
@@ -174,7 +175,7 @@ private:
     void countTick(int pair, int side, int target);
     void countLabelDone(int pair);
     void pressResult();
-    void flyDiamonds();
 
     std::array<int, 2> pairPending_{}; // labels of each pair still counting
+    CounterPanels panels_;
 };
