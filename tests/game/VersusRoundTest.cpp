@@ -241,11 +241,12 @@ TEST_F(VersusRoundTest, TheScriptedPlayerServesTheWholeRoundAndTheResultsFollowW
 
 TEST_F(VersusRoundTest, AWrongTapCostsTwoSecondsAndEndsTheRoundWhenTimeRunsOut) {
     struct Case {
-        int left;     // seconds left at the tap
-        int after;    // seconds left right after it
-        bool endsNow; // the tap itself ends the round
+        int left;          // seconds left at the tap
+        int after;         // seconds left right after it
+        bool endsNow;      // the tap itself ends the round
+        const char* label; // the clock right after it
     };
-    for (const Case c : {Case{3, 1, false}, Case{2, 0, true}, Case{1, 0, true}}) {
+    for (const Case c : {Case{3, 1, false, "01s"}, Case{2, 0, true, "00s"}, Case{1, 0, true, "00s"}}) {
         SCOPED_TRACE(c.left);
         Multiplayer* m = StartRound();
         ASSERT_TRUE(D().runUntil([m, c] { return m->timeLeft == c.left && m->tapsOn; }, 70.0));
@@ -258,7 +259,7 @@ TEST_F(VersusRoundTest, AWrongTapCostsTwoSecondsAndEndsTheRoundWhenTimeRunsOut) 
         ASSERT_TRUE(D().tapNode(TableDish(m, dish)));
         const double tapped = D().now();
         EXPECT_EQ(m->timeLeft, c.after);
-        EXPECT_EQ(m->roundTimeLabel->getString(), "0" + std::to_string(c.after) + "s");
+        EXPECT_EQ(m->roundTimeLabel->getString(), c.label);
         EXPECT_EQ(m->roundOver, c.endsNow);
         EXPECT_NE(D().findByText("-2sec"), nullptr);
         std::vector<AudioCall> wrong = Plays(D().newAudioCalls(), "T2_wrongtap.mp3");
