@@ -61,12 +61,6 @@ int OpponentCharacter() {
     return std::clamp(MULT_RANDOMC_NO, 1, Multiplayer::kCharacters);
 }
 
-// Scale down to 0.8 in 0.2 s, elastic back to 1 in 0.4 s.
-FiniteTimeActionPtr PressPulse() {
-    return Sequence::create(ScaleTo::create(0.2f, 0.8f),
-                            EaseElasticOut::create(ScaleTo::create(0.4f, 1.0f), 0.3f));
-}
-
 } // namespace
 
 // ---- Build -----------------------------------------------------------------------------------------
@@ -648,7 +642,7 @@ void Multiplayer::pressResult() {
     PlaySound("CMNClick.mp3");
     resultButton->setOpacity(kPressed);
     resultButton->stopAllActions();
-    resultButton->runAction(PressPulse());
+    meta::PressPulse(resultButton);
     touchLock = true;
 
     auto toLevelMap = [] { Director::getInstance()->replaceScene(LevelScreen::createScene(), kSceneFade); };
