@@ -1,0 +1,472 @@
+#include "engine/assets/AssetCatalogue.h"
+
+#include <nlohmann/json.hpp>
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#ifndef GALLEY_SOURCE_DIR
+#define GALLEY_SOURCE_DIR "."
+#endif
+
+namespace engine {
+
+using json = nlohmann::ordered_json;
+
+// ---------------------------------------------------------------------------------------------
+// SkeletonData
+
+bool SkeletonData::hasAnimation(const std::string& name) const {
+    if (placeholder) return true;
+    return std::any_of(animations.begin(), animations.end(), [&](const auto& a) { return a.first == name; });
+}
+
+float SkeletonData::duration(const std::string& name) const {
+    if (placeholder) return AssetCatalogue::kDefaultAnimationDuration;
+    for (const auto& [animation, seconds] : animations)
+        if (animation == name) return seconds;
+    return 0.0f;
+}
+
+bool SkeletonData::hasSlot(const std::string& name) const {
+    return std::find(slots.begin(), slots.end(), name) != slots.end();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parsing helpers
+
+namespace {
+
+float toFloat(const json& value, float fallback = 0.0f) {
+    if (value.is_number()) return value.get<float>();
+    return fallback;
+}
+
+std::optional<Size> parseSize(const json& value) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
+        return std::nullopt;
+    const float w = value[0].get<float>(), h = value[1].get<float>();
+    if (w < 0.0f || h < 0.0f) return std::nullopt;
+    return Size{w, h};
+}
+
+std::optional<Rect> parseRect(const json& value) {
+    if (!value.is_array() || value.size() != 4) return std::nullopt;
+    for (const auto& v : value)
+        if (!v.is_number()) return std::nullopt;
+    const float w = value[2].get<float>(), h = value[3].get<float>();
+    if (w < 0.0f || h < 0.0f) return std::nullopt;
+    return Rect{value[0].get<float>(), value[1].get<float>(), w, h};
+}
+
+// "range": [a, b] (one "%d") or [[a, b], [c, d]] (one range per "%d").
+std::vector<std::pair<int, int>> parseRanges(const json& value) {
+    std::vector<std::pair<int, int>> ranges;
+    auto one = [](const json& r) -> std::optional<std::pair<int, int>> {
+        if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || !r[1].is_number_integer())
+            return std::nullopt;
+        return std::pair<int, int>{r[0].get<int>(), r[1].get<int>()};
+    };
+    if (auto single = one(value)) {
+        ranges.push_back(*single);
+    } else if (value.is_array()) {
+        for (const auto& r : value)
+            if (auto each = one(r)) ranges.push_back(*each);
+    }
+    return ranges;
+}
+
+bool isPattern(const std::string& name) {
+    return name.find("%d") != std::string::npos;
+}
+
+// Largest "time" value anywhere inside an animation's timelines.
+float maxKeyTime(const json& node) {
+    float best = 0.0f;
+    if (node.is_object()) {
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            if (it.key() == "time" && it.value().is_number())
+                best = std::max(best, it.value().get<float>());
+            else
+                best = std::max(best, maxKeyTime(it.value()));
+        }
+    } else if (node.is_array()) {
+        for (const auto& element : node) best = std::max(best, maxKeyTime(element));
+    }
+    return best;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+// A bad file is an ordinary outcome here: report nothing, jump back to readPngHeader.
+void pngQuietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void pngQuietWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors through longjmp; keep this function free of objects with destructors.
+bool readPngHeader(std::FILE* file, png_uint_32* width, png_uint_32* height) {
+    png_byte signature[8];
+    if (std::fread(signature, 1, sizeof signature, file) != sizeof signature) return false;
+    if (png_sig_cmp(signature, 0, sizeof signature) != 0) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_sig_bytes(png, sizeof signature);
+    png_read_info(png, info);
+    *width = png_get_image_width(png, info);
+    *height = png_get_image_height(png, info);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Static helpers
+
+std::vector<std::string> AssetCatalogue::expandPattern(const std::string& pattern,
+                                                       const std::vector<std::pair<int, int>>& ranges) {
+    std::vector<std::string> out{""};
+    std::size_t pos = 0, rangeIndex = 0;
+    while (true) {
+        const std::size_t hit = pattern.find("%d", pos);
+        const std::string literal =
+            pattern.substr(pos, hit == std::string::npos ? std::string::npos : hit - pos);
+        for (auto& partial : out) partial += literal;
+        if (hit == std::string::npos) break;
+        if (rangeIndex < ranges.size()) {
+            const auto [from, to] = ranges[rangeIndex++];
+            std::vector<std::string> next;
+            for (const auto& partial : out)
+                for (int n = from; n <= to; ++n) next.push_back(partial + std::to_string(n));
+            out = std::move(next);
+        } else {
+            for (auto& partial : out) partial += "%d";
+        }
+        pos = hit + 2;
+    }
+    if (out.size() == 1 && out.front() == pattern && isPattern(pattern)) return {};
+    return out;
+}
+
+std::optional<Size> AssetCatalogue::readPngSize(const std::string& path) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return std::nullopt;
+    png_uint_32 width = 0, height = 0;
+    if (!readPngHeader(file.get(), &width, &height)) return std::nullopt;
+    return Size{static_cast<float>(width), static_cast<float>(height)};
+}
+
+std::optional<SkeletonData> AssetCatalogue::parseSkeletonJson(std::string_view text) {
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+    SkeletonData data;
+    data.bounds = kDefaultSkeletonBounds;
+    if (auto it = doc.find("skeleton"); it != doc.end() && it->is_object()) {
+        const json& info = *it;
+        if (info.contains("width") && info.contains("height") && info["width"].is_number() &&
+            info["height"].is_number()) {
+            const float w = std::max(0.0f, info["width"].get<float>());
+            const float h = std::max(0.0f, info["height"].get<float>());
+            const float x = info.contains("x") ? toFloat(info["x"], -w / 2) : -w / 2;
+            const float y = info.contains("y") ? toFloat(info["y"]) : 0.0f;
+            data.bounds = Rect{x, y, w, h};
+        }
+    }
+    if (auto it = doc.find("bones"); it != doc.end() && it->is_array())
+        for (const auto& bone : *it)
+            if (bone.is_object() && bone.contains("name") && bone["name"].is_string())
+                data.bones.push_back(bone["name"].get<std::string>());
+    if (auto it = doc.find("slots"); it != doc.end() && it->is_array())
+        for (const auto& slot : *it)
+            if (slot.is_object() && slot.contains("name") && slot["name"].is_string())
+                data.slots.push_back(slot["name"].get<std::string>());
+    if (auto it = doc.find("animations"); it != doc.end() && it->is_object())
+        for (auto a = it->begin(); a != it->end(); ++a)
+            data.animations.emplace_back(a.key(), maxKeyTime(a.value()));
+    return data;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Instance
+
+AssetCatalogue::AssetCatalogue() : dataDirectory_(GALLEY_SOURCE_DIR "/data") {}
+
+AssetCatalogue& AssetCatalogue::instance() {
+    static AssetCatalogue catalogue;
+    return catalogue;
+}
+
+void AssetCatalogue::reset() {
+    instance() = AssetCatalogue();
+}
+
+void AssetCatalogue::setDataDirectory(const std::string& directory) {
+    dataDirectory_ = directory;
+    clearEntries();
+    attempted_ = false;
+}
+
+std::string AssetCatalogue::cataloguePath() const {
+    return dataDirectory_ + "/assets/catalogue.json";
+}
+
+void AssetCatalogue::setAssetFolder(const std::string& folder) {
+    assetFolder_ = folder;
+    folderImages_.clear();
+    folderSkeletons_.clear();
+}
+
+void AssetCatalogue::clearEntries() {
+    images_.clear();
+    skeletons_.clear();
+    names_.clear();
+    patterns_.clear();
+    loadedOk_ = false;
+}
+
+bool AssetCatalogue::load() {
+    attempted_ = true;
+    const auto text = readFile(cataloguePath());
+    if (!text) {
+        clearEntries();
+        return false;
+    }
+    return loadFromString(*text);
+}
+
+bool AssetCatalogue::loadFromString(std::string_view text) {
+    attempted_ = true;
+    clearEntries();
+    const json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return false;
+
+    // Images: explicit entries first so that they win over pattern expansions.
+    if (auto it = doc.find("images"); it != doc.end() && it->is_object()) {
+        std::map<std::string, Size> expanded;
+        for (auto entry = it->begin(); entry != it->end(); ++entry) {
+            const std::string& name = entry.key();
+            const json& value = entry.value();
+            const auto size = parseSize(value.is_object() && value.contains("size") ? value["size"] : value);
+            if (!size) continue;
+            if (!isPattern(name)) {
+                images_[name] = *size;
+                names_[AssetKind::Image].insert(name);
+                continue;
+            }
+            const auto ranges = value.is_object() && value.contains("range")
+                                    ? parseRanges(value["range"])
+                                    : std::vector<std::pair<int, int>>{};
+            const auto names = expandPattern(name, ranges);
+            patterns_[AssetKind::Image][name] = names;
+            for (const auto& n : names) expanded.emplace(n, *size);
+        }
+        for (const auto& [name, size] : expanded) {
+            if (images_.emplace(name, size).second) names_[AssetKind::Image].insert(name);
+        }
+    }
+
+    if (auto it = doc.find("skeletons"); it != doc.end() && it->is_object()) {
+        std::map<std::string, SkeletonData> expanded;
+        for (auto entry = it->begin(); entry != it->end(); ++entry) {
+            const json& value = entry.value();
+            if (!value.is_object()) continue;
+            SkeletonData data;
+            data.bounds = parseRect(value.value("bounds", json())).value_or(kDefaultSkeletonBounds);
+            if (auto a = value.find("animations"); a != value.end() && a->is_object())
+                for (auto anim = a->begin(); anim != a->end(); ++anim)
+                    data.animations.emplace_back(anim.key(), std::max(0.0f, toFloat(anim.value())));
+            if (auto s = value.find("slots"); s != value.end() && s->is_array())
+                for (const auto& slot : *s)
+                    if (slot.is_string()) data.slots.push_back(slot.get<std::string>());
+            if (auto b = value.find("bones"); b != value.end() && b->is_array())
+                for (const auto& bone : *b)
+                    if (bone.is_string()) data.bones.push_back(bone.get<std::string>());
+            const std::string& name = entry.key();
+            if (!isPattern(name)) {
+                skeletons_[name] = data;
+                names_[AssetKind::Skeleton].insert(name);
+                continue;
+            }
+            const auto names =
+                expandPattern(name, value.contains("range") ? parseRanges(value["range"])
+                                                            : std::vector<std::pair<int, int>>{});
+            patterns_[AssetKind::Skeleton][name] = names;
+            for (const auto& n : names) expanded.emplace(n, data);
+        }
+        for (auto& [name, data] : expanded)
+            if (skeletons_.emplace(name, data).second) names_[AssetKind::Skeleton].insert(name);
+    }
+
+    const std::pair<const char*, AssetKind> lists[] = {{"particles", AssetKind::Particle},
+                                                       {"sounds", AssetKind::Sound},
+                                                       {"fonts", AssetKind::Font},
+                                                       {"dataFiles", AssetKind::DataFile}};
+    for (const auto& [key, kind] : lists) {
+        auto it = doc.find(key);
+        if (it == doc.end() || !it->is_array()) continue;
+        for (const auto& entry : *it) {
+            std::string name;
+            std::vector<std::pair<int, int>> ranges;
+            if (entry.is_string()) {
+                name = entry.get<std::string>();
+            } else if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
+                name = entry["name"].get<std::string>();
+                if (entry.contains("range")) ranges = parseRanges(entry["range"]);
+            } else {
+                continue;
+            }
+            if (!isPattern(name)) {
+                names_[kind].insert(name);
+                continue;
+            }
+            const auto names = expandPattern(name, ranges);
+            patterns_[kind][name] = names;
+            names_[kind].insert(names.begin(), names.end());
+        }
+    }
+    loadedOk_ = true;
+    return true;
+}
+
+bool AssetCatalogue::loadedOk() {
+    ensureLoaded();
+    return loadedOk_;
+}
+
+void AssetCatalogue::ensureLoaded() {
+    if (!attempted_) load();
+}
+
+std::string AssetCatalogue::assetPath(const std::string& name) const {
+    if (assetFolder_.empty()) return {};
+    return assetFolder_ + "/" + name;
+}
+
+std::optional<Size> AssetCatalogue::folderImageSize(const std::string& name) {
+    if (assetFolder_.empty()) return std::nullopt;
+    auto it = folderImages_.find(name);
+    if (it == folderImages_.end()) it = folderImages_.emplace(name, readPngSize(assetPath(name))).first;
+    return it->second;
+}
+
+std::optional<SkeletonData> AssetCatalogue::folderSkeleton(const std::string& baseName) {
+    if (assetFolder_.empty()) return std::nullopt;
+    auto it = folderSkeletons_.find(baseName);
+    if (it == folderSkeletons_.end()) {
+        std::optional<SkeletonData> data;
+        if (const auto text = readFile(assetPath(baseName + ".json"))) data = parseSkeletonJson(*text);
+        it = folderSkeletons_.emplace(baseName, std::move(data)).first;
+    }
+    return it->second;
+}
+
+void AssetCatalogue::noteMissing(const std::string& name) {
+    if (missingSet_.insert(name).second) missing_.push_back(name);
+}
+
+bool AssetCatalogue::isMissing(const std::string& name) const {
+    return missingSet_.count(name) != 0;
+}
+
+void AssetCatalogue::clearMissing() {
+    missing_.clear();
+    missingSet_.clear();
+}
+
+Size AssetCatalogue::imageSize(const std::string& name) {
+    ensureLoaded();
+    if (auto real = folderImageSize(name)) return *real;
+    if (auto it = images_.find(name); it != images_.end()) return it->second;
+    noteMissing(name);
+    return kDefaultImageSize;
+}
+
+SkeletonData AssetCatalogue::skeleton(const std::string& baseName) {
+    ensureLoaded();
+    if (auto real = folderSkeleton(baseName)) return *real;
+    if (auto it = skeletons_.find(baseName); it != skeletons_.end()) return it->second;
+    noteMissing(baseName);
+    SkeletonData data;
+    data.bounds = kDefaultSkeletonBounds;
+    data.placeholder = true;
+    return data;
+}
+
+float AssetCatalogue::animationDuration(const std::string& baseName, const std::string& animation) {
+    return skeleton(baseName).duration(animation);
+}
+
+bool AssetCatalogue::hasName(AssetKind kind, const std::string& name) {
+    ensureLoaded();
+    const auto it = names_.find(kind);
+    return it != names_.end() && it->second.count(name) != 0;
+}
+
+bool AssetCatalogue::knows(AssetKind kind, const std::string& name) {
+    switch (kind) {
+    case AssetKind::Image:
+        return folderImageSize(name).has_value() || hasName(kind, name);
+    case AssetKind::Skeleton:
+        return folderSkeleton(name).has_value() || hasName(kind, name);
+    default:
+        return hasName(kind, name);
+    }
+}
+
+bool AssetCatalogue::lookUp(AssetKind kind, const std::string& name) {
+    if (knows(kind, name)) return true;
+    noteMissing(name);
+    return false;
+}
+
+bool AssetCatalogue::hasParticle(const std::string& name) {
+    return lookUp(AssetKind::Particle, name);
+}
+bool AssetCatalogue::hasSound(const std::string& name) {
+    return lookUp(AssetKind::Sound, name);
+}
+bool AssetCatalogue::hasFont(const std::string& name) {
+    return lookUp(AssetKind::Font, name);
+}
+bool AssetCatalogue::hasDataFile(const std::string& name) {
+    return lookUp(AssetKind::DataFile, name);
+}
+
+bool AssetCatalogue::knowsPattern(AssetKind kind, const std::string& pattern) {
+    ensureLoaded();
+    const auto it = patterns_.find(kind);
+    return it != patterns_.end() && it->second.count(pattern) != 0;
+}
+
+std::vector<std::string> AssetCatalogue::expansions(AssetKind kind, const std::string& pattern) {
+    ensureLoaded();
+    const auto it = patterns_.find(kind);
+    if (it == patterns_.end()) return {};
+    const auto p = it->second.find(pattern);
+    return p == it->second.end() ? std::vector<std::string>{} : p->second;
+}
+
+} // namespace engine

@@ -1,0 +1,258 @@
+#include "engine/assets/AssetCatalogue.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class AssetCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override { AssetCatalogue::reset(); }
+    void TearDown() override {
+        AssetCatalogue::reset();
+        if (!scratch_.empty()) fs::remove_all(scratch_);
+    }
+    static AssetCatalogue& catalogue() { return AssetCatalogue::instance(); }
+
+    // A fresh folder for files a test writes.
+    fs::path scratch() {
+        if (scratch_.empty()) {
+            scratch_ =
+                fs::temp_directory_path() / ("galley-assets-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            fs::create_directories(scratch_);
+        }
+        return scratch_;
+    }
+    static void writeText(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    static void writePng(const fs::path& path, unsigned width, unsigned height) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, file);
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<png_byte> row(width, 0x80);
+        for (unsigned y = 0; y < height; ++y) png_write_row(png, row.data());
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+    }
+
+private:
+    fs::path scratch_;
+};
+
+std::optional<AssetKind> kindOf(const std::string& name) {
+    auto endsWith = [&](const char* ext) {
+        const std::string e(ext);
+        return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+    };
+    if (endsWith(".png")) return AssetKind::Image;
+    if (endsWith(".mp3")) return AssetKind::Sound;
+    if (endsWith(".ttf")) return AssetKind::Font;
+    if (endsWith(".plist")) return AssetKind::Particle;
+    if (name.find('.') == std::string::npos) return AssetKind::Skeleton;
+    return std::nullopt;
+}
+
+// Every asset name the game uses is in the shipped catalogue: no lookup falls back to a default.
+TEST_F(AssetCatalogueTest, EveryGameAssetResolvesFromTheShippedCatalogue) {
+    ASSERT_TRUE(catalogue().loadedOk()) << catalogue().cataloguePath();
+    std::ifstream list(GALLEY_TEST_DATA "/asset_names.txt");
+    ASSERT_TRUE(list.good());
+    std::string name;
+    int checked = 0;
+    while (std::getline(list, name)) {
+        if (name.empty()) continue;
+        SCOPED_TRACE(name);
+        const auto kind = kindOf(name);
+        ASSERT_TRUE(kind.has_value());
+        // Property lists are particle effects, except the per-kitchen order files.
+        const AssetKind k =
+            (*kind == AssetKind::Particle && !catalogue().knowsPattern(AssetKind::Particle, name) &&
+             catalogue().knowsPattern(AssetKind::DataFile, name))
+                ? AssetKind::DataFile
+                : *kind;
+        std::vector<std::string> names{name};
+        if (name.find("%d") != std::string::npos) {
+            EXPECT_TRUE(catalogue().knowsPattern(k, name));
+            names = catalogue().expansions(k, name);
+            EXPECT_FALSE(names.empty());
+        }
+        for (const auto& n : names) {
+            EXPECT_TRUE(catalogue().knows(k, n)) << n;
+            if (k == AssetKind::Image) {
+                const Size size = catalogue().imageSize(n);
+                EXPECT_GT(size.width, 0.0f);
+                EXPECT_GT(size.height, 0.0f);
+            }
+            if (k == AssetKind::Skeleton) {
+                const SkeletonData data = catalogue().skeleton(n);
+                EXPECT_FALSE(data.placeholder);
+                EXPECT_FALSE(data.animations.empty());
+                EXPECT_GT(data.bounds.size.width, 0.0f);
+            }
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_TRUE(catalogue().missing().empty()) << catalogue().missing().front();
+}
+
+// The animations and slots that the screens look up by name.
+TEST_F(AssetCatalogueTest, SkeletonsListTheAnimationsAndSlotsTheScreensUse) {
+    const SkeletonData chef = catalogue().skeleton("KPW_main");
+    for (const char* a : {"Stap_1", "Stap_2", "Stap_3"}) EXPECT_GT(chef.duration(a), 0.0f) << a;
+    EXPECT_EQ(chef.duration("Stap_4"), 0.0f);
+    EXPECT_TRUE(catalogue().skeleton("Achivement").hasSlot("button  !_a"));
+    EXPECT_FALSE(catalogue().skeleton("Achivement").hasSlot("button !_a"));
+    const SkeletonData customer = catalogue().skeleton("KPW_girl_3");
+    std::vector<std::string> used{"Walk_normal", "Idle_eb_normal", "Idle_eb_sad", "Idle_eb_happy"};
+    for (auto [prefix, last] :
+         {std::pair{"Starting_", 3}, {"Happy_", 5}, {"Sad_", 4}, {"Angry_", 5}, {"Done_", 2}})
+        for (int i = 1; i <= last; ++i) used.push_back(prefix + std::to_string(i));
+    for (const auto& a : used) EXPECT_TRUE(customer.hasAnimation(a)) << a;
+}
+
+TEST_F(AssetCatalogueTest, UnknownNamesTakeDefaultsAndAreRecordedOnce) {
+    EXPECT_EQ(catalogue().imageSize("NoSuchImage.png"), AssetCatalogue::kDefaultImageSize);
+    EXPECT_EQ(catalogue().imageSize("NoSuchImage.png"), Size(64, 64));
+    const SkeletonData ghost = catalogue().skeleton("NoSuchSkeleton");
+    EXPECT_TRUE(ghost.placeholder);
+    EXPECT_EQ(ghost.bounds, AssetCatalogue::kDefaultSkeletonBounds);
+    EXPECT_EQ(ghost.duration("anything"), 1.0f);
+    EXPECT_TRUE(ghost.slots.empty());
+    EXPECT_FALSE(catalogue().hasSound("NoSuchSound.mp3"));
+    EXPECT_TRUE(catalogue().hasSound("BGMUSIC.mp3"));
+    EXPECT_EQ(catalogue().missing(),
+              (std::vector<std::string>{"NoSuchImage.png", "NoSuchSkeleton", "NoSuchSound.mp3"}));
+    EXPECT_TRUE(catalogue().isMissing("NoSuchSkeleton"));
+    catalogue().clearMissing();
+    EXPECT_TRUE(catalogue().missing().empty());
+    // knows() only asks.
+    EXPECT_FALSE(catalogue().knows(AssetKind::Image, "NoSuchImage.png"));
+    EXPECT_TRUE(catalogue().missing().empty());
+}
+
+TEST_F(AssetCatalogueTest, MissingOrMalformedCatalogueReadsAsEmpty) {
+    catalogue().setDataDirectory((scratch() / "nowhere").string());
+    EXPECT_FALSE(catalogue().loadedOk());
+    EXPECT_EQ(catalogue().imageSize("BlackBg.png"), Size(64, 64));
+
+    const std::pair<const char*, bool> texts[] = {
+        {"", false},
+        {"{ not json", false},
+        {"[1, 2, 3]", false},
+        {R"({"images": 5, "skeletons": [], "sounds": {"a": 1}})", true}, // well-formed, nothing usable
+    };
+    for (const auto& [text, wellFormed] : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(catalogue().loadFromString(text), wellFormed);
+        EXPECT_EQ(catalogue().imageSize("BlackBg.png"), Size(64, 64));
+        EXPECT_TRUE(catalogue().skeleton("KPW_main").placeholder);
+        EXPECT_FALSE(catalogue().hasSound("a"));
+    }
+    // Entries of the wrong shape are skipped, good ones kept.
+    ASSERT_TRUE(catalogue().loadFromString(R"({
+        "images": {"Neg.png": [-1, 5], "Short.png": [3], "Text.png": "big", "Good.png": [12, 34]},
+        "skeletons": {"s": {"bounds": [1, 2], "animations": {"a": "long", "b": 0.5}, "slots": [3, "x"]}},
+        "sounds": [7, {"name": 8}, "ok.mp3"]})"));
+    EXPECT_EQ(catalogue().imageSize("Good.png"), Size(12, 34));
+    for (const char* n : {"Neg.png", "Short.png", "Text.png"})
+        EXPECT_EQ(catalogue().imageSize(n), Size(64, 64));
+    const SkeletonData s = catalogue().skeleton("s");
+    EXPECT_EQ(s.bounds, AssetCatalogue::kDefaultSkeletonBounds);
+    EXPECT_EQ(s.duration("a"), 0.0f);
+    EXPECT_EQ(s.duration("b"), 0.5f);
+    EXPECT_EQ(s.slots, std::vector<std::string>{"x"});
+    EXPECT_TRUE(catalogue().hasSound("ok.mp3"));
+}
+
+TEST_F(AssetCatalogueTest, PatternsExpandOverTheirRangesAndExplicitEntriesWin) {
+    struct Case {
+        const char* pattern;
+        std::vector<std::pair<int, int>> ranges;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"A%d.png", {{1, 3}}, {"A1.png", "A2.png", "A3.png"}},
+        {"B%d_%d.png", {{1, 2}, {0, 1}}, {"B1_0.png", "B1_1.png", "B2_0.png", "B2_1.png"}},
+        {"C%ds.png", {{2, 2}}, {"C2s.png"}},
+        {"Plain.png", {}, {"Plain.png"}},
+        {"D%d.png", {}, {}},
+        {"E%d.png", {{3, 1}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(AssetCatalogue::expandPattern(c.pattern, c.ranges), c.expected);
+    }
+    ASSERT_TRUE(catalogue().loadFromString(R"({
+        "images": {"Key%d.png": {"size": [10, 20], "range": [1, 6]}, "Key3.png": [99, 98]},
+        "skeletons": {"npc_%d": {"range": [1, 2], "bounds": [-5, 0, 10, 30], "animations": {"walk": 0.5}}},
+        "dataFiles": [{"name": "Truck%d.plist", "range": [1, 3]}]})"));
+    EXPECT_EQ(catalogue().imageSize("Key1.png"), Size(10, 20));
+    EXPECT_EQ(catalogue().imageSize("Key3.png"), Size(99, 98));
+    EXPECT_EQ(catalogue().imageSize("Key7.png"), Size(64, 64));
+    EXPECT_TRUE(catalogue().knowsPattern(AssetKind::Image, "Key%d.png"));
+    EXPECT_EQ(catalogue().skeleton("npc_2").bounds, Rect(-5, 0, 10, 30));
+    EXPECT_TRUE(catalogue().hasDataFile("Truck3.plist"));
+    EXPECT_FALSE(catalogue().hasParticle("Truck3.plist"));
+}
+
+TEST_F(AssetCatalogueTest, RealFilesInTheAssetFolderTakePrecedence) {
+    const fs::path folder = scratch();
+    writePng(folder / "Level_Btn1.png", 7, 3);
+    writeText(folder / "Broken.png", "\x89PNG\r\n\x1a\n not really");
+    writeText(folder / "UI_Back.png", "plain text");
+    writeText(folder / "KPW_main.json", R"({
+        "skeleton": {"width": 200, "height": 300},
+        "bones": [{"name": "root"}, {"name": "hip"}],
+        "slots": [{"name": "button  !_a"}, {"name": "body"}],
+        "animations": {
+            "Stap_1": {"bones": {"root": {"rotate": [{"time": 0}, {"time": 0.75, "angle": 5}]}}},
+            "Stap_2": {"slots": {"body": {"color": [{"time": 1.25}]}}, "events": [{"time": 0.5}]},
+            "Still": {}
+        }})");
+    writeText(folder / "titel.json", "{ broken");
+
+    const Size catalogued = catalogue().imageSize("UI_Back.png");
+    catalogue().setAssetFolder(folder.string());
+    EXPECT_EQ(catalogue().imageSize("Level_Btn1.png"), Size(7, 3));
+    EXPECT_EQ(catalogue().imageSize("UI_Back.png"), catalogued); // not a PNG: the catalogue answers
+    EXPECT_EQ(catalogue().imageSize("Broken.png"), Size(64, 64));
+    EXPECT_TRUE(catalogue().isMissing("Broken.png"));
+
+    const SkeletonData chef = catalogue().skeleton("KPW_main");
+    EXPECT_EQ(chef.bounds, Rect(-100, 0, 200, 300));
+    EXPECT_FLOAT_EQ(chef.duration("Stap_1"), 0.75f);
+    EXPECT_FLOAT_EQ(chef.duration("Stap_2"), 1.25f);
+    EXPECT_TRUE(chef.hasAnimation("Still"));
+    EXPECT_EQ(chef.duration("Still"), 0.0f);
+    EXPECT_EQ(chef.duration("Stap_3"), 0.0f);
+    EXPECT_EQ(chef.slots, (std::vector<std::string>{"button  !_a", "body"}));
+    EXPECT_EQ(chef.bones, (std::vector<std::string>{"root", "hip"}));
+    // A malformed skeleton file leaves the catalogue's data in place.
+    EXPECT_FALSE(catalogue().skeleton("titel").placeholder);
+    EXPECT_TRUE(catalogue().skeleton("titel").hasAnimation("Stap_2"));
+
+    catalogue().setAssetFolder("");
+    EXPECT_EQ(catalogue().imageSize("Level_Btn1.png"), Size(160, 220));
+}
+
+} // namespace
