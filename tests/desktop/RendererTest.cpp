@@ -347,6 +347,80 @@ TEST_F(RendererTest, RealPngFromTheAssetFolderReplacesThePlaceholder) {
     std::filesystem::remove_all(dir);
 }
 
+// A 100 x 40 image: red left half, green right half, with a blue top band of 10 rows.
+class OrientationTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        std::filesystem::create_directories(dir);
+        desktop::SurfacePtr img(SDL_CreateRGBSurfaceWithFormat(0, 100, 40, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_TRUE(img);
+        SDL_Rect left{0, 0, 50, 40}, right{50, 0, 50, 40}, top{0, 0, 100, 10};
+        SDL_FillRect(img.get(), &left, SDL_MapRGBA(img->format, 255, 0, 0, 255));
+        SDL_FillRect(img.get(), &right, SDL_MapRGBA(img->format, 0, 255, 0, 255));
+        SDL_FillRect(img.get(), &top, SDL_MapRGBA(img->format, 0, 0, 255, 255));
+        ASSERT_EQ(IMG_SavePNG(img.get(), (dir / "Halves.png").c_str()), 0);
+        AssetCatalogue::instance().setAssetFolder(dir.string());
+        out.renderer().setAssetFolder(dir.string());
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        RendererTest::TearDown();
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "galley_desktop_orientation";
+};
+
+TEST_F(OrientationTest, MirrorsAndTurnsFollowTheNodeTransform) {
+    const Color3B red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+    struct Case {
+        const char* what;
+        float rotation, scaleX, scaleY;
+        bool flipX, flipY;
+        Vec2 redAt, greenAt, blueAt; // offsets from the sprite's centre (design units, y up)
+    };
+    // Unturned, the image covers x -50..50 and y -20..20 around its centre; blue is the top band.
+    const Case cases[] = {
+        {"plain", 0, 1, 1, false, false, {-30, -5}, {30, -5}, {0, 17}},
+        {"flipped x", 0, 1, 1, true, false, {30, -5}, {-30, -5}, {0, 17}},
+        {"flipped y", 0, 1, 1, false, true, {-30, 5}, {30, 5}, {0, -17}},
+        {"negative scale x", 0, -1, 1, false, false, {30, -5}, {-30, -5}, {0, 17}},
+        {"negative scale y", 0, 1, -1, false, false, {-30, 5}, {30, 5}, {0, -17}},
+        {"half turn", 180, 1, 1, false, false, {30, 5}, {-30, 5}, {0, -17}},
+        // Clockwise quarter turn: the top band faces right, the left half faces up.
+        {"quarter turn", 90, 1, 1, false, false, {-5, 30}, {-5, -30}, {17, 0}},
+        {"quarter turn back", -90, 1, 1, false, false, {5, -30}, {5, 30}, {-17, 0}},
+        {"quarter turn, flipped x", 90, 1, 1, true, false, {-5, -30}, {-5, 30}, {17, 0}},
+        {"eighth turn", 45, 1, 1, false, false, {-14, 14}, {14, -14}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        Sprite* s = addSprite("Halves.png", Vec2(512, 384));
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        render();
+        const auto look = [&](Vec2 d) { return at(512 + d.x, 384 + d.y); };
+        EXPECT_TRUE(near(look(c.redAt), red, 10)) << c.what << " red " << describe(look(c.redAt));
+        EXPECT_TRUE(near(look(c.greenAt), green, 10)) << c.what << " green " << describe(look(c.greenAt));
+        EXPECT_TRUE(near(look(c.blueAt), blue, 10)) << c.what << " blue " << describe(look(c.blueAt));
+    }
+}
+
+TEST_F(OrientationTest, SkewedImagesAreStillDrawn) {
+    // A turned child of a parent stretched on one axis is no longer a rotated rectangle.
+    Node* stretched = Node::create();
+    stretched->setScale(3.0f, 1.0f);
+    stretched->setPosition(512, 384);
+    scene->addChild(stretched);
+    Sprite* s = addSprite("Halves.png", Vec2(0, 0), stretched);
+    s->setRotation(30.0f);
+    render();
+    EXPECT_TRUE(near(at(512 - 60, 384 + 5), Color3B(255, 0, 0), 10)) << describe(at(452, 389));
+    EXPECT_TRUE(near(at(512 + 60, 384 - 5), Color3B(0, 255, 0), 10)) << describe(at(572, 379));
+    EXPECT_TRUE(isBackground(at(512, 384 + 60)));
+}
+
 TEST_F(RendererTest, ScreenshotIsAPngOfTheCurrentFrame) {
     addSprite("Box.png", Vec2(512, 384));
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "galley_desktop_shot.png";
