@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/services/Platform.h"
+
 namespace engine {
 
 namespace {
@@ -37,5 +39,7 @@ void ApplicationOwner::reset() {
     std::unique_ptr<Application> previous = std::move(owned());
     previous.reset();
 }
+
+TargetPlatform Application::getTargetPlatform() { return Platform::getInstance().targetPlatform(); }
 
 } // namespace engine

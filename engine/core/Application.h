@@ -4,7 +4,7 @@
 
 namespace engine {
 
-enum class Platform { Android, IOS, Desktop };
+enum class TargetPlatform;
 
 // GL context attributes an application asks for (recorded only).
 struct GLContextAttrs {
@@ -31,8 +31,8 @@ public:
 
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
-    // The platform the game was built for (Android).
-    static Platform getTargetPlatform() { return Platform::Android; }
+    // The platform the game was built for: the platform service's setting (Android by default).
+    static TargetPlatform getTargetPlatform();
 
     // The process-wide application ("the" application), or null.
     static Application* getInstance();

@@ -79,6 +79,8 @@ public:
     // The scene on top of the stack (the incoming one during a fade).
     Scene* getRunningScene() const;
     std::size_t getSceneStackDepth() const { return stack_.size(); }
+    // The scene stack, bottom first (the running scene last).
+    const std::vector<Scene*>& getSceneStack() const { return stack_; }
     bool isInTransition() const { return fading_; }
     // During a fade: the scene being faded out (drawn under the incoming one) and how far the fade
     // has come, 0..1. Null and 0 when no fade runs.

@@ -40,6 +40,7 @@ public:
                                        TextVAlignment vAlignment = TextVAlignment::Top);
 
     Label();
+    using Node::init;
     const char* typeName() const override { return "Label"; }
     bool init(const std::string& text, const std::string& font, bool systemFont, float fontSize,
               const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment);

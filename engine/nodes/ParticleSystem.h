@@ -22,6 +22,7 @@ public:
     static ParticleSystem* create(const std::string& plistFile);
 
     ParticleSystem();
+    using Node::init;
     const char* typeName() const override { return "ParticleSystem"; }
     bool init(const std::string& plistFile);
     void onEnter() override;

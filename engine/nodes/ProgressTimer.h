@@ -30,6 +30,7 @@ public:
 
     ProgressTimer();
     ~ProgressTimer() override;
+    using Node::init;
     const char* typeName() const override { return "ProgressTimer"; }
     bool init(Sprite* sprite);
 

@@ -74,6 +74,7 @@ public:
                                             float scale = 1.0f);
 
     SkeletonNode();
+    using Node::init;
     const char* typeName() const override { return "SkeletonNode"; }
     bool init(const std::string& baseName, float scale);
     void onEnter() override;

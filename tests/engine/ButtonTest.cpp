@@ -46,8 +46,9 @@ protected:
         Button* button = Button::create("Level_Btn3.png", "", "Level_Btn2.png");
         button->setPosition(300, 300);
         button->addTouchEventListener([this](Button* sender, TouchEventType type) {
-            events_.push_back(std::string(name(type)) +
-                              (sender->getTag() >= 0 ? " " + std::to_string(sender->getTag()) : ""));
+            std::string event = name(type);
+            if (sender->getTag() >= 0) event += ' ' + std::to_string(sender->getTag());
+            events_.push_back(event);
         });
         parent->addChild(button);
         return button;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Application.h"
+#include "engine/services/Platform.h"
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -237,7 +238,7 @@ TEST(ApplicationOwnerTest, SetGetReplace) {
     ApplicationOwner::reset();
     EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(ApplicationOwner::get(), nullptr);
-    EXPECT_EQ(Application::getTargetPlatform(), Platform::Android);
+    EXPECT_EQ(Application::getTargetPlatform(), TargetPlatform::Android);
 }
 
 } // namespace

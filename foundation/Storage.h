@@ -1,0 +1,89 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+// The player's saved progress, kept in the engine's settings store. Every reader answers the
+// store's default (0) for an absent key; every writer reads the current value, stores the new one
+// and flushes at once, so a change survives the process being killed right after it. Counters have
+// no lower bound: the callers check a balance before they spend. Keys that carry a truck number
+// use TRUCKNO as it is at the moment of the call.
+class Storage {
+public:
+    static int GetTotalLife();  // "Life"
+    static void SetLife(int n); // stores n as is
+
+    static int GetTotalCoin(); // "TotalCoins"
+    static void AddCoins(int n);
+    static void RemoveCoins(int n);
+
+    static int GetTotalDiamond(); // "TotalDiamonds"
+    static void AddDiamonds(int n);
+    static void RemoveDiamonds(int n);
+
+    static int GetTruckKey(int truck); // "TRUCK<truck>KEY"
+    static void AddTruckKey(int truck);
+
+    static int GetUpgradeAppValue(int appliance); // "Upgrade_T<TRUCKNO>App<appliance>"
+    static void UpgradeAppValue(int appliance);
+    static int GetUpgradeFoodValue(int food); // "Upgrade_T<TRUCKNO>Food<food>"
+    static void UpgradeFoodValue(int food);
+
+    static int GetUnlockedTruck(); // "UnlockTruck"
+
+    // Boosters owned. The Set functions add n to the count; the Remove functions take one away.
+    static int GetBoostAddCustomer(); // "BoostAdCustomer"
+    static void SetBoostAddCustomer(int n);
+    static void RemoveBoostAddCustomer();
+    static int GetBoostTimer(); // "BoostAdTime"
+    static void SetBoostTimer(int n);
+    static void RemoveBoostTimer();
+    static int GetBoostDoubleCoin(); // "BoostDoubleCoin"
+    static void SetBoostDoubleCoin(int n);
+    static void RemoveBoostDoubleCoin();
+    static int GetBoostInstaCook(); // "BoostInstaCook"
+    static void SetBoostInstaCook(int n);
+    static void RemoveBoostInstaCook();
+    static int GetBoostNoBurn(); // "BoostNoBurn"
+    static void SetBoostNoBurn(int n);
+    static void RemoveBoostNoBurn();
+    static int GetBoostAutoServe(); // "BoostAutoServe"
+    static void SetBoostAutoServe(int n);
+    static void RemoveBoostAutoServe();
+    static int GetBoostCupCake(); // "BoostCupCake"
+    static void SetBoostCupCake(int n);
+    static void RemoveBoostCupCake();
+    static int GetBoostExtChance(); // "BoostExtChance"
+    static void SetBoostExtChance(int n);
+    static void RemoveBoostExtChance();
+    static int GetBoostSecondChance(); // "BoostSecondChance"
+    static void SetBoostSecondChance(int n);
+    static void RemoveBoostSecondChance();
+
+    // Achievement progress of a row (1..4): "TotalAchivement<row>" in the first kitchen,
+    // "T<TRUCKNO>TotalAchivement<row>" in the others.
+    static int GetTotalAchivement(int row);
+    static void AddTotalAchivement(int row);
+
+    // Levels shown per level page: 20, whatever the argument.
+    static int GetTotalLevel(int truck);
+};
+
+// The type a saved key is stored with.
+enum class SavedKeyType { Int, Bool, String };
+
+// One key (or family of keys) of the saved progress. In a pattern "%d" stands for a decimal
+// number: a truck, an appliance, a food or an achievement row.
+struct SavedKey {
+    std::string_view pattern;
+    SavedKeyType type;
+    std::string_view meaning;
+};
+
+// Every key the game ever stores, including those that single screens keep themselves (life
+// clock, daily reward, lucky spin, achievement tiers, first-time hints). No other key is written
+// and none is ever deleted.
+std::span<const SavedKey> SavedKeys();
+// The entry whose pattern the concrete key matches ("TRUCK2KEY" matches "TRUCK%dKEY"), or null.
+const SavedKey* FindSavedKey(std::string_view key);
+const char* SavedKeyTypeName(SavedKeyType type);

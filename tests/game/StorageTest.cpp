@@ -1,0 +1,231 @@
+#include "foundation/Storage.h"
+#include "foundation/FirstRun.h"
+#include "tests/game/SavedProgressFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct AccessorCase {
+    std::string what;
+    int truckno;               // TRUCKNO during the calls
+    std::string key;           // the key both functions must use
+    std::optional<int> before; // stored before the write; nothing for an absent key
+    std::function<void()> write;
+    std::function<int()> read;
+    int after;
+};
+
+struct Booster {
+    const char* name;
+    const char* key;
+    int (*get)();
+    void (*add)(int);
+    void (*remove)();
+};
+
+const Booster kBoosters[] = {
+    {"AddCustomer", "BoostAdCustomer", Storage::GetBoostAddCustomer, Storage::SetBoostAddCustomer,
+     Storage::RemoveBoostAddCustomer},
+    {"Timer", "BoostAdTime", Storage::GetBoostTimer, Storage::SetBoostTimer, Storage::RemoveBoostTimer},
+    {"DoubleCoin", "BoostDoubleCoin", Storage::GetBoostDoubleCoin, Storage::SetBoostDoubleCoin,
+     Storage::RemoveBoostDoubleCoin},
+    {"InstaCook", "BoostInstaCook", Storage::GetBoostInstaCook, Storage::SetBoostInstaCook,
+     Storage::RemoveBoostInstaCook},
+    {"NoBurn", "BoostNoBurn", Storage::GetBoostNoBurn, Storage::SetBoostNoBurn, Storage::RemoveBoostNoBurn},
+    {"AutoServe", "BoostAutoServe", Storage::GetBoostAutoServe, Storage::SetBoostAutoServe,
+     Storage::RemoveBoostAutoServe},
+    {"CupCake", "BoostCupCake", Storage::GetBoostCupCake, Storage::SetBoostCupCake,
+     Storage::RemoveBoostCupCake},
+    {"ExtChance", "BoostExtChance", Storage::GetBoostExtChance, Storage::SetBoostExtChance,
+     Storage::RemoveBoostExtChance},
+    {"SecondChance", "BoostSecondChance", Storage::GetBoostSecondChance, Storage::SetBoostSecondChance,
+     Storage::RemoveBoostSecondChance},
+};
+
+std::vector<AccessorCase> AccessorCases() {
+    using S = Storage;
+    std::vector<AccessorCase> cases = {
+        {"SetLife stores without reading", 1, "Life", 3, [] { S::SetLife(5); }, S::GetTotalLife, 5},
+        {"SetLife on a fresh store", 1, "Life", std::nullopt, [] { S::SetLife(4); }, S::GetTotalLife, 4},
+        {"AddCoins", 1, "TotalCoins", 100, [] { S::AddCoins(40); }, S::GetTotalCoin, 140},
+        {"AddCoins on a fresh store", 1, "TotalCoins", std::nullopt, [] { S::AddCoins(7); }, S::GetTotalCoin,
+         7},
+        {"RemoveCoins below zero", 1, "TotalCoins", 10, [] { S::RemoveCoins(30); }, S::GetTotalCoin, -20},
+        {"AddCoins saturates", 1, "TotalCoins", 5, [] { S::AddCoins(INT_MAX); }, S::GetTotalCoin, INT_MAX},
+        {"RemoveCoins saturates", 1, "TotalCoins", -5, [] { S::RemoveCoins(INT_MAX); }, S::GetTotalCoin,
+         INT_MIN},
+        {"AddDiamonds", 1, "TotalDiamonds", 50, [] { S::AddDiamonds(3); }, S::GetTotalDiamond, 53},
+        {"RemoveDiamonds at zero", 1, "TotalDiamonds", 0, [] { S::RemoveDiamonds(5); }, S::GetTotalDiamond,
+         -5},
+        {"AddTruckKey uses its argument, not TRUCKNO", 3, "TRUCK2KEY", 4, [] { S::AddTruckKey(2); },
+         [] { return S::GetTruckKey(2); }, 5},
+        {"UpgradeAppValue by TRUCKNO", 2, "Upgrade_T2App3", 1, [] { S::UpgradeAppValue(3); },
+         [] { return S::GetUpgradeAppValue(3); }, 2},
+        {"UpgradeFoodValue by TRUCKNO", 2, "Upgrade_T2Food4", std::nullopt, [] { S::UpgradeFoodValue(4); },
+         [] { return S::GetUpgradeFoodValue(4); }, 1},
+        {"UpgradeFoodValue in the noodle kitchen", 3, "Upgrade_T3Food7", 2, [] { S::UpgradeFoodValue(7); },
+         [] { return S::GetUpgradeFoodValue(7); }, 3},
+        {"AddTotalAchivement in the first kitchen", 1, "TotalAchivement2", 6,
+         [] { S::AddTotalAchivement(2); }, [] { return S::GetTotalAchivement(2); }, 7},
+        {"AddTotalAchivement in the noodle kitchen", 3, "T3TotalAchivement2", std::nullopt,
+         [] { S::AddTotalAchivement(2); }, [] { return S::GetTotalAchivement(2); }, 1},
+        {"AddTotalAchivement in the burger kitchen", 2, "T2TotalAchivement4", 9,
+         [] { S::AddTotalAchivement(4); }, [] { return S::GetTotalAchivement(4); }, 10},
+    };
+    for (const Booster& b : kBoosters) {
+        cases.push_back(
+            {std::string("SetBoost") + b.name + " adds", 1, b.key, 2, [&b] { b.add(1); }, b.get, 3});
+        cases.push_back({std::string("SetBoost") + b.name + " adds many", 1, b.key, std::nullopt,
+                         [&b] { b.add(5); }, b.get, 5});
+        cases.push_back({std::string("RemoveBoost") + b.name + " at zero", 1, b.key, 0, b.remove, b.get, -1});
+    }
+    return cases;
+}
+
+class StorageTest : public SavedProgressTest {};
+
+// Each writer changes exactly its key, its reader sees the change, and the change is already in the
+// save file when the process goes away right after the call.
+TEST_F(StorageTest, EachAccessorWritesItsKeyAndFlushes) {
+    for (const AccessorCase& c : AccessorCases()) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Store().setIntegerForKey("Untouched", 77);
+        if (c.before) Store().setIntegerForKey(c.key, *c.before);
+        Store().flush();
+        TRUCKNO = c.truckno;
+
+        c.write();
+        EXPECT_EQ(c.read(), c.after);
+        EXPECT_EQ(Store().getIntegerForKey(c.key), c.after);
+        EXPECT_EQ(Store().values().size(), 2u) << "a writer touched another key";
+
+        Restart();
+        EXPECT_EQ(Store().getIntegerForKey(c.key), c.after) << "not flushed";
+        EXPECT_EQ(c.read(), c.after);
+        EXPECT_EQ(Store().getIntegerForKey("Untouched"), 77);
+    }
+}
+
+TEST_F(StorageTest, ReadersGiveZeroOnAFreshStore) {
+    for (int truck = 1; truck <= 3; ++truck) {
+        TRUCKNO = truck;
+        EXPECT_EQ(Storage::GetTotalLife(), 0);
+        EXPECT_EQ(Storage::GetTotalCoin(), 0);
+        EXPECT_EQ(Storage::GetTotalDiamond(), 0);
+        EXPECT_EQ(Storage::GetTruckKey(truck), 0);
+        EXPECT_EQ(Storage::GetUpgradeAppValue(1), 0);
+        EXPECT_EQ(Storage::GetUpgradeFoodValue(1), 0);
+        EXPECT_EQ(Storage::GetUnlockedTruck(), 0);
+        EXPECT_EQ(Storage::GetTotalAchivement(1), 0);
+        for (const Booster& b : kBoosters) EXPECT_EQ(b.get(), 0) << b.name;
+    }
+    EXPECT_TRUE(Store().values().empty()) << "a reader wrote";
+}
+
+TEST_F(StorageTest, TruckKeysFollowTruckNoAtTheMomentOfTheCall) {
+    TRUCKNO = 1;
+    Storage::UpgradeFoodValue(1);
+    Storage::AddTotalAchivement(1);
+    TRUCKNO = 2;
+    Storage::UpgradeFoodValue(1);
+    Storage::UpgradeFoodValue(1);
+    Storage::AddTotalAchivement(1);
+    Storage::AddTotalAchivement(1);
+
+    TRUCKNO = 1;
+    EXPECT_EQ(Storage::GetUpgradeFoodValue(1), 1);
+    EXPECT_EQ(Storage::GetTotalAchivement(1), 1);
+    TRUCKNO = 2;
+    EXPECT_EQ(Storage::GetUpgradeFoodValue(1), 2);
+    EXPECT_EQ(Storage::GetTotalAchivement(1), 2);
+    TRUCKNO = 3;
+    EXPECT_EQ(Storage::GetUpgradeFoodValue(1), 0);
+    EXPECT_EQ(Storage::GetTotalAchivement(1), 0);
+}
+
+TEST_F(StorageTest, UnlockedTruckReadsTheStoredCount) {
+    Store().setIntegerForKey("UnlockTruck", 2);
+    EXPECT_EQ(Storage::GetUnlockedTruck(), 2);
+}
+
+TEST_F(StorageTest, AValueOfTheWrongTypeReadsZeroAndIsReplacedOnWrite) {
+    Store().setStringForKey("TotalCoins", "lots");
+    EXPECT_EQ(Storage::GetTotalCoin(), 0);
+    Storage::AddCoins(5);
+    EXPECT_EQ(Storage::GetTotalCoin(), 5);
+}
+
+TEST_F(StorageTest, TotalLevelIsTwentyWhateverTheArgument) {
+    for (int arg : {INT_MIN, -1, 0, 1, 2, 3, 4, 100, INT_MAX})
+        EXPECT_EQ(Storage::GetTotalLevel(arg), 20) << arg;
+}
+
+TEST(SavedKeys, PatternsMatchConcreteKeysOnly) {
+    struct Match {
+        const char* key;
+        const char* pattern; // nullptr: no entry
+    };
+    const Match cases[] = {
+        {"isonce", "isonce"},
+        {"TRUCK2KEY", "TRUCK%dKEY"},
+        {"TRUCK-1KEY", "TRUCK%dKEY"},
+        {"Upgrade_T3Food10", "Upgrade_T%dFood%d"},
+        {"TotalAchivement4", "TotalAchivement%d"},
+        {"T2TotalAchivement1", "T%dTotalAchivement%d"},
+        {"Achivement3", "Achivement%d"},
+        {"T3Achivement2", "T%dAchivement%d"},
+        {"TRUCKKEY", nullptr},
+        {"TRUCK2KEYS", nullptr},
+        {"TRUCK-KEY", nullptr},
+        {"Upgrade_T2App", nullptr},
+        {"TotalCoin", nullptr},
+        {"", nullptr},
+    };
+    for (const Match& m : cases) {
+        const SavedKey* entry = FindSavedKey(m.key);
+        if (!m.pattern) {
+            EXPECT_EQ(entry, nullptr) << m.key;
+        } else {
+            ASSERT_NE(entry, nullptr) << m.key;
+            EXPECT_EQ(entry->pattern, m.pattern) << m.key;
+        }
+    }
+
+    std::set<std::string_view> patterns;
+    for (const SavedKey& k : SavedKeys()) EXPECT_TRUE(patterns.insert(k.pattern).second) << k.pattern;
+}
+
+// Whatever the accessors and the first-run seeding store is listed in the key table with its type.
+TEST_F(StorageTest, EverythingStoredIsInTheKeyTable) {
+    SeedFirstRunIfNeeded();
+    for (const AccessorCase& c : AccessorCases()) {
+        TRUCKNO = c.truckno;
+        c.write();
+    }
+    for (int truck = 1; truck <= 3; ++truck) {
+        TRUCKNO = truck;
+        Storage::AddTruckKey(truck);
+        Storage::UpgradeAppValue(1);
+        Storage::UpgradeFoodValue(1);
+        Storage::AddTotalAchivement(1);
+    }
+    for (const auto& [key, value] : Store().values()) {
+        const SavedKey* entry = FindSavedKey(key);
+        ASSERT_NE(entry, nullptr) << key << " is not in the key table";
+        const SavedKeyType type = std::holds_alternative<int>(value)    ? SavedKeyType::Int
+                                  : std::holds_alternative<bool>(value) ? SavedKeyType::Bool
+                                                                        : SavedKeyType::String;
+        EXPECT_EQ(SavedKeyTypeName(entry->type), std::string(SavedKeyTypeName(type))) << key;
+    }
+}
+
+} // namespace
