@@ -1,0 +1,133 @@
+// The galley command: runs the game headless from a script (a desktop window comes later).
+#include "app/Script.h"
+
+#include "engine/testkit/Driver.h"
+#include "foundation/DriverRegistration.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kExitScriptError = 1;
+constexpr int kExitUsage = 2;
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    std::string script;
+    std::string saveDir;
+    std::uint32_t seed = engine::RandomGenerator::kDefaultSeed;
+    std::optional<double> clock;
+    float frameWidth = 1280.0f;
+};
+
+int Usage(const std::string& message) {
+    std::cerr << "galley: " << message << "\n(galley --help lists the options)\n";
+    return kExitUsage;
+}
+
+template <class T> std::optional<T> Number(std::string_view text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+// Reads the options; an error message when they are bad.
+std::optional<std::string> Parse(int argc, char** argv, CommandLine& cl) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string_view(argv[++i]);
+        };
+        if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--script" || arg == "--save-dir" || arg == "--seed" || arg == "--clock" ||
+                   arg == "--frame-width") {
+            const std::optional<std::string_view> v = value();
+            if (!v) return std::string(arg) + " needs a value";
+            if (arg == "--script") {
+                cl.script = *v;
+            } else if (arg == "--save-dir") {
+                if (v->empty()) return std::string("--save-dir needs a folder");
+                cl.saveDir = *v;
+            } else if (arg == "--seed") {
+                const std::optional<std::uint32_t> seed = Number<std::uint32_t>(*v);
+                if (!seed) return "--seed needs a whole number 0..4294967295, got " + std::string(*v);
+                cl.seed = *seed;
+            } else if (arg == "--clock") {
+                cl.clock = galley::ParseLocalClock(*v);
+                if (!cl.clock)
+                    return "--clock needs a local time YYYY-MM-DDTHH:MM:SS, got " + std::string(*v);
+            } else {
+                const std::optional<double> width = Number<double>(*v);
+                if (!width || !std::isfinite(*width) || *width < 1 || *width > 100000)
+                    return "--frame-width needs a width in pixels (1..100000), got " + std::string(*v);
+                cl.frameWidth = static_cast<float>(*width);
+            }
+        } else {
+            return "unknown option " + std::string(arg);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CommandLine cl;
+    if (std::optional<std::string> error = Parse(argc, argv, cl)) return Usage(*error);
+    if (cl.help) {
+        std::cout << galley::kScriptHelp;
+        return 0;
+    }
+    if (!cl.headless) {
+        std::cerr << "galley: the desktop window is not built yet; run with --headless --script FILE\n";
+        return kExitUsage;
+    }
+    if (cl.script.empty()) return Usage("--headless needs --script FILE (or - for standard input)");
+
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    const std::string scriptName = cl.script == "-" ? "<stdin>" : cl.script;
+    if (cl.script != "-") {
+        file.open(cl.script);
+        if (!file) {
+            std::cerr << "galley: cannot read the script " << cl.script << "\n";
+            return kExitUsage;
+        }
+        in = &file;
+    }
+
+    RegisterGameWithDriver();
+    engine::testkit::BootOptions options;
+    options.frameWidth = cl.frameWidth;
+    options.frameHeight = std::round(cl.frameWidth * 720.0f / 1280.0f);
+    options.saveFolder = cl.saveDir;
+    options.seed = cl.seed;
+    // The tool's one look at the real clock: where the game's virtual wall clock starts.
+    options.clockStart = cl.clock ? *cl.clock : static_cast<double>(std::time(nullptr));
+
+    engine::testkit::Driver driver(options);
+    if (!driver.boot()) {
+        std::cerr << "galley: the game did not launch\n";
+        return kExitScriptError;
+    }
+    galley::ScriptRunner runner(driver, std::cout);
+    if (std::optional<galley::ScriptError> error = runner.run(*in)) {
+        std::cerr << "galley: " << scriptName << ":" << error->line << ": " << error->message << "\n";
+        return kExitScriptError;
+    }
+    return 0;
+}

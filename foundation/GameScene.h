@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+
+#include <string>
+
+// The scene every screen's createScene() returns: one scene holding the screen's root layer. It
+// takes the layer's class name as its own type name, so the director's scene log reads
+// "LoadingScreen -> MainScreen" rather than "Scene -> Scene".
+class GameScene : public engine::Scene {
+public:
+    // A new auto-released scene holding the layer (a null layer gives an empty scene named "Scene").
+    static GameScene* create(engine::Node* rootLayer);
+
+    const char* typeName() const override { return name_.c_str(); }
+
+private:
+    std::string name_ = "Scene";
+};

@@ -1,0 +1,7 @@
+#include "meta/Upgrade.h"
+
+#include "foundation/Placeholder.h"
+
+engine::Scene* Upgrade::createScene() {
+    return MakePlaceholderScene<Upgrade>(PlaceholderBack::Pop);
+}

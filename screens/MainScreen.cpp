@@ -1,0 +1,7 @@
+#include "screens/MainScreen.h"
+
+#include "foundation/Placeholder.h"
+
+engine::Scene* MainScreen::createScene() {
+    return MakePlaceholderScene<MainScreen>(PlaceholderBack::Ignore);
+}
