@@ -349,7 +349,6 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
 
     const Size content = label->getContentSize();
     const float border = static_cast<float>(label->getOutlineWidth());
-    const float boxW = std::max(0.0f, content.width - 2.0f * border);
     const float boxH = std::max(0.0f, content.height - 2.0f * border);
     const float lineH = label->getLineHeight();
     const float textH = lineH * static_cast<float>(lines.size());
@@ -382,20 +381,25 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
         if (line.empty()) continue;
         CachedTexture* glyphs = text(path, px, 0, line);
         if (!glyphs) continue;
-        const float w = static_cast<float>(glyphs->width) / renderScale;
+        // The engine lays text out with fixed metrics; a face that runs wider is squeezed into
+        // the line's laid-out width, so the text stays inside the label's box.
+        const float realW = static_cast<float>(glyphs->width) / renderScale;
+        const float slotW = label->getLineWidth(i);
+        const float w = slotW > 0.0f ? std::min(realW, slotW) : realW;
+        const float squeeze = realW > 0.0f ? w / realW : 1.0f;
         const float h = static_cast<float>(glyphs->height) / renderScale;
-        float x = border;
+        float x = border + label->getLineOffsetX(i);
         if (label->getHorizontalAlignment() == TextHAlignment::Center)
-            x = border + (boxW - w) * 0.5f;
+            x += (slotW - w) * 0.5f;
         else if (label->getHorizontalAlignment() == TextHAlignment::Right)
-            x = border + boxW - w;
+            x += slotW - w;
         const float yTop = lineTop - (lineH - h) * 0.5f;
 
         if (outlinePx > 0) {
             if (CachedTexture* ring = text(path, px, outlinePx, line)) {
                 const float o = static_cast<float>(outlinePx) / renderScale;
-                const Rect r(x - o, yTop + o - static_cast<float>(ring->height) / renderScale,
-                             static_cast<float>(ring->width) / renderScale,
+                const Rect r(x - o * squeeze, yTop + o - static_cast<float>(ring->height) / renderScale,
+                             static_cast<float>(ring->width) / renderScale * squeeze,
                              static_cast<float>(ring->height) / renderScale);
                 texturedRect(m, r, ring->texture.get(), ring->width, ring->height, uv, outline, false, false);
             }

@@ -3,13 +3,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
-#include "engine/desktop/Offscreen.h"
-#include "engine/desktop/PlatformHooks.h"
 #include "engine/desktop/SceneRenderer.h"
 #include "engine/desktop/SoundPlayer.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
+#include "engine/services/Platform.h"
 #include "engine/services/WallClock.h"
+
+#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,13 +41,17 @@ WindowHost::WindowHost(WindowConfig config)
                   static_cast<float>(std::max(1, config_.height))) {}
 
 WindowHost::~WindowHost() {
-    if (window_) platform::stopReportingUrls();
+    if (servicesInstalled_) Platform::getInstance().setURLHandler(nullptr);
     scene_.reset();
     renderer_.reset();
     window_.reset();
     sound_.reset();
     store_.reset();
-    if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (videoInit_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        // The last one out also closes what SDL opened on the side (its session-bus connection).
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    }
 }
 
 bool WindowHost::displayAvailable() {
@@ -80,9 +85,6 @@ bool WindowHost::open() {
         window_.reset();
         return false;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_.get(), &info) == 0)
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     SDL_DisplayMode mode{};
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &mode) == 0 &&
         mode.refresh_rate > 0)
@@ -91,21 +93,33 @@ bool WindowHost::open() {
     scene_ = std::make_unique<SceneRenderer>(renderer_.get());
     scene_->setAssetFolder(config_.assetFolder);
 
-    // The phone's services, desktop style.
-    WallClock::getInstance().setMode(WallClock::Mode::System);
-    AudioEngine::getInstance().setTimeSource([] { return Director::getInstance()->getTotalTime(); });
-    platform::reportUrlsInstead(config_.printUrl);
-    store_->install();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
     resized(w, h);
     return true;
 }
 
+void WindowHost::installServices() {
+    WallClock::getInstance().setMode(WallClock::Mode::System);
+    AudioEngine::getInstance().setTimeSource([] { return Director::getInstance()->getTotalTime(); });
+    Platform::getInstance().setURLHandler([print = config_.printUrl](const std::string& url) {
+        if (print) {
+            print(url);
+        } else {
+            std::printf("[url] %s (not opened on the desktop)\n", url.c_str());
+            std::fflush(stdout);
+        }
+        return true;
+    });
+    store_->install();
+    resized(static_cast<int>(windowSize_.width), static_cast<int>(windowSize_.height));
+    servicesInstalled_ = true;
+}
+
 void WindowHost::resized(int width, int height) {
     if (width <= 0 || height <= 0) return;
     windowSize_ = Size(static_cast<float>(width), static_cast<float>(height));
-    platform::setFrameSize(windowSize_.width, windowSize_.height);
+    Platform::getInstance().setFrameSize(windowSize_.width, windowSize_.height);
     View::setDefaultFrameSize(windowSize_);
     if (View* view = Director::getInstance()->getView())
         view->setFrameSize(windowSize_.width, windowSize_.height);
@@ -214,20 +228,34 @@ int WindowHost::run() {
         elapsed += dt;
         if (config_.runSeconds > 0.0 && elapsed >= config_.runSeconds) quit_ = true;
 
-        // Without vsync (software drawing, some virtual displays) keep to the display's rate.
+        // Keep to the display's rate also where vsync does not hold the frame back (software
+        // drawing, virtual displays); a minimised window idles.
         const bool minimised = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
-        if (!vsync_ || minimised) {
-            const double target = minimised ? 0.1 : 1.0 / refreshRate_;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < target) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
-        }
+        const double target = minimised ? 0.1 : 1.0 / refreshRate_;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < target - 0.001) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
     }
-    if (!config_.screenshotOnExit.empty()) {
-        if (saveScreenshot(config_.screenshotOnExit, static_cast<int>(windowSize_.width),
-                           static_cast<int>(windowSize_.height), config_.assetFolder))
-            std::printf("screenshot saved to %s\n", config_.screenshotOnExit.c_str());
-    }
+    if (!config_.screenshotOnExit.empty() && saveWindowPng(config_.screenshotOnExit))
+        std::printf("screenshot saved to %s\n", config_.screenshotOnExit.c_str());
     return 0;
+}
+
+bool WindowHost::saveWindowPng(const std::string& path) {
+    if (!renderer_ || !scene_) return false;
+    // The frame is drawn once more and read back from the window's own renderer before it is
+    // presented (after a present the back buffer's content is undefined).
+    scene_->drawFrame();
+    scene_->drawNotice(store_->notice());
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                           shot->pitch) == 0;
+    SDL_RenderPresent(renderer_.get());
+    scene_->endFrame();
+    if (ok) ok = IMG_SavePNG(shot.get(), path.c_str()) == 0;
+    if (!ok) Log::error("desktop", "cannot save the window to " + path + ": " + SDL_GetError());
+    return ok;
 }
 
 } // namespace engine::desktop

@@ -23,7 +23,7 @@ struct WindowConfig {
     StoreHooks store;
     // Stop after this many seconds (0: until the window is closed or the game ends).
     double runSeconds = 0.0;
-    // Saved as a PNG from the last frame when the loop ends ("" for none).
+    // What the window shows when the loop ends, saved as a PNG ("" for none).
     std::string screenshotOnExit;
     // Where opened links are reported; standard output when unset.
     std::function<void(const std::string& url)> printUrl;
@@ -31,10 +31,11 @@ struct WindowConfig {
 
 // The desktop host: a resizable window over the game, in the phone's place.
 //
-// open() creates the window and its renderer, puts the wall clock on the system clock, reports
-// links instead of opening them, installs the test store and the sound player, and makes views
-// created from then on take the window's size. The application is launched by the caller between
-// open() and run().
+// open() creates the window and its renderer and makes views created from then on take the
+// window's size. installServices() gives the phone's services their desktop answers: the wall
+// clock on the system clock, links reported instead of opened, the test store; call it after the
+// engine's services were last reset and before the application launches. The caller launches the
+// application, then calls run().
 //
 // run() loops at the display's rate (vsync, or a matching delay) with real elapsed time: window
 // events, the test store, Director::mainLoop(dt), the sound player, then the frame drawn (the
@@ -58,6 +59,7 @@ public:
     // Opens the window; false with a reason in error() when there is no display.
     bool open();
     bool isOpen() const { return window_ != nullptr; }
+    void installServices();
     const std::string& error() const { return error_; }
 
     // Runs frames until the window closes, the game ends or the time is up; returns 0, or 1 when
@@ -65,6 +67,8 @@ public:
     int run();
     // One frame of dt seconds (run() calls it with the real elapsed time).
     void frame(double dt);
+    // Draws the frame into the window and saves what the window shows as a PNG.
+    bool saveWindowPng(const std::string& path);
 
     // Turns one window event into game input (called by run(); usable without a window).
     void handleEvent(const SDL_Event& event);
@@ -86,6 +90,7 @@ private:
     WindowConfig config_;
     SdlLibraries libraries_;
     bool videoInit_ = false;
+    bool servicesInstalled_ = false;
     WindowPtr window_;
     RendererPtr renderer_;
     std::unique_ptr<SceneRenderer> scene_;
@@ -96,7 +101,6 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     bool background_ = false;
-    bool vsync_ = false;
     int refreshRate_ = 60;
 };
 
