@@ -1,5 +1,7 @@
 #include "foundation/Storage.h"
 
+#include <cstdio>
+
 #include "engine/services/SettingsStore.h"
 #include "foundation/GameState.h"
 
@@ -13,10 +15,6 @@ namespace {
 
 engine::SettingsStore& Store() {
     return engine::SettingsStore::getInstance();
-}
-
-std::string Num(int n) {
-    return std::to_string(n);
 }
 
 int Read(const std::string& key) {
@@ -35,18 +33,19 @@ void Change(const std::string& key, std::int64_t delta) {
     Store().flush();
 }
 
-std::string TruckKey(int truck) {
-    return "TRUCK" + Num(truck) + "KEY";
+// Keys follow printf patterns ("Upgrade_T%dApp%d").
+template <class... Args> std::string KeyOf(const char* pattern, Args... args) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, args...);
+    return buffer;
 }
-std::string AppKey(int appliance) {
-    return "Upgrade_T" + Num(TRUCKNO) + "App" + Num(appliance);
-}
-std::string FoodKey(int food) {
-    return "Upgrade_T" + Num(TRUCKNO) + "Food" + Num(food);
-}
+
+std::string TruckKey(int truck) { return KeyOf("TRUCK%dKEY", truck); }
+std::string AppKey(int appliance) { return KeyOf("Upgrade_T%dApp%d", TRUCKNO, appliance); }
+std::string FoodKey(int food) { return KeyOf("Upgrade_T%dFood%d", TRUCKNO, food); }
 std::string AchivementKey(int row) {
-    if (TRUCKNO == 1) return "TotalAchivement" + Num(row);
-    return "T" + Num(TRUCKNO) + "TotalAchivement" + Num(row);
+    if (TRUCKNO == 1) return KeyOf("TotalAchivement%d", row);
+    return KeyOf("T%dTotalAchivement%d", TRUCKNO, row);
 }
 
 constexpr const char* kLife = "Life";
