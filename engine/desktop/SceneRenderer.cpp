@@ -190,7 +190,6 @@ void SceneRenderer::drawTree(const Node* root, float opacity) {
 
 void SceneRenderer::endFrame() {
     ++frame_;
-    drawn_ = 0;
     auto evict = [this](std::map<std::string, CachedTexture>& cache, std::uint64_t keep) {
         for (auto it = cache.begin(); it != cache.end();) {
             if (it->second.lastUsed + keep < frame_)

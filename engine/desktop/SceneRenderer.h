@@ -64,7 +64,7 @@ public:
     // Call once per presented frame: textures unused for a while are dropped.
     void endFrame();
 
-    // Nodes drawn (something put on the output) since the last drawFrame / endFrame.
+    // Nodes that put something on the output in the last drawFrame (and drawTree calls since).
     int drawnCount() const { return drawn_; }
 
     // The colour of an image's placeholder box (also used for skeletons and particles by name).

@@ -88,7 +88,7 @@ TEST_F(RendererTest, PlaceholderFillsItsCataloguedBoxAndNothingElse) {
     // Just outside each edge: background.
     for (Vec2 p : {Vec2(147, 300), Vec2(253, 300), Vec2(200, 272), Vec2(200, 328)})
         EXPECT_TRUE(isBackground(at(p.x, p.y))) << p.x << "," << p.y << " " << describe(at(p.x, p.y));
-    EXPECT_EQ(out.renderer().drawnCount(), 0); // counted per frame, reset by endFrame
+    EXPECT_EQ(out.renderer().drawnCount(), 1);
 }
 
 TEST_F(RendererTest, PlaceholderColoursDifferByName) {
@@ -120,6 +120,7 @@ TEST_F(RendererTest, HiddenAndTransparentNodesAreSkippedWithTheirChildren) {
         render();
         EXPECT_EQ(!isBackground(at(450, 450)), c.drawn) << c.what << " child " << describe(at(450, 450));
         EXPECT_EQ(!isBackground(at(60, 110)), c.drawn) << c.what << " node " << describe(at(60, 110));
+        EXPECT_EQ(out.renderer().drawnCount(), c.drawn ? 2 : 0) << c.what;
     }
 }
 
@@ -419,6 +420,17 @@ TEST_F(OrientationTest, SkewedImagesAreStillDrawn) {
     EXPECT_TRUE(near(at(512 - 60, 384 + 5), Color3B(255, 0, 0), 10)) << describe(at(452, 389));
     EXPECT_TRUE(near(at(512 + 60, 384 - 5), Color3B(0, 255, 0), 10)) << describe(at(572, 379));
     EXPECT_TRUE(isBackground(at(512, 384 + 60)));
+}
+
+TEST_F(RendererTest, NoticeIsABannerOverTheMiddleOfTheFrame) {
+    scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)));
+    out.renderer().drawFrame();
+    out.renderer().drawNotice("Rewarded video (test ad) - 2.0 s");
+    int dark = 0;
+    for (int x = 312; x < 712; x += 4) dark += out.pixel(x, 384 - 20).r < 80;
+    EXPECT_GT(dark, 50) << "the banner's dark box behind the text";
+    EXPECT_TRUE(near(out.pixel(20, 20), Color3B(255, 255, 255)));
+    EXPECT_TRUE(near(out.pixel(512, 700), Color3B(255, 255, 255)));
 }
 
 TEST_F(RendererTest, ScreenshotIsAPngOfTheCurrentFrame) {
