@@ -16,6 +16,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -68,8 +69,9 @@ protected:
 };
 
 std::string describe(const Color4B& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-           std::to_string(c.a) + ")";
+    char text[48];
+    std::snprintf(text, sizeof text, "(%d, %d, %d, %d)", c.r, c.g, c.b, c.a);
+    return text;
 }
 
 TEST_F(RendererTest, PlaceholderFillsItsCataloguedBoxAndNothingElse) {
