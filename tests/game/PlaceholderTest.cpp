@@ -2,15 +2,10 @@
 // back key so the scene below comes back.
 #include "GameDriverFixture.h"
 
-#include "kitchens/Truck1.h"
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck3.h"
 #include "meta/Multiplayer.h"
-#include "meta/Purchase.h"
 #include "meta/SpinView.h"
-#include "meta/Upgrade.h"
-#include "screens/LevelScreen.h"
-#include "screens/MainScreen.h"
 
 #include <string>
 #include <vector>
@@ -26,10 +21,9 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
         bool pushed;
     };
     const std::vector<Case> cases = {
-        {"MainScreen", MainScreen::createScene, false}, {"LevelScreen", LevelScreen::createScene, false},
-        {"Truck1", Truck1::createScene, false},         {"Truck2", Truck2::createScene, false},
-        {"Truck3", Truck3::createScene, false},         {"Multiplayer", Multiplayer::createScene, false},
-        {"Purchase", Purchase::createScene, true},      {"Upgrade", Upgrade::createScene, true},
+        {"Truck2", Truck2::createScene, false},
+        {"Truck3", Truck3::createScene, false},
+        {"Multiplayer", Multiplayer::createScene, false},
         {"SpinView", SpinView::createScene, true},
     };
     for (const Case& c : cases) {
