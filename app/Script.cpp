@@ -6,6 +6,7 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/services/WallClock.h"
 #include "engine/testkit/Driver.h"
+#include "engine/testkit/NodeQuery.h"
 
 #include <nlohmann/json.hpp>
 
@@ -145,7 +146,8 @@ std::optional<double> ParseLocalClock(std::string_view text) {
     return engine::testkit::Driver::epochOfLocal(*year, *month, *day, *hour, *minute, *second);
 }
 
-ScriptRunner::ScriptRunner(engine::testkit::Driver& driver, std::ostream& out) : driver_(driver), out_(out) {}
+ScriptRunner::ScriptRunner(engine::testkit::Driver& driver, std::ostream& out, ScriptInput* input)
+    : driver_(driver), out_(out), input_(input) {}
 
 std::optional<ScriptError> ScriptRunner::run(std::istream& in) {
     std::string line;
@@ -165,13 +167,19 @@ std::optional<std::string> ScriptRunner::runLine(std::string_view raw) {
     if (command == "wait") {
         const std::optional<double> seconds = ParseNumber(rest);
         if (!seconds || *seconds < 0) return "wait needs a number of seconds (0 or more), got " + Quote(rest);
-        driver_.advance(*seconds);
+        if (input_)
+            input_->advance(*seconds);
+        else
+            driver_.advance(*seconds);
         return std::nullopt;
     }
     if (command == "tap") return tap(rest);
     if (command == "back") {
         if (auto error = NoArguments(command, rest)) return error;
-        driver_.back();
+        if (input_)
+            input_->back();
+        else
+            driver_.back();
         return std::nullopt;
     }
     if (command == "background") {
@@ -211,6 +219,7 @@ std::optional<std::string> ScriptRunner::runLine(std::string_view raw) {
     if (command == "dump") return dump(rest);
     if (command == "screenshot") {
         if (rest.empty()) return std::string("screenshot needs a file name");
+        if (input_) return input_->screenshot(std::string(rest));
         if (!SaveScreenshot(std::string(rest))) return "cannot write the screenshot " + std::string(rest);
         return std::nullopt;
     }
@@ -223,7 +232,11 @@ std::optional<std::string> ScriptRunner::tap(std::string_view arguments) {
         const std::optional<double> x = ParseNumber(words[0]);
         const std::optional<double> y = ParseNumber(words[1]);
         if (x && y) {
-            driver_.tap(engine::Vec2(static_cast<float>(*x), static_cast<float>(*y)));
+            const engine::Vec2 point(static_cast<float>(*x), static_cast<float>(*y));
+            if (input_)
+                input_->tap(point);
+            else
+                driver_.tap(point);
             return std::nullopt;
         }
     }
@@ -271,7 +284,10 @@ std::optional<std::string> ScriptRunner::tap(std::string_view arguments) {
         return "nothing on screen matches " + std::string(kind) + "=" + value +
                (match > 1 ? " #" + std::to_string(match) : std::string());
     }
-    driver_.tapNode(node);
+    if (input_)
+        input_->tap(engine::testkit::worldCentre(*node));
+    else
+        driver_.tapNode(node);
     return std::nullopt;
 }
 
@@ -318,13 +334,16 @@ std::optional<std::string> ScriptRunner::dump(std::string_view what) {
     return std::nullopt;
 }
 
-const char* const kScriptHelp = R"(usage: galley [--assets DIR] [--save-dir DIR] [--seconds N] [--screenshot OUT.png]
+const char* const kScriptHelp =
+    R"(usage: galley [--assets DIR] [--save-dir DIR] [--seconds N] [--screenshot OUT.png] [--script FILE]
        galley --headless --script FILE [options]
        galley --help
 
 Without --headless the game plays in a 1024 x 768 window (resizable; mouse = touch, Escape or
 Backspace = the back key; ads and purchases answer like a store's test mode). Without a display it
-says so and exits 2.
+says so and exits 2. With --script the script plays in the window first, as a player would:
+taps and the back key are mouse and key events sent into the window, each 'wait' frame is drawn,
+'screenshot' saves what the window shows; then the window closes (or runs on for --seconds N).
 With --headless it runs without a window through the game driver, plays a script and exits 0; a
 bad script line stops it with a message naming the line and exit status 1 (2 for a bad command
 line).
@@ -336,7 +355,8 @@ options:
   --screenshot OUT.png  after the script (or when the window closes) save the frame as a PNG;
                         works without a display
   --seconds N           window: close it after N seconds
-  --script FILE         the script to play; "-" reads it from standard input
+  --script FILE         the script to play; "-" reads it from standard input (window
+                        mode too)
   --save-dir DIR        where the saved progress lives (default: a new temporary folder,
                         removed at exit); created when missing
   --seed N              seed of the game's random generator (default 5489)

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Types.h"
+
 namespace engine::testkit {
 class Driver;
 }
@@ -17,12 +19,27 @@ struct ScriptError {
     std::string message;
 };
 
+// Where a script's time, touches, back key and screenshots go. By default (no input given to the
+// runner) the driver runs the frames and screenshots are rendered offscreen; the window mode sends
+// them through the real window instead.
+class ScriptInput {
+public:
+    virtual ~ScriptInput() = default;
+    virtual void advance(double seconds) = 0;
+    // A touch that begins and ends at a design-space point.
+    virtual void tap(const engine::Vec2& designPoint) = 0;
+    virtual void back() = 0;
+    // Nothing on success, else what went wrong.
+    virtual std::optional<std::string> screenshot(const std::string& path) = 0;
+};
+
 // Plays a galley script against a booted driver. One command a line; "#" starts a comment (at the
 // start of a line, or after a blank when not followed by a digit: "#2" after a blank picks the
 // second match of a tap). Dumps print one JSON object on one line to `out`.
 class ScriptRunner {
 public:
-    ScriptRunner(engine::testkit::Driver& driver, std::ostream& out);
+    // `input` (kept, not owned) replaces the driver's own frames, touches and offscreen screenshots.
+    ScriptRunner(engine::testkit::Driver& driver, std::ostream& out, ScriptInput* input = nullptr);
 
     // Runs one line; nothing on success, else what is wrong with it.
     std::optional<std::string> runLine(std::string_view line);
@@ -36,6 +53,7 @@ private:
 
     engine::testkit::Driver& driver_;
     std::ostream& out_;
+    ScriptInput* input_;
 };
 
 // The line without its comment (quotes respected); blanks around it trimmed.

@@ -1,15 +1,85 @@
 #include "app/WindowMode.h"
 
+#include "app/Script.h"
+
 #include "engine/desktop/WindowHost.h"
 #include "engine/services/FileUtils.h"
 #include "engine/testkit/Driver.h"
 #include "engine/testkit/Registry.h"
 #include "foundation/DriverRegistration.h"
 
+#include <cmath>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 
 namespace galley {
+
+namespace {
+
+// A script's input as the player would give it: SDL events pushed into the real window's queue,
+// picked up by the host's event loop in the frames that follow, and frames really drawn.
+class WindowInput final : public ScriptInput {
+public:
+    explicit WindowInput(engine::desktop::WindowHost& host) : host_(host) {}
+
+    void advance(double seconds) override {
+        if (!std::isfinite(seconds) || seconds <= 0.0) return;
+        const long frames = std::lround(seconds * 60.0);
+        for (long i = 0; i < frames && !host_.quitRequested(); ++i) step();
+    }
+    void tap(const engine::Vec2& design) override {
+        const engine::Vec2 pixel = host_.toWindow(design);
+        push(mouse(SDL_MOUSEBUTTONDOWN, pixel));
+        step();
+        push(mouse(SDL_MOUSEBUTTONUP, pixel));
+        step();
+    }
+    void back() override {
+        push(key(SDL_KEYDOWN));
+        push(key(SDL_KEYUP));
+        step();
+    }
+    std::optional<std::string> screenshot(const std::string& path) override {
+        const std::optional<engine::desktop::WindowCapture> shot = host_.saveWindowPng(path);
+        if (!shot) return "cannot save the window to " + path;
+        std::cout << "screenshot saved to " << path << " (" << shot->width << " x " << shot->height << ", "
+                  << shot->colours << (shot->colours == 1 ? " colour)" : " colours)") << std::endl;
+        return std::nullopt;
+    }
+
+private:
+    void step() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) host_.handleEvent(event);
+        host_.frame(1.0 / 60.0);
+    }
+    static void push(SDL_Event event) { SDL_PushEvent(&event); }
+    SDL_Event mouse(Uint32 type, const engine::Vec2& pixel) const {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = host_.windowId();
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = static_cast<Sint32>(std::lround(pixel.x));
+        event.button.y = static_cast<Sint32>(std::lround(pixel.y));
+        return event;
+    }
+    SDL_Event key(Uint32 type) const {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = host_.windowId();
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        event.key.keysym.sym = SDLK_ESCAPE;
+        return event;
+    }
+
+    engine::desktop::WindowHost& host_;
+};
+
+} // namespace
 
 int RunWindow(const WindowOptions& options) {
     using engine::desktop::WindowHost;
@@ -22,6 +92,18 @@ int RunWindow(const WindowOptions& options) {
                      "(or a 'screenshot FILE.png' line anywhere in a script).\n";
         return 2;
     }
+    std::ifstream file;
+    std::istream* script = nullptr;
+    if (options.script == "-") {
+        script = &std::cin;
+    } else if (!options.script.empty()) {
+        file.open(options.script);
+        if (!file) {
+            std::cerr << "galley: cannot read the script " << options.script << "\n";
+            return 2;
+        }
+        script = &file;
+    }
     RegisterGameWithDriver();
 
     // The store's answers go to the game's native entry points, as the Java side would call them.
@@ -32,7 +114,8 @@ int RunWindow(const WindowOptions& options) {
     engine::desktop::WindowConfig config;
     config.assetFolder = options.assets;
     config.runSeconds = options.seconds;
-    config.screenshotOnExit = options.screenshot;
+    // After a script the window closes unless it is to run on.
+    if (!script || options.seconds > 0.0) config.screenshotOnExit = options.screenshot;
     config.store.rewardCompleted = [fire] { fire(testkit::kRewardCompleted); };
     config.store.rewardClosed = [fire] { fire(testkit::kRewardClosed); };
     config.store.purchaseCompleted = [fire](const std::string&) { fire(testkit::kPurchaseCompleted); };
@@ -58,6 +141,23 @@ int RunWindow(const WindowOptions& options) {
     if (!game.boot()) {
         std::cerr << "galley: the game did not launch\n";
         return 1;
+    }
+    if (script) {
+        WindowInput input(host);
+        ScriptRunner runner(game, std::cout, &input);
+        if (std::optional<ScriptError> error = runner.run(*script)) {
+            const std::string name = options.script == "-" ? "<stdin>" : options.script;
+            std::cerr << "galley: " << name << ":" << error->line << ": " << error->message << "\n";
+            return 1;
+        }
+        if (options.seconds <= 0.0 || host.quitRequested()) {
+            if (options.screenshot.empty()) return 0;
+            if (std::optional<std::string> error = input.screenshot(options.screenshot)) {
+                std::cerr << "galley: " << *error << "\n";
+                return 1;
+            }
+            return 0;
+        }
     }
     std::cout << "galley: playing in a window (mouse = touch, Escape / Backspace = back; close the "
                  "window to quit)\n"

@@ -15,12 +15,22 @@ struct WindowOptions {
     double seconds = 0.0;
     // Also save the last frame as a PNG here ("" for none).
     std::string screenshot;
+    // A galley script played in the window before the player takes over ("" for none, "-" for
+    // standard input); see RunWindow.
+    std::string script;
 };
 
 // Plays the game in a 1024 x 768 desktop window (see engine::desktop::WindowHost): real time, the
 // system clock, mouse as touches, Escape / Backspace as the back key, a test store for ads and
 // purchases. Without a display it says so, points to the headless screenshot mode and returns 2.
 // Returns 1 when the game does not launch, else 0 once the window closes.
+//
+// With a script, its lines run in the window first: `wait` runs that many real frames (drawn and
+// shown) of 1/60 s of game time each, `tap` and `back` become mouse and key events pushed into the
+// window's event queue at the window pixel over the design point, `screenshot` saves what the
+// window shows and prints "screenshot saved to FILE (W x H, N colours)"; the other lines act as in
+// the headless mode. Then the window closes, or runs on for `seconds` when they are set. A bad
+// line stops it with the line's number and returns 1.
 int RunWindow(const WindowOptions& options);
 
 } // namespace galley

@@ -1,6 +1,6 @@
 // The galley command: plays the game in a desktop window, or headless from a script.
-#include "app/Script.h"
 #include "app/Screenshot.h"
+#include "app/Script.h"
 #include "app/WindowMode.h"
 
 #include "engine/testkit/Driver.h"
@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
         window.seed = cl.seed;
         window.seconds = cl.seconds;
         window.screenshot = cl.screenshot;
+        window.script = cl.script;
         return galley::RunWindow(window);
     }
     if (cl.script.empty()) return Usage("--headless needs --script FILE (or - for standard input)");

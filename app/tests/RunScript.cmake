@@ -5,6 +5,9 @@
 #   # expect-stdout: REGEX                   standard output must match (any number of these)
 #   # expect-stderr: REGEX                   standard error must match
 # Usage: cmake -DGALLEY=<binary> -DSCRIPT=<file> -P RunScript.cmake
+# With -DWINDOW=ON the script plays in the window (no --headless), on a virtual X display of its
+# own when -DXVFB_RUN=<xvfb-run> is given; -DFRESH_DIR=<folder> removes that folder first (a save
+# folder that must start empty).
 file(READ "${SCRIPT}" text)
 
 set(expected_exit 0)
@@ -35,7 +38,18 @@ while(NOT text STREQUAL "")
   endif()
 endwhile()
 
-execute_process(COMMAND "${GALLEY}" --headless --script "${SCRIPT}" ${extra_args}
+set(mode --headless)
+set(launcher "")
+if(WINDOW)
+  set(mode "")
+  if(XVFB_RUN)
+    set(launcher "${XVFB_RUN}" -a -s "-screen 0 1280x1024x24")
+  endif()
+endif()
+if(FRESH_DIR)
+  file(REMOVE_RECURSE "${FRESH_DIR}")
+endif()
+execute_process(COMMAND ${launcher} "${GALLEY}" ${mode} --script "${SCRIPT}" ${extra_args}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(failed FALSE)
 if(NOT "${status}" STREQUAL "${expected_exit}")
@@ -53,5 +67,5 @@ foreach(kind out err)
   endif()
 endforeach()
 if(failed)
-  message(FATAL_ERROR "galley --headless --script ${SCRIPT}\n--- stdout:\n${out}\n--- stderr:\n${err}")
+  message(FATAL_ERROR "galley ${mode} --script ${SCRIPT}\n--- stdout:\n${out}\n--- stderr:\n${err}")
 endif()

@@ -13,8 +13,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 
 namespace engine::desktop {
 
@@ -137,6 +139,19 @@ Vec2 WindowHost::toDesign(int x, int y) const {
                 (windowSize_.height - py) * design.height / windowSize_.height);
 }
 
+Vec2 WindowHost::toWindow(const Vec2& design) const {
+    if (const View* view = Director::getInstance()->getView()) {
+        const Size frame = view->getFrameSize();
+        if (frame.width <= 0.0f || frame.height <= 0.0f) return Vec2();
+        const Vec2 pixel = view->designToFrame(design);
+        return Vec2(pixel.x * windowSize_.width / frame.width, pixel.y * windowSize_.height / frame.height);
+    }
+    const Size size = Director::getInstance()->getWinSize();
+    if (size.width <= 0.0f || size.height <= 0.0f) return Vec2();
+    return Vec2(design.x * windowSize_.width / size.width,
+                windowSize_.height - design.y * windowSize_.height / size.height);
+}
+
 void WindowHost::setBackground(bool away) {
     if (away == background_) return;
     background_ = away;
@@ -240,22 +255,47 @@ int WindowHost::run() {
     return 0;
 }
 
-bool WindowHost::saveWindowPng(const std::string& path) {
-    if (!renderer_ || !scene_) return false;
+namespace {
+
+int countColours(const SDL_Surface& surface) {
+    std::unordered_set<Uint32> seen;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            seen.insert(row[x]);
+            if (static_cast<int>(seen.size()) >= WindowCapture::kMaxColours)
+                return WindowCapture::kMaxColours;
+        }
+    }
+    return static_cast<int>(seen.size());
+}
+
+} // namespace
+
+std::optional<WindowCapture> WindowHost::saveWindowPng(const std::string& path) {
+    if (!renderer_ || !scene_) return std::nullopt;
     // The frame is drawn once more and read back from the window's own renderer before it is
     // presented (after a present the back buffer's content is undefined).
     scene_->drawFrame();
     scene_->drawNotice(store_->notice());
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
+        SDL_RenderPresent(renderer_.get());
+        scene_->endFrame();
+        return std::nullopt;
+    }
     SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                            shot->pitch) == 0;
     SDL_RenderPresent(renderer_.get());
     scene_->endFrame();
     if (ok) ok = IMG_SavePNG(shot.get(), path.c_str()) == 0;
-    if (!ok) Log::error("desktop", "cannot save the window to " + path + ": " + SDL_GetError());
-    return ok;
+    if (!ok) {
+        Log::error("desktop", "cannot save the window to " + path + ": " + SDL_GetError());
+        return std::nullopt;
+    }
+    return WindowCapture{w, h, countColours(*shot)};
 }
 
 } // namespace engine::desktop

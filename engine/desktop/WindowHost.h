@@ -6,12 +6,22 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine::desktop {
 
 class SceneRenderer;
 class SoundPlayer;
+
+// What a saved window frame held: its size in pixels and how many distinct colours it has
+// (counted up to kMaxColours; 1 for a blank frame).
+struct WindowCapture {
+    static constexpr int kMaxColours = 4096;
+    int width = 0;
+    int height = 0;
+    int colours = 0;
+};
 
 struct WindowConfig {
     int width = 1024;
@@ -59,6 +69,8 @@ public:
     // Opens the window; false with a reason in error() when there is no display.
     bool open();
     bool isOpen() const { return window_ != nullptr; }
+    // The window's SDL id (for events addressed to it); 0 without a window.
+    Uint32 windowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
     void installServices();
     const std::string& error() const { return error_; }
 
@@ -67,8 +79,9 @@ public:
     int run();
     // One frame of dt seconds (run() calls it with the real elapsed time).
     void frame(double dt);
-    // Draws the frame into the window and saves what the window shows as a PNG.
-    bool saveWindowPng(const std::string& path);
+    // Draws the frame into the window and saves what the window shows as a PNG; nothing when
+    // there is no window or the file cannot be written.
+    std::optional<WindowCapture> saveWindowPng(const std::string& path);
 
     // Turns one window event into game input (called by run(); usable without a window).
     void handleEvent(const SDL_Event& event);
@@ -79,6 +92,8 @@ public:
     // Window pixel (top-left origin) to design point, through the director's view when it has
     // one (stretched over the window), else by the design size.
     Vec2 toDesign(int x, int y) const;
+    // Design point to the window pixel over it (the inverse of toDesign, not rounded).
+    Vec2 toWindow(const Vec2& design) const;
 
     TestStore& store() { return *store_; }
     SceneRenderer* renderer() { return scene_.get(); }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -131,6 +132,41 @@ TEST_F(HostTest, ResizedWindowStretchesTheDesignResolution) {
     host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 1024, 96));
     host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 2048, 384));
     EXPECT_EQ(step(), (Lines{"began 512,576", "ended 1024,0"}));
+}
+
+// Scripted taps in the window go out as the pixel over a design point and must come back to it,
+// with and without a view, stretched or letterboxed.
+TEST_F(HostTest, WindowPixelOfADesignPointLeadsBackToIt) {
+    struct Case {
+        bool view;
+        int width, height;
+        ResolutionPolicy policy;
+    };
+    for (const Case& c : {Case{false, 1024, 768, ResolutionPolicy::ExactFit},
+                          Case{false, 2048, 384, ResolutionPolicy::ExactFit},
+                          Case{true, 1280, 720, ResolutionPolicy::ExactFit},
+                          Case{true, 1280, 720, ResolutionPolicy::ShowAll}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.view ? " view" : "") +
+                     " policy " + std::to_string(static_cast<int>(c.policy)));
+        Director::getInstance()->setView(nullptr);
+        if (c.view) {
+            auto view =
+                View::create("galley", Size(static_cast<float>(c.width), static_cast<float>(c.height)));
+            view->setDesignResolutionSize(1024, 768, c.policy);
+            Director::getInstance()->setView(std::move(view));
+        }
+        WindowHost host;
+        host.handleEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED, c.width, c.height));
+        for (const Vec2 design : {Vec2(0, 0), Vec2(512, 384), Vec2(1000, 20), Vec2(37, 700)}) {
+            const Vec2 pixel = host.toWindow(design);
+            EXPECT_GE(pixel.x, -0.01f);
+            EXPECT_LE(pixel.x, c.width + 0.01f);
+            const Vec2 back =
+                host.toDesign(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)));
+            EXPECT_NEAR(back.x, design.x, 2.0f);
+            EXPECT_NEAR(back.y, design.y, 2.0f);
+        }
+    }
 }
 
 TEST_F(HostTest, EscapeAndBackspaceAreTheBackKey) {
