@@ -15,8 +15,10 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace engine::desktop {
 
@@ -134,6 +136,14 @@ Color3B SceneRenderer::placeholderColor(const std::string& name) {
     const float saturation = 0.35f + static_cast<float>((h >> 9) % 30u) / 100.0f;
     const float value = 0.72f + static_cast<float>((h >> 17) % 20u) / 100.0f;
     return hsv(hue, saturation, value);
+}
+
+bool SceneRenderer::isDimmerImage(const std::string& name) {
+    const std::string_view base = std::string_view(name).substr(name.find_last_of('/') + 1);
+    if (base.size() < 5) return false;
+    for (std::size_t i = 0; i < 5; ++i)
+        if (std::tolower(static_cast<unsigned char>(base[i])) != "black"[i]) return false;
+    return true;
 }
 
 Size SceneRenderer::outputSize() const {
@@ -502,6 +512,13 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, const Size& s
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) return nullptr;
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+
+    // Screen dimmers ("BlackBg.png" behind popups) are translucent black in the game's art; an
+    // opaque box there would hide the screen behind the popup.
+    if (isDimmerImage(name)) {
+        SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, kDimmerAlpha));
+        return surface;
+    }
 
     const Color3B fill = placeholderColor(name);
     const Color3B edge(static_cast<uint8_t>(fill.r * 0.55f), static_cast<uint8_t>(fill.g * 0.55f),

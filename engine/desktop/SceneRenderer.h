@@ -69,6 +69,10 @@ public:
 
     // The colour of an image's placeholder box (also used for skeletons and particles by name).
     static Color3B placeholderColor(const std::string& name);
+    // Whether the image is a screen dimmer (its name starts with "Black", any case): its
+    // placeholder is plain black at kDimmerAlpha, without a box or a name.
+    static bool isDimmerImage(const std::string& name);
+    static constexpr int kDimmerAlpha = 150;
 
 private:
     struct CachedTexture {

@@ -29,7 +29,7 @@ namespace {
 
 constexpr const char* kCatalogue = R"({
   "images": { "Box.png": [100, 50], "Wide.png": [200, 20], "Big.png": [400, 300],
-              "Other.png": [100, 50], "Bar.png": [200, 40], "Dial.png": [200, 200] },
+              "Other.png": [100, 50], "BlackBg.png": [1024, 768], "Bar.png": [200, 40], "Dial.png": [200, 200] },
   "skeletons": { "chef": { "bounds": [-40, 0, 80, 120], "animations": { "idle": 1.0, "wave": 0.5 } } }
 })";
 
@@ -96,6 +96,23 @@ TEST_F(RendererTest, PlaceholderFillsItsCataloguedBoxAndNothingElse) {
 TEST_F(RendererTest, PlaceholderColoursDifferByName) {
     EXPECT_EQ(SceneRenderer::placeholderColor("Box.png"), SceneRenderer::placeholderColor("Box.png"));
     EXPECT_NE(SceneRenderer::placeholderColor("Box.png"), SceneRenderer::placeholderColor("Other.png"));
+}
+
+// A popup's dimmer darkens the screen behind it instead of covering it with a box.
+TEST_F(RendererTest, DimmerPlaceholderIsTranslucentBlackOverTheScreen) {
+    EXPECT_TRUE(SceneRenderer::isDimmerImage("BlackBg.png"));
+    EXPECT_TRUE(SceneRenderer::isDimmerImage("ui/blackout.png"));
+    EXPECT_FALSE(SceneRenderer::isDimmerImage("Box.png"));
+    EXPECT_FALSE(SceneRenderer::isDimmerImage("Blac.png"));
+    addSprite("Box.png", Vec2(200, 300));
+    addSprite("BlackBg.png", Vec2(512, 384), nullptr, 1);
+    render();
+    const Color3B fill = SceneRenderer::placeholderColor("Box.png");
+    const float keep = 1.0f - SceneRenderer::kDimmerAlpha / 255.0f;
+    const Color3B dimmed(static_cast<uint8_t>(fill.r * keep), static_cast<uint8_t>(fill.g * keep),
+                         static_cast<uint8_t>(fill.b * keep));
+    EXPECT_TRUE(near(at(160, 315), dimmed, 4)) << describe(at(160, 315));
+    EXPECT_TRUE(isBackground(at(600, 600))) << describe(at(600, 600));
 }
 
 TEST_F(RendererTest, HiddenAndTransparentNodesAreSkippedWithTheirChildren) {
