@@ -438,7 +438,10 @@ void SceneRenderer::drawSkeleton(const SkeletonNode* skeleton, const AffineTrans
     const Rect px = m.apply(bounds);
     if (px.size.width >= 8.0f && px.size.height >= 8.0f) {
         const SDL_Color white{255, 255, 255, toByte(255.0f * alpha)};
-        pixelText(caption, px.getMinX() + 4.0f, px.getMinY() + 3.0f, 13, white, false);
+        // 13 pixels on a 768-pixel-high output, smaller on smaller ones (never below 8).
+        const int size =
+            std::clamp(static_cast<int>(std::lround(13.0f * outputSize().height / kDesignHeight)), 8, 13);
+        pixelText(caption, px.getMinX() + 4.0f, px.getMinY() + 3.0f, size, white, false);
     }
     ++drawn_;
 }
