@@ -6,9 +6,7 @@
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck3.h"
 #include "meta/Multiplayer.h"
-#include "meta/Purchase.h"
 #include "meta/SpinView.h"
-#include "meta/Upgrade.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
 
@@ -29,7 +27,6 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
         {"MainScreen", MainScreen::createScene, false}, {"LevelScreen", LevelScreen::createScene, false},
         {"Truck1", Truck1::createScene, false},         {"Truck2", Truck2::createScene, false},
         {"Truck3", Truck3::createScene, false},         {"Multiplayer", Multiplayer::createScene, false},
-        {"Purchase", Purchase::createScene, true},      {"Upgrade", Upgrade::createScene, true},
         {"SpinView", SpinView::createScene, true},
     };
     for (const Case& c : cases) {
