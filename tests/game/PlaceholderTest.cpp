@@ -4,7 +4,6 @@
 
 #include "kitchens/Truck1.h"
 #include "kitchens/Truck2.h"
-#include "kitchens/Truck3.h"
 #include "meta/Multiplayer.h"
 #include "meta/SpinView.h"
 #include "screens/LevelScreen.h"
@@ -26,7 +25,7 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
     const std::vector<Case> cases = {
         {"MainScreen", MainScreen::createScene, false}, {"LevelScreen", LevelScreen::createScene, false},
         {"Truck1", Truck1::createScene, false},         {"Truck2", Truck2::createScene, false},
-        {"Truck3", Truck3::createScene, false},         {"Multiplayer", Multiplayer::createScene, false},
+        {"Multiplayer", Multiplayer::createScene, false},
         {"SpinView", SpinView::createScene, true},
     };
     for (const Case& c : cases) {
