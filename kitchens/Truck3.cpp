@@ -774,6 +774,8 @@ void Truck3::StationTouch(const Vec2& p) {
     for (int t = 0; t < ToppingCount; ++t) {
         const ToppingStation& topping = toppings[static_cast<std::size_t>(t)];
         if (!topping.unlocked || !Hit(topping.node, p)) continue;
+        // A tutorial step is not spent on a topping no bowl can take yet (its food still flying).
+        if (IS_HINT && ToppingTarget(t) == 0) continue;
         if (!Gate(kToppings[t].code)) continue;
         TapTopping(t);
         break;
@@ -858,7 +860,10 @@ bool Truck3::TapBowls(int l, const Vec2& p) {
     const LineLayout& layout = kLines[l];
     for (int j = 1; j <= 3; ++j) {
         Bowl& bowl = line.bowls[static_cast<std::size_t>(j)];
-        if (!bowl.node->isVisible() || !Hit(bowl.node, p) || !Gate(layout.bowlCode)) continue;
+        if (!bowl.node->isVisible() || !Hit(bowl.node, p)) continue;
+        // Nor on a bowl whose food has not landed.
+        if (IS_HINT && bowl.node->getTag() <= layout.plainDish - 1) continue;
+        if (!Gate(layout.bowlCode)) continue;
         PlaySound("ServePick.mp3");
         const int state = bowl.node->getTag();
         const int serial = GetFoodCustomer(state);

@@ -125,15 +125,16 @@ bool Truck3Player::TutorialStep(Truck3& k) {
     case Truck3::CustardMaker:
         return TapOnce(k.custard.machine, "custardMaker");
     case Truck3::Vegetables:
-        return TapOnce(k.toppings[Truck3::Veg].node, "topping");
+        return k.ToppingTarget(Truck3::Veg) != 0 && TapOnce(k.toppings[Truck3::Veg].node, "topping");
     case Truck3::NoodleCheese:
-        return TapOnce(k.toppings[Truck3::Cheese].node, "topping");
+        return k.ToppingTarget(Truck3::Cheese) != 0 && TapOnce(k.toppings[Truck3::Cheese].node, "topping");
     case Truck3::RedSauce:
-        return TapOnce(k.toppings[Truck3::Red].node, "topping");
+        return k.ToppingTarget(Truck3::Red) != 0 && TapOnce(k.toppings[Truck3::Red].node, "topping");
     case Truck3::WhiteSauce:
-        return TapOnce(k.toppings[Truck3::White].node, "topping");
+        return k.ToppingTarget(Truck3::White) != 0 && TapOnce(k.toppings[Truck3::White].node, "topping");
     case Truck3::PastaCheese:
-        return TapOnce(k.toppings[Truck3::PastaChs].node, "topping");
+        return k.ToppingTarget(Truck3::PastaChs) != 0 &&
+               TapOnce(k.toppings[Truck3::PastaChs].node, "topping");
     default:
         return false;
     }
