@@ -935,6 +935,14 @@ void KitchenBase::OpenShopForBoosters() {
 // ---- Dustbin ------------------------------------------------------------------------------------------
 
 void KitchenBase::CheckDelete(int kind, int index) {
+    // A tap 0.3 s or more after the first one starts over, even in the frame the reset is due.
+    const double now = Director::getInstance()->getTotalTime();
+    if (binTapCount == 1 && now - binFirstTapTime >= 0.3 - 1e-6) {
+        if (binReset) actionRunner->stopAction(binReset);
+        binReset.reset();
+        binTapCount = 0;
+        binTapIndex[1] = binTapIndex[2] = 0;
+    }
     if (kind == binTapKind) {
         ++binTapCount;
     } else {
@@ -953,6 +961,7 @@ void KitchenBase::CheckDelete(int kind, int index) {
         binTapIndex[1] = binTapIndex[2] = 0;
         if (same) ThrowToDustbin(kind, index);
     } else {
+        binFirstTapTime = now;
         if (binReset) actionRunner->stopAction(binReset);
         binReset = Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
                                         binTapCount = 0;

@@ -584,6 +584,7 @@ void Truck1::ThrowToDustbin(int kind, int index) {
         plate.topping->setVisible(false);
         plate.toast->setTag(0);
         FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, [this, index] {
+            OpenDustbin();
             plates[static_cast<std::size_t>(index)].node->setTag(PlateState::Empty);
             HandWaitingToast();
         });
@@ -596,13 +597,10 @@ void Truck1::ThrowToDustbin(int kind, int index) {
         machine.node->setTag(StationState::Idle);
         machine.toast->setVisible(false);
         Sprite* copy = Gen.GetSprite(this, 1.0f, "T1_PlateBread2.png", machine.toast->getPosition(), 6);
-        FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, {});
+        FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, [this] { OpenDustbin(); });
     } else {
         return;
     }
-    dustbin->setTexture("T1_Dustbin2.png");
-    dustbin->runAction(Sequence::create(
-        DelayTime::create(0.2f), CallFunc::create([this] { dustbin->setTexture("T1_Dustbin1.png"); })));
     if (NoDustbin)
         RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), true, "you put the food in dustbin");
     if (level == 3 && IS_HINT) {
@@ -612,6 +610,13 @@ void Truck1::ThrowToDustbin(int kind, int index) {
         ParkIntro();
         StartCustomersAfterHint();
     }
+}
+
+void Truck1::OpenDustbin() {
+    dustbin->stopAllActions();
+    dustbin->setTexture("T1_Dustbin2.png");
+    dustbin->runAction(Sequence::create(
+        DelayTime::create(0.2f), CallFunc::create([this] { dustbin->setTexture("T1_Dustbin1.png"); })));
 }
 
 void Truck1::StartCustomersAfterHint() {

@@ -161,4 +161,5 @@ private:
     void TapPlate(int plate);
     void TapGlass(int glass);
     void StartCustomersAfterHint();
+    void OpenDustbin();
 };

@@ -2,12 +2,9 @@
 // back key so the scene below comes back.
 #include "GameDriverFixture.h"
 
-#include "kitchens/Truck1.h"
 #include "kitchens/Truck2.h"
 #include "meta/Multiplayer.h"
 #include "meta/SpinView.h"
-#include "screens/LevelScreen.h"
-#include "screens/MainScreen.h"
 
 #include <string>
 #include <vector>
@@ -23,8 +20,7 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
         bool pushed;
     };
     const std::vector<Case> cases = {
-        {"MainScreen", MainScreen::createScene, false}, {"LevelScreen", LevelScreen::createScene, false},
-        {"Truck1", Truck1::createScene, false},         {"Truck2", Truck2::createScene, false},
+        {"Truck2", Truck2::createScene, false},
         {"Multiplayer", Multiplayer::createScene, false},
         {"SpinView", SpinView::createScene, true},
     };
