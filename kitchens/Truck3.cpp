@@ -743,6 +743,11 @@ bool Truck3::Gate(int code) {
     return true;
 }
 
+bool Truck3::TutorialServes(int dish) const {
+    // A tutorial step is not spent on a bowl that nobody waits for yet (the order still popping).
+    return !IS_HINT || GetFoodCustomer(dish) != 0;
+}
+
 void Truck3::StationTouch(const Vec2& p) {
     if (custardUnlocked) {
         if (Hit(custard.machine, p) && custard.IsIdle() && IsCustBowlEmpty() && Gate(CustardMaker)) {
@@ -752,7 +757,8 @@ void Truck3::StationTouch(const Vec2& p) {
         }
         for (int j = 1; j <= 3; ++j) {
             Sprite* bowl = custard.containers[static_cast<std::size_t>(j)];
-            if (bowl->getTag() == PlateState::Full && Hit(bowl, p) && Gate(CustardBowl)) {
+            if (bowl->getTag() == PlateState::Full && Hit(bowl, p) && TutorialServes(DishId::CustardApple) &&
+                Gate(CustardBowl)) {
                 TapCustardBowl(j);
                 break;
             }
@@ -760,7 +766,8 @@ void Truck3::StationTouch(const Vec2& p) {
     }
     for (int j = 1; j <= 3; ++j) {
         Sprite* bowl = soup.containers[static_cast<std::size_t>(j)];
-        if (bowl->getTag() == PlateState::Full && Hit(bowl, p) && Gate(SoupBowl)) {
+        if (bowl->getTag() == PlateState::Full && Hit(bowl, p) && TutorialServes(DishId::TomatoSoup) &&
+            Gate(SoupBowl)) {
             TapSoupBowl(j);
             break;
         }
@@ -861,8 +868,8 @@ bool Truck3::TapBowls(int l, const Vec2& p) {
     for (int j = 1; j <= 3; ++j) {
         Bowl& bowl = line.bowls[static_cast<std::size_t>(j)];
         if (!bowl.node->isVisible() || !Hit(bowl.node, p)) continue;
-        // Nor on a bowl whose food has not landed.
-        if (IS_HINT && bowl.node->getTag() <= layout.plainDish - 1) continue;
+        // Nor on a bowl whose food has not landed or that nobody waits for yet.
+        if (IS_HINT && GetFoodCustomer(bowl.node->getTag()) == 0) continue;
         if (!Gate(layout.bowlCode)) continue;
         PlaySound("ServePick.mp3");
         const int state = bowl.node->getTag();

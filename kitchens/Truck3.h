@@ -164,6 +164,7 @@ private:
     void BuildToppings();
     // The gate, also parking the kitchen's own pointer when a tutorial tap is accepted.
     bool Gate(int code);
+    bool TutorialServes(int dish) const;
     void TapSupply(int line);
     bool TapPans(int line, const engine::Vec2& p);
     void TapTopping(int topping);
