@@ -1,20 +1,42 @@
+// The scripted player against the real noodle kitchen: every level 61..100 must be won by touches
+// alone, with the upgrades a player would have bought by then.
 #include "tests/game/Truck3Player.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace kitchentest;
 
-TEST(Truck3Sweep, Probe) {
+namespace {
+
+// The upgrade level of every appliance and food of the kitchen that a level is swept with.
+int SweepUpgrades(int level) {
+    if (level <= 64) return 0;
+    if (level <= 73) return 1;
+    if (level <= 89) return 2;
+    return 3;
+}
+
+TEST(Truck3Sweep, EveryLevelOfTheNoodleKitchenIsWinnableByTouches) {
+    std::printf("level | upgrades | result | progress / target | coins | seconds\n");
     for (int level = 61; level <= 100; ++level) {
+        SCOPED_TRACE(level);
         LevelSetup setup;
         setup.level = level;
+        const int upgrades = SweepUpgrades(level);
+        for (int appliance = 1; appliance <= 4; ++appliance) setup.appliances[appliance] = upgrades;
+        setup.appliances[5] = std::min(upgrades, 2); // the bowls' top level
+        for (int food = 1; food <= 9; ++food) setup.foods[food] = upgrades;
         Truck3Session session(setup);
         ASSERT_TRUE(session.booted());
         Truck3Player player(session);
-        PlayResult r = player.Play(900);
-        std::printf("level %3d: %-18s %4d/%4d coins %4d in %6.1f s\n", level, OutcomeName(r.outcome),
+        const PlayResult r = player.Play(900.0);
+        std::printf("%5d | %8d | %-16s | %4d / %4d | %5d | %7.1f\n", level, upgrades, OutcomeName(r.outcome),
                     r.progress, r.target, r.coins, r.seconds);
+        EXPECT_EQ(r.outcome, Outcome::Won);
     }
 }
+
+} // namespace
