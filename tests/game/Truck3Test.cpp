@@ -538,3 +538,27 @@ TEST_F(Truck3Test, FirstTutorialAsksForTheSoupOnlyWhenTheSecondCustomerArrives) 
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Truck3Test, PauseFreezesThePansAndTheMakersUntilPlayResumes) {
+    Truck3& k = Boot(79);
+    Tap(k.lines[Truck3::Noodle].supply);
+    Tap(k.custard.machine);
+    D().advance(1.0);
+    IS_PAUSE = true;
+    k.PuaseThisLayer();
+    D().advance(20.0);
+    EXPECT_EQ(NoodlePan(1).node->getTag(), StationState::Cooking);
+    EXPECT_FALSE(k.custard.IsIdle());
+    EXPECT_EQ(k.soup.containers[1]->getTag(), PlateState::Empty); // the build-time batch waits too
+    IS_PAUSE = false;
+    const double ready =
+        TimeUntil([this] { return NoodlePan(1).node->getTag() == StationState::Ready; }, 10.0);
+    EXPECT_NEAR(ready, 4.5, 3 * kFrame);
+    D().advance(0.1); // the custard maker was tapped a frame later
+    EXPECT_TRUE(k.custard.IsIdle());
+    EXPECT_EQ(k.custard.containers[1]->getTag(), PlateState::Full);
+}
+
+} // namespace
