@@ -307,7 +307,7 @@ void Truck3::BuildLine(int l) {
         pan.node->setTag(StationState::Idle);
         pan.node->setVisible(i <= line.panCount);
         const Vec2 c = pan.node->getCenter();
-        Gen.GetSprite(pan.node, 1.0f, "T3_NdlPanC.png", c);
+        if (l == Noodle) Gen.GetSprite(pan.node, 1.0f, "T3_NdlPanC.png", c);
         pan.waterBack = Gen.GetSprite(pan.node, 1.0f, layout.water, c, 0, 0);
         pan.food = Gen.GetSprite(pan.node, 1.0f, layout.rawFood, c);
         pan.food->setVisible(false);

@@ -6,6 +6,7 @@
 #include "foundation/GameState.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
+#include "screens/PopupManager.h"
 
 #include <memory>
 
@@ -39,8 +40,9 @@ public:
         IS_NoBurn = setup_.noBurn;
         IS_InstantCooking = setup_.instantCook;
         IS_DoubleCoin = setup_.doubleCoin;
+        Storage::SetLife(setup_.lives);
         if (setup_.before) setup_.before();
-        engine::Scene* scene = Truck3::createScene();
+        engine::Scene* scene = setup_.fromPlayPopup ? PopupManager::createScene() : Truck3::createScene();
         if (scene == nullptr) return false;
         director->runWithScene(scene);
         return true;

@@ -2,10 +2,15 @@
 // alone, with the upgrades a player would have bought by then.
 #include "tests/game/Truck3Player.h"
 
+#include "engine/nodes/Sprite.h"
+#include "foundation/Storage.h"
+#include "screens/PopupManager.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace kitchentest;
 
@@ -17,6 +22,32 @@ int SweepUpgrades(int level) {
     if (level <= 73) return 1;
     if (level <= 89) return 2;
     return 3;
+}
+
+TEST(Truck3EndToEnd, FirstNoodleLevelFromThePlayPopupToItsRewards) {
+    LevelSetup setup;
+    setup.level = 61;
+    setup.fromPlayPopup = true;
+    auto session = std::make_unique<Truck3Session>(setup);
+    engine::testkit::Driver& d = session->driver();
+    auto* popups = d.findAs<PopupManager>();
+    ASSERT_NE(popups, nullptr);
+    popups->ShowPlayPopup();
+    ASSERT_TRUE(d.runUntil([&] { return popups->PlayPopup()->getTag() == 1; }, 3.0));
+    d.tapNode(popups->playPopupPlayButton);
+    ASSERT_TRUE(d.runUntil([&] { return session->kitchen() != nullptr; }, 3.0));
+    d.advance(0.6); // the fade
+    EXPECT_EQ(session->kitchen()->level, 61);
+
+    Truck3Player player(*session);
+    const PlayResult result = player.Play(600.0);
+    ASSERT_EQ(result.outcome, Outcome::Won);
+    ASSERT_TRUE(
+        d.runUntil([&] { return session->kitchen()->popupLayer->LevelCompletePopup()->getTag() == 1; }, 2.0));
+    EXPECT_EQ(Storage::GetTotalCoin(), result.coins);
+    EXPECT_EQ(Storage::GetTotalDiamond(), 1);
+    EXPECT_EQ(Storage::GetTruckKey(3), 1);
+    EXPECT_EQ(Storage::GetTotalLife(), 5);
 }
 
 TEST(Truck3Sweep, EveryLevelOfTheNoodleKitchenIsWinnableByTouches) {
