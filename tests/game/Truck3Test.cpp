@@ -562,3 +562,26 @@ TEST_F(Truck3Test, PauseFreezesThePansAndTheMakersUntilPlayResumes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Truck3Test, PastaLineCooksWithItsOwnTimeAndItsBurnPanelStandsOnTheLeft) {
+    Truck3& k = Boot(70, {{1, 3}, {2, 1}});
+    Truck3::Pan& pan = k.lines[Truck3::PastaLine].pans[1];
+    Plays("");
+    Tap(k.lines[Truck3::PastaLine].supply);
+    const std::vector<engine::AudioCall> calls = D().newAudioCalls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].file, "BreadTap.mp3"); // the pasta supply's own tap sound
+    EXPECT_EQ(calls.back().file, "T2_Tikki.mp3");
+    EXPECT_EQ(k.lines[Truck3::Noodle].pans[1].node->getTag(), StationState::Idle);
+    const double ready = TimeUntil([&pan] { return pan.node->getTag() == StationState::Ready; }, 10.0);
+    EXPECT_NEAR(ready, 4.5, 3 * kFrame); // pasta pans at level 1, whatever the noodle pans' level
+    EXPECT_EQ(pan.food->getImageName(), "T3_PanPst2.png");
+    ASSERT_TRUE(RunUntil([&k] { return k.failureState == 1; }, 20.0));
+    EXPECT_EQ(pan.food->getImageName(), "T3_PanPst3.png");
+    EXPECT_EQ(k.spotlight->getPosition(), pan.node->getPosition());
+    EXPECT_EQ(k.introPanel->getPosition(), engine::Vec2(150.0f, 300.0f));
+}
+
+} // namespace
