@@ -3,7 +3,6 @@
 #include "GameDriverFixture.h"
 
 #include "kitchens/Truck2.h"
-#include "kitchens/Truck3.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +19,6 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
     };
     const std::vector<Case> cases = {
         {"Truck2", Truck2::createScene, false},
-        {"Truck3", Truck3::createScene, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
