@@ -1,7 +1,869 @@
 #include "kitchens/Truck1.h"
 
-#include "foundation/Placeholder.h"
+#include "engine/nodes/Animation.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
+#include "foundation/Dishes.h"
+#include "foundation/GameScene.h"
+#include "foundation/GameState.h"
+#include "foundation/GeneratorClass2.h"
+#include "foundation/Storage.h"
 
-engine::Scene* Truck1::createScene() {
-    return MakePlaceholderScene<Truck1>(PlaceholderBack::Ignore);
+#include <algorithm>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kBurnActionTag = 7101;
+constexpr int kShakeActionTag = 7102;
+
+const Vec2 kMachinePos[4] = {{}, {160.0f, 230.0f}, {55.0f, 325.0f}, {200.0f, 375.0f}};
+const Vec2 kPlatePos[5] = {{}, {417.0f, 210.0f}, {609.0f, 210.0f}, {432.0f, 340.0f}, {596.0f, 340.0f}};
+constexpr float kPlateScale[5] = {1.0f, 1.0f, 1.0f, 0.85f, 0.85f};
+const Vec2 kGlassPos[4] = {{}, {999.0f, 293.0f}, {930.0f, 366.0f}, {1007.0f, 418.0f}};
+
+struct ToppingLayout {
+    const char* image;
+    const char* spoon;
+    Vec2 pos;
+    float scale;
+    int code;
+    int fromLevel;
+};
+const ToppingLayout kToppings[6] = {
+    {"", "", {}, 1.0f, 0, 0},
+    {"T1_GChutney.png", "T1_GChutney2.png", {650.0f, 65.0f}, 1.0f, Truck1::GreenChutney, 10},
+    {"T1_TChocJam.png", "T1_TChocJam1.png", {477.0f, 68.0f}, 1.0f, Truck1::ChocolateJam, 4},
+    {"T1_TPineJam.png", "T1_TPineJam2.png", {336.0f, 68.0f}, 1.0f, Truck1::PineappleJam, 7},
+    {"T1_TableSaladP.png", "T1_TSPObj1.png", {812.0f, 350.0f}, 0.9f, Truck1::Salad, 12},
+    {"T1_TableFruit.png", "T1_TableFruitI1.png", {857.0f, 230.0f}, 1.0f, Truck1::Fruits, 15},
+};
+
+int MinCount(int applianceLevel, int most) {
+    return std::clamp(applianceLevel + 1, 1, most);
+}
+
+} // namespace
+
+// ---- Station dial -------------------------------------------------------------------------------------
+
+void StationDial::Build(Node* parent, Vec2 pos, int z) {
+    back = Gen.GetSprite(parent, 0.0f, "Machn_ProbackGB.png", pos, z);
+    timer = Gen.GetRadialProgress(back, 1.0f, "Machn_ProbackGC.png", back->getCenter());
+    cap = Gen.GetSprite(back, 1.0f, "Machn_ProbackGU.png", back->getCenter() + Vec2(0.0f, 30.0f), 1);
+}
+
+void StationDial::SetRed(bool red) {
+    back->setTexture(red ? "Machn_ProbackRB.png" : "Machn_ProbackGB.png");
+    timer->setTexture(red ? "Machn_ProbackRC.png" : "Machn_ProbackGC.png");
+    cap->setTexture(red ? "Machn_ProbackRU.png" : "Machn_ProbackGU.png");
+    timer->setPercentage(100.0f);
+}
+
+void StationDial::PopIn(bool hidden) {
+    back->stopAllActions();
+    back->setScale(0.0f);
+    if (!hidden) back->runAction(EaseBackOut::create(ScaleTo::create(0.2f, 1.0f)));
+}
+
+void StationDial::Leave() {
+    Stop();
+    back->runAction(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)));
+}
+
+void StationDial::Stop() {
+    back->stopAllActions();
+    timer->stopAllActions();
+}
+
+void StationDial::Pause() {
+    back->pause();
+    timer->pause();
+}
+
+void StationDial::Resume() {
+    back->resume();
+    timer->resume();
+}
+
+// ---- Scene --------------------------------------------------------------------------------------------
+
+Truck1::Truck1() : KitchenBase(KitchenTraitsOf(1)) {}
+
+Truck1* Truck1::create() {
+    Truck1* layer = make<Truck1>();
+    if (!layer->init()) return nullptr;
+    return layer;
+}
+
+Scene* Truck1::createScene() {
+    return GameScene::create(create());
+}
+
+Scene* Truck1::NewScene() const {
+    return createScene();
+}
+
+void Truck1::BuildStations() {
+    plateCount = MinCount(Storage::GetUpgradeAppValue(1), 4);
+    machineCount = MinCount(Storage::GetUpgradeAppValue(2), 3);
+    glassCount = MinCount(Storage::GetUpgradeAppValue(3), 3);
+
+    breadTable = Gen.GetSprite(this, 1.0f, "Truck1_TableBread.png", Vec2(108.0f, 104.0f), 2);
+    for (std::size_t i = 0; i < looseBreads.size(); ++i) {
+        looseBreads[i] = Gen.GetSprite(breadTable, 1.0f, "T1_TBSingle.png",
+                                       Vec2(70.0f + 60.0f * static_cast<float>(i), 95.0f), 1);
+    }
+    breadTapArea = Gen.GetSprite(this, 1.0f, "Truck1_TableBread.png", Vec2(95.0f, 89.0f), -200);
+    breadTapArea->setScale(0.95f, 0.7f);
+    breadTapArea->setOpacity(0);
+    breadNoSpace = Gen.GetSprite(this, 1.0f, "Cmn_nospace.png", Vec2(108.0f, 150.0f), 12);
+    breadNoSpace->setVisible(false);
+
+    for (int m = 1; m <= 3; ++m) {
+        BreadMachine& machine = machines[static_cast<std::size_t>(m)];
+        const Vec2 pos = m <= machineCount ? kMachinePos[m] : ParkPosition;
+        machine.node = Gen.GetSprite(this, 1.0f, "Truck1_BreadMO.png", pos, 3);
+        machine.node->setTag(StationState::Idle);
+        machine.toast = Gen.GetSprite(this, 1.0f, "T1_MchBread1.png", pos + Vec2(0.0f, 20.0f), 4);
+        machine.toast->setVisible(false);
+        machine.dial.Build(this, pos + Vec2(55.0f, 40.0f), 5);
+        machine.ready = ParticleSystem::create("BreadReady.plist");
+        machine.ready->setPosition(pos + Vec2(0.0f, 30.0f));
+        machine.ready->stopSystem();
+        addChild(machine.ready, 5);
+        machine.burn = ParticleSystem::create("BreadBurn.plist");
+        machine.burn->setPosition(pos + Vec2(0.0f, 30.0f));
+        machine.burn->stopSystem();
+        addChild(machine.burn, 5);
+        for (Node* node : {static_cast<Node*>(machine.node), static_cast<Node*>(machine.toast),
+                           static_cast<Node*>(machine.dial.back), static_cast<Node*>(machine.dial.timer)})
+            RegisterPausable(node);
+    }
+
+    for (int p = 1; p <= 4; ++p) {
+        Plate& plate = plates[static_cast<std::size_t>(p)];
+        plate.baseScale = kPlateScale[p];
+        plate.node = Gen.GetSprite(this, plate.baseScale, "Truck1_TablePlate.png",
+                                   p <= plateCount ? kPlatePos[p] : ParkPosition, 2);
+        plate.node->setTag(PlateState::Empty);
+        plate.toast = Gen.GetSprite(plate.node, 1.0f, "T1_PlateBread1.png",
+                                    plate.node->getCenter() + Vec2(0.0f, 10.0f), 1);
+        plate.toast->setTag(0);
+        plate.toast->setVisible(false);
+        plate.topping = Gen.GetSprite(plate.node, 1.0f, "T1_PlateBreadChtny.png",
+                                      plate.node->getCenter() + Vec2(0.0f, 10.0f), 2);
+        plate.topping->setVisible(false);
+        RegisterPausable(plate.node);
+        RegisterPausable(plate.toast);
+        RegisterPausable(plate.topping);
+    }
+
+    for (int k = 1; k <= 5; ++k) {
+        const ToppingLayout& layout = kToppings[k];
+        ToppingStation& topping = toppings[static_cast<std::size_t>(k)];
+        topping.code = layout.code;
+        topping.fromLevel = layout.fromLevel;
+        topping.unlocked = level >= layout.fromLevel;
+        topping.baseScale = layout.scale;
+        topping.node =
+            Gen.GetSprite(this, layout.scale, layout.image, topping.unlocked ? layout.pos : ParkPosition, 2);
+        Gen.GetSprite(topping.node, 1.0f, layout.spoon, topping.node->getCenter() + Vec2(20.0f, 30.0f), 1);
+        topping.block =
+            Gen.GetSprite(topping.node, 1.0f, "Level_PlayPop_Block.png", topping.node->getCenter(), 3);
+        topping.block->setVisible(false);
+    }
+
+    strawberryBowl = Gen.GetSprite(this, 1.0f, "T1_TableStrbryB.png", Vec2(895.0f, 75.0f), 2);
+    bowlNoSpace = Gen.GetSprite(this, 1.0f, "Cmn_nospace.png", Vec2(895.0f, 130.0f), 12);
+    bowlNoSpace->setVisible(false);
+    juiceMachine = Gen.GetSprite(this, 0.9f, "T1_JuiceMixer1.png", Vec2(1024.0f, 18.0f), 3);
+    juiceMachine->setAnchorPoint(Vec2(0.4f, 0.4f));
+    juiceMachine->setTag(0);
+    juiceDial.Build(this, Vec2(1000.0f, 150.0f), 5);
+    RegisterPausable(juiceMachine);
+    RegisterPausable(juiceDial.back);
+    RegisterPausable(juiceDial.timer);
+
+    for (int g = 1; g <= 3; ++g) {
+        Glass& glass = glasses[static_cast<std::size_t>(g)];
+        const Vec2 pos = g <= glassCount ? kGlassPos[g] : ParkPosition;
+        glass.node = Gen.GetSprite(this, 1.0f, "T1_JuiceGlass1.png", pos, 3);
+        glass.node->setTag(PlateState::Empty);
+        glass.juice = Gen.GetSprite(glass.node, 0.0f, "T1_JuiceGlassJc.png", glass.node->getCenter(), 1);
+        glass.straw = Gen.GetSprite(glass.node, 1.0f, "T1_JuiceGlassStr.png",
+                                    glass.node->getCenter() + Vec2(10.0f, 40.0f), 2);
+        glass.straw->setVisible(false);
+        glass.front = Gen.GetSprite(glass.node, 1.0f, "T1_JuiceGlassFrt.png", glass.node->getCenter(), 3);
+        glass.tapArea = Gen.GetSprite(this, 1.0f, "T1_JuiceGlass1.png", pos, -200);
+        glass.tapArea->setOpacity(0);
+        RegisterPausable(glass.node);
+        RegisterPausable(glass.juice);
+        RegisterPausable(glass.straw);
+    }
+
+    dustbin = Gen.GetSprite(this, 1.0f, "T1_Dustbin1.png", kDustbinTarget + Vec2(0.0f, 20.0f), 2);
+
+    demoRunner = Node::create();
+    demoRunner->setPosition(ParkPosition);
+    addChild(demoRunner);
+    RegisterPausable(demoRunner);
+}
+
+void Truck1::AfterBuild() {
+    if (SCALE_TYPE == 2) {
+        cupcakeButton->setPositionX(cupcakeButton->getPositionX() - 40.0f);
+        autoServeButton->setPositionX(autoServeButton->getPositionX() - 40.0f);
+        pauseButton->setPositionX(pauseButton->getPositionX() + 40.0f);
+    }
+}
+
+// ---- Lookups ------------------------------------------------------------------------------------------
+
+int Truck1::GetEmptyBreadMachine() const {
+    for (int m = 1; m <= machineCount; ++m) {
+        if (machines[static_cast<std::size_t>(m)].node->getTag() == StationState::Idle) return m;
+    }
+    return 0;
+}
+
+int Truck1::ISFoodReady() const {
+    for (int m = 1; m <= machineCount; ++m) {
+        if (machines[static_cast<std::size_t>(m)].node->getTag() == StationState::Ready) return m;
+    }
+    return 0;
+}
+
+int Truck1::GetEmptyPlate() const {
+    for (int p = 1; p <= plateCount; ++p) {
+        if (plates[static_cast<std::size_t>(p)].node->getTag() == PlateState::Empty) return p;
+    }
+    return 0;
+}
+
+bool Truck1::ISGlassEmpty() const {
+    for (int g = 1; g <= glassCount; ++g) {
+        if (glasses[static_cast<std::size_t>(g)].node->getTag() == PlateState::Empty) return true;
+    }
+    return false;
+}
+
+float Truck1::GetBreadMakingTime() const {
+    return MakingTime(Storage::GetUpgradeAppValue(2));
+}
+
+float Truck1::GetJuiceMakingTime() const {
+    return MakingTime(Storage::GetUpgradeAppValue(3));
+}
+
+float Truck1::GetBreadBurningTime() {
+    return IS_NoBurn ? 1200.0f : kBurnSeconds;
+}
+
+const char* Truck1::ToppingImage(int dish) {
+    switch (dish) {
+    case DishId::GreenChutneyBread:
+        return "T1_PlateBreadChtny.png";
+    case DishId::ChocolateJamBread:
+        return "T1_PlateBreadChocJam.png";
+    case DishId::PineappleJamBread:
+        return "T1_PlateBreadPineJam.png";
+    case DishId::SaladBread:
+        return "T1_PlateBreadSalad.png";
+    case DishId::GreenChutneySaladBread:
+        return "T1_PlateBreadChtnySalad.png";
+    case DishId::ChocolateJamFruitBread:
+        return "T1_PlateBreadChocFruit.png";
+    case DishId::PineappleJamFruitBread:
+        return "T1_PlateBreadPineFruit.png";
+    default:
+        return "";
+    }
+}
+
+int Truck1::ToppedDish(int kind, int dish) {
+    switch (kind) {
+    case ToppingChutney:
+        return dish == DishId::Bread ? DishId::GreenChutneyBread : 0;
+    case ToppingChocolate:
+        return dish == DishId::Bread ? DishId::ChocolateJamBread : 0;
+    case ToppingPineapple:
+        return dish == DishId::Bread ? DishId::PineappleJamBread : 0;
+    case ToppingSalad:
+        if (dish == DishId::Bread) return DishId::SaladBread;
+        if (dish == DishId::GreenChutneyBread) return DishId::GreenChutneySaladBread;
+        return 0;
+    case ToppingFruits:
+        if (dish == DishId::ChocolateJamBread) return DishId::ChocolateJamFruitBread;
+        if (dish == DishId::PineappleJamBread) return DishId::PineappleJamFruitBread;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool Truck1::CheckEmptyToping(int kind) const {
+    for (int p = 1; p <= plateCount; ++p) {
+        const Plate& plate = plates[static_cast<std::size_t>(p)];
+        if (plate.node->getTag() == PlateState::Full && ToppedDish(kind, plate.toast->getTag()) != 0)
+            return true;
+    }
+    return false;
+}
+
+void Truck1::CreateToping(int plate, Node* node) const {
+    const Plate& source = plates[static_cast<std::size_t>(plate)];
+    const int dish = source.toast->getTag();
+    if (dish == 0) return;
+    Gen.GetSprite(node, 1.0f, "T1_PlateBread1.png", node->getCenter() + Vec2(0.0f, 10.0f), 1);
+    if (dish != DishId::Bread)
+        Gen.GetSprite(node, 1.0f, ToppingImage(dish), node->getCenter() + Vec2(0.0f, 10.0f), 2);
+}
+
+// ---- Bread machines -----------------------------------------------------------------------------------
+
+void Truck1::StartBreadMachine(int m) {
+    BreadMachine& machine = machines[static_cast<std::size_t>(m)];
+    machine.sound = PlaySoundHandle("ToasterSound.mp3");
+    machine.node->setTag(StationState::Cooking);
+    machine.dial.SetRed(false);
+    machine.toast->setTexture("T1_MchBread1.png");
+    machine.toast->setVisible(true);
+    machine.toast->runAction(
+        Spawn::create(JumpBy::create(0.2f, Vec2(), 2.0f, 1),
+                      Sequence::create(ScaleTo::create(0.1f, 0.98f), ScaleTo::create(0.1f, 1.0f))));
+    const float making = GetBreadMakingTime();
+    machine.node->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this, m] {
+                                                 BreadMachine& mc = machines[static_cast<std::size_t>(m)];
+                                                 mc.node->setTexture("Truck1_BreadMC.png");
+                                                 mc.toast->setVisible(false);
+                                                 mc.dial.PopIn(IS_InstantCooking);
+                                             }),
+                                             DelayTime::create(0.1f), CallFunc::create([this, m, making] {
+                                                 BreadMachine& mc = machines[static_cast<std::size_t>(m)];
+                                                 mc.dial.timer->runAction(Sequence::create(
+                                                     ProgressFromTo::create(making, 100.0f, 0.0f),
+                                                     CallFunc::create([this, m] { ProcessBread(m); })));
+                                             })));
+}
+
+void Truck1::ProcessBread(int m) {
+    BreadMachine& machine = machines[static_cast<std::size_t>(m)];
+    machine.dial.back->runAction(
+        Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), CallFunc::create([this, m] {
+                             BreadMachine& mc = machines[static_cast<std::size_t>(m)];
+                             mc.node->setTexture("Truck1_BreadMO.png");
+                             mc.toast->setTexture("T1_MchBread2.png");
+                             mc.toast->setVisible(true);
+                             mc.ready->resetSystem();
+                             StopSound(mc.sound);
+                             mc.sound = 0;
+                             PlaySound("ToasterSoundDone.mp3");
+                             if (demoRunning) {
+                                 demoRunning = false;
+                                 mc.node->setTag(StationState::Ready);
+                                 After(2.0f, [this] {
+                                     continueLabel->setVisible(true);
+                                     failureState = 11;
+                                 });
+                                 return;
+                             }
+                             const int plate = GetEmptyPlate();
+                             if (plate != 0)
+                                 PutBreadOnPlate(plate, m);
+                             else
+                                 BreadBurn(m);
+                         })));
+}
+
+void Truck1::PutBreadOnPlate(int p, int m) {
+    BreadMachine& machine = machines[static_cast<std::size_t>(m)];
+    Plate& plate = plates[static_cast<std::size_t>(p)];
+    machine.ready->stopSystem();
+    PlaySound("TothePlate.mp3");
+    plate.node->setTag(PlateState::Incoming);
+    machine.node->setTag(StationState::Handing);
+    machine.toast->setVisible(false);
+    Sprite* copy = Gen.GetSprite(this, 0.8f, "T1_PlateBread1.png", machine.toast->getPosition(), 6);
+    copy->runAction(Sequence::create(
+        JumpTo::create(0.2f, plate.node->getPosition(), 50.0f, 1), DelayTime::create(0.05f),
+        CallFunc::create([this, p, m, copy] {
+            copy->setVisible(false);
+            Plate& pl = plates[static_cast<std::size_t>(p)];
+            pl.node->setTag(PlateState::Full);
+            machines[static_cast<std::size_t>(m)].node->setTag(StationState::Idle);
+            pl.toast->setTag(DishId::Bread);
+            pl.toast->setVisible(true);
+            pl.topping->setVisible(false);
+            pl.toast->setScale(1.0f);
+            pl.toast->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f, 1.2f),
+                                                 EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
+            if (IS_HINT) {
+                ParkIntro();
+                After(0.1f, [this] { ShowIndication(3); });
+            }
+        }),
+        RemoveSelf::create()));
+}
+
+void Truck1::BreadBurn(int m) {
+    BreadMachine& machine = machines[static_cast<std::size_t>(m)];
+    machine.node->setTag(StationState::Ready);
+    machine.dial.SetRed(true);
+    machine.dial.PopIn(IS_NoBurn);
+    const float burn = GetBreadBurningTime();
+    auto countdown = Sequence::create(
+        DelayTime::create(0.1f), CallFunc::create([this, m] {
+            machines[static_cast<std::size_t>(m)].dial.back->runAction(RepeatForever::create(
+                Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
+        }),
+        ProgressFromTo::create(burn, 100.0f, 0.0f), CallFunc::create([this, m] { AfterBreadBurn(m); }));
+    countdown->setTag(kBurnActionTag);
+    machine.dial.timer->runAction(countdown);
+}
+
+void Truck1::AfterBreadBurn(int m) {
+    BreadMachine& machine = machines[static_cast<std::size_t>(m)];
+    PlaySound("FoodBurn.mp3");
+    machine.ready->stopSystem();
+    machine.burn->resetSystem();
+    machine.node->setTag(StationState::Burnt);
+    machine.toast->setTexture("T1_MchBread3.png");
+    machine.toast->setVisible(true);
+    machine.dial.Leave();
+    if (NoBurntFood) RaiseFailurePanel(machine.node->getPosition(), true, "No food should be burn");
+}
+
+void Truck1::HandWaitingToast() {
+    const int m = ISFoodReady();
+    if (m == 0 || demoRunning || failureState == 11) return;
+    const int plate = GetEmptyPlate();
+    if (plate == 0) return;
+    machines[static_cast<std::size_t>(m)].dial.Leave();
+    PutBreadOnPlate(plate, m);
+}
+
+void Truck1::EmptyBurntStations() {
+    for (int m = 1; m <= 3; ++m) {
+        BreadMachine& machine = machines[static_cast<std::size_t>(m)];
+        if (machine.node->getTag() != StationState::Burnt) continue;
+        machine.node->stopAllActions();
+        machine.dial.Stop();
+        machine.burn->stopSystem();
+        machine.node->setTag(StationState::Idle);
+        machine.toast->setVisible(false);
+    }
+}
+
+// ---- Toppings -----------------------------------------------------------------------------------------
+
+bool Truck1::ApplyTopping(int kind) {
+    for (int p = 1; p <= plateCount; ++p) {
+        Plate& plate = plates[static_cast<std::size_t>(p)];
+        if (plate.node->getTag() != PlateState::Full) continue;
+        const int next = ToppedDish(kind, plate.toast->getTag());
+        if (next == 0) continue;
+        plate.toast->setTag(next);
+        plate.topping->setTexture(ToppingImage(next));
+        plate.topping->setVisible(true);
+        plate.toast->stopAllActions();
+        plate.toast->setScale(1.0f);
+        plate.toast->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f, 1.2f),
+                                                EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
+        return true;
+    }
+    return false;
+}
+
+// ---- Juice --------------------------------------------------------------------------------------------
+
+void Truck1::RunJuiceMachine() {
+    juiceSound = PlaySoundHandle("MixerRun.mp3");
+    auto shake =
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.1f, 0.89f), ScaleTo::create(0.1f, 0.9f)));
+    shake->setTag(kShakeActionTag);
+    juiceMachine->runAction(shake);
+    auto frames = RepeatForever::create(
+        Animate::create(Animation::create({"T1_JuiceMixer2.png", "T1_JuiceMixer3.png"}, 0.1f)));
+    frames->setTag(kShakeActionTag);
+    juiceMachine->runAction(frames);
+    juiceDial.SetRed(false);
+    juiceDial.PopIn(IS_InstantCooking);
+    const float making = GetJuiceMakingTime();
+    juiceDial.timer->runAction(Sequence::create(
+        DelayTime::create(0.1f), ProgressFromTo::create(making, 100.0f, 0.0f), CallFunc::create([this] {
+            StopSound(juiceSound);
+            juiceSound = 0;
+            juiceMachine->stopAllActionsByTag(kShakeActionTag);
+            juiceMachine->setScale(0.9f);
+            juiceMachine->setTexture("T1_JuiceMixer1.png");
+            FillGlass();
+        })));
+}
+
+void Truck1::FillGlass() {
+    juiceDial.back->runAction(
+        Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), CallFunc::create([this] {
+                             juiceMachine->setTag(0);
+                             PlaySound("JuiceReady.mp3");
+                             bool first = true;
+                             for (int g = 1; g <= glassCount; ++g) {
+                                 Glass& glass = glasses[static_cast<std::size_t>(g)];
+                                 if (glass.node->getTag() != PlateState::Empty) continue;
+                                 glass.node->setTag(PlateState::Full);
+                                 const Vec2 strawAt = glass.node->getCenter() + Vec2(10.0f, 40.0f);
+                                 const bool hint = first && g == 1 && level == 1 && IS_HINT;
+                                 first = false;
+                                 glass.juice->runAction(Sequence::create(
+                                     ScaleTo::create(0.2f, 1.0f), CallFunc::create([this, g, strawAt] {
+                                         Glass& gl = glasses[static_cast<std::size_t>(g)];
+                                         gl.straw->setPosition(strawAt + Vec2(0.0f, 20.0f));
+                                         gl.straw->setVisible(true);
+                                     }),
+                                     CallFunc::create([this, g, strawAt, hint] {
+                                         Glass& gl = glasses[static_cast<std::size_t>(g)];
+                                         std::vector<FiniteTimeActionPtr> slide;
+                                         slide.push_back(MoveTo::create(0.2f, strawAt));
+                                         if (hint)
+                                             slide.push_back(CallFunc::create(
+                                                 [this] { After(0.0f, [this] { ShowIndication(6); }); }));
+                                         gl.straw->runAction(Sequence::createWithVector(std::move(slide)));
+                                     })));
+                             }
+                         })));
+}
+
+// ---- Serving ------------------------------------------------------------------------------------------
+
+void Truck1::GiveBreadCustomer(int p, int serial) {
+    Plate& plate = plates[static_cast<std::size_t>(p)];
+    const int dish = plate.toast->getTag();
+    Storage::AddTotalAchivement(3);
+    PlaySound("FoodGiveEffect.mp3");
+    Sprite* copy = Gen.GetSprite(this, 0.8f, "Truck1_TablePlate.png", plate.node->getPosition(), 6);
+    CreateToping(p, copy);
+    plate.toast->setVisible(false);
+    plate.topping->setVisible(false);
+    plate.toast->setTag(0);
+    HandOver(copy, serial, dish, 0.5f, [this, p] {
+        Plate& pl = plates[static_cast<std::size_t>(p)];
+        pl.node->setTag(PlateState::Empty);
+        pl.toast->setVisible(false);
+        pl.topping->setVisible(false);
+        HandWaitingToast();
+    });
+}
+
+void Truck1::GiveJuiceCustomer(int g, int serial) {
+    Glass& glass = glasses[static_cast<std::size_t>(g)];
+    Storage::AddTotalAchivement(4);
+    PlaySound("FoodGiveEffect.mp3");
+    Sprite* copy = Gen.GetSprite(this, 0.7f, "T1_OP_JuiceSend.png", glass.node->getPosition(), 6);
+    HandOver(copy, serial, DishId::StrawberryJuice, 0.5f, [this, g] {
+        Glass& gl = glasses[static_cast<std::size_t>(g)];
+        gl.node->setVisible(true);
+        gl.node->setTag(PlateState::Empty);
+        gl.straw->setVisible(false);
+        gl.juice->setScale(0.0f);
+    });
+}
+
+void Truck1::ThrowToDustbin(int kind, int index) {
+    if (kind == 1) {
+        if (index < 1 || index > plateCount) return;
+        Plate& plate = plates[static_cast<std::size_t>(index)];
+        plate.toast->stopAllActions();
+        plate.node->stopAllActions();
+        plate.node->setScale(plate.baseScale);
+        Sprite* copy = Gen.GetSprite(this, 0.8f, "Truck1_TablePlate.png", plate.node->getPosition(), 6);
+        CreateToping(index, copy);
+        plate.toast->setVisible(false);
+        plate.topping->setVisible(false);
+        plate.toast->setTag(0);
+        FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, [this, index] {
+            plates[static_cast<std::size_t>(index)].node->setTag(PlateState::Empty);
+            HandWaitingToast();
+        });
+    } else if (kind == 2) {
+        if (index < 1 || index > machineCount) return;
+        BreadMachine& machine = machines[static_cast<std::size_t>(index)];
+        machine.burn->stopSystem();
+        machine.node->stopAllActions();
+        machine.dial.Stop();
+        machine.node->setTag(StationState::Idle);
+        machine.toast->setVisible(false);
+        Sprite* copy = Gen.GetSprite(this, 1.0f, "T1_PlateBread2.png", machine.toast->getPosition(), 6);
+        FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, {});
+    } else {
+        return;
+    }
+    dustbin->setTexture("T1_Dustbin2.png");
+    dustbin->runAction(Sequence::create(
+        DelayTime::create(0.2f), CallFunc::create([this] { dustbin->setTexture("T1_Dustbin1.png"); })));
+    if (NoDustbin)
+        RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), true, "you put the food in dustbin");
+    if (level == 3 && IS_HINT) {
+        IS_HINT = false;
+        expectedTouchCode = traits.noStepCode;
+        Gen.ClearInstruction(this);
+        ParkIntro();
+        StartCustomersAfterHint();
+    }
+}
+
+void Truck1::StartCustomersAfterHint() {
+    CallCustomer();
+    std::vector<FiniteTimeActionPtr> steps;
+    for (int i = 0; i < 3; ++i) {
+        steps.push_back(DelayTime::create(3.0f));
+        steps.push_back(CallFunc::create([this] { CallCustomer(); }));
+        steps.push_back(DelayTime::create(0.5f));
+    }
+    actionRunner->runAction(Sequence::createWithVector(std::move(steps)));
+}
+
+// ---- Touch --------------------------------------------------------------------------------------------
+
+void Truck1::StationTouch(const Vec2& p) {
+    if (Hit(breadTapArea, p)) {
+        if (CanTouch(BreadTable)) TapBreadTable();
+    } else if (Hit(strawberryBowl, p)) {
+        if (juiceMachine->getTag() == 0 && CanTouch(StrawberryBowl)) TapBowl();
+    } else {
+        for (int k = 1; k <= 5; ++k) {
+            const ToppingStation& topping = toppings[static_cast<std::size_t>(k)];
+            if (!topping.unlocked || !Hit(topping.node, p)) continue;
+            if (CanTouch(topping.code)) TapTopping(k);
+            break;
+        }
+    }
+
+    for (int i = 1; i <= plateCount; ++i) {
+        const Plate& plate = plates[static_cast<std::size_t>(i)];
+        if (!plate.node->isVisible() || !Hit(plate.node, p)) continue;
+        if (CanTouch(PlateCode)) TapPlate(i);
+        break;
+    }
+    for (int g = 1; g <= glassCount; ++g) {
+        const Glass& glass = glasses[static_cast<std::size_t>(g)];
+        if (!glass.node->isVisible() || !Hit(glass.tapArea, p)) continue;
+        if (CanTouch(GlassCode)) TapGlass(g);
+        break;
+    }
+    for (int m = 1; m <= machineCount; ++m) {
+        const BreadMachine& machine = machines[static_cast<std::size_t>(m)];
+        if (machine.node->getTag() != StationState::Burnt || !Hit(machine.node, p)) continue;
+        if (binEnabled && CanTouch(BurntMachine)) {
+            PlaySound("ServePick.mp3");
+            CheckDelete(2, m);
+        }
+        break;
+    }
+}
+
+void Truck1::TapBreadTable() {
+    PlaySound("BreadTap.mp3");
+    const int m = GetEmptyBreadMachine();
+    if (m == 0) {
+        ShowBriefly(breadNoSpace, 0.3f);
+        return;
+    }
+    breadTable->stopAllActions();
+    breadTable->setScale(1.0f);
+    breadTable->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
+    for (Sprite* loose : looseBreads) loose->runAction(JumpBy::create(0.2f, Vec2(), 5.0f, 1));
+    StartBreadMachine(m);
+    if (IS_HINT) ShowIndication(2);
+}
+
+void Truck1::TapBowl() {
+    juiceMachine->setTag(1);
+    PlaySound("BreadTap.mp3");
+    if (!ISGlassEmpty()) {
+        ShowBriefly(bowlNoSpace, 0.3f);
+        juiceMachine->setTag(0);
+        return;
+    }
+    strawberryBowl->stopAllActions();
+    strawberryBowl->setScale(1.0f);
+    strawberryBowl->runAction(Sequence::create(ScaleTo::create(0.2f, 0.8f),
+                                               EaseElasticOut::create(ScaleTo::create(0.3f, 1.0f), 0.3f)));
+    RunJuiceMachine();
+    if (level == 1 && IS_HINT) After(0.0f, [this] { ShowIndication(5); });
+}
+
+void Truck1::TapTopping(int kind) {
+    ToppingStation& topping = toppings[static_cast<std::size_t>(kind)];
+    PlaySound("BreadTap.mp3");
+    if (!ApplyTopping(kind)) {
+        ShowBriefly(topping.block, 0.3f);
+        return;
+    }
+    const float base = topping.baseScale;
+    const float peak = kind >= ToppingSalad ? base * (0.96f / 0.9f) : base * 1.06f;
+    topping.node->stopAllActions();
+    topping.node->setScale(base);
+    topping.node->runAction(Sequence::create(ScaleTo::create(0.15f, peak), ScaleTo::create(0.15f, base)));
+    if (!IS_HINT) return;
+    int next = 0;
+    if (level == 4 || level == 7 || level == 10) next = 4;
+    if (level == 12) next = kind == ToppingChutney ? 5 : kind == ToppingSalad ? 4 : 0;
+    if (level == 15) next = kind == ToppingChocolate ? 6 : kind == ToppingFruits ? 4 : 0;
+    if (next != 0) After(0.0f, [this, next] { ShowIndication(next); });
+}
+
+void Truck1::TapPlate(int i) {
+    Plate& plate = plates[static_cast<std::size_t>(i)];
+    PlaySound("ServePick.mp3");
+    const int dish = plate.toast->getTag();
+    if (plate.node->getTag() == PlateState::Full && dish != 0) {
+        const int serial = GetFoodCustomer(dish);
+        if (serial != 0) {
+            GiveBreadCustomer(i, serial);
+            return;
+        }
+    }
+    plate.node->stopAllActions();
+    plate.node->setScale(plate.baseScale);
+    Wobble(plate.node, i >= 3 ? 0.75f : 0.9f, plate.baseScale);
+    if (plate.node->getTag() == PlateState::Full && dish != 0 && binEnabled) CheckDelete(1, i);
+}
+
+void Truck1::TapGlass(int g) {
+    Glass& glass = glasses[static_cast<std::size_t>(g)];
+    PlaySound("ServePick.mp3");
+    if (glass.node->getTag() == PlateState::Full) {
+        const int serial = GetFoodCustomer(DishId::StrawberryJuice);
+        if (serial != 0) {
+            glass.node->setVisible(false);
+            GiveJuiceCustomer(g, serial);
+            return;
+        }
+    }
+    glass.node->stopAllActions();
+    glass.node->setScale(1.0f);
+    Wobble(glass.node, 0.9f, 1.0f);
+}
+
+// ---- Tutorials ----------------------------------------------------------------------------------------
+
+bool Truck1::StartTutorial() {
+    if (IsTutorialLevel()) {
+        IS_HINT = true;
+        CallCustomer();
+        pendingSpawns = level == 1 ? 0 : 3;
+        return true;
+    }
+    if (level == 3) {
+        IS_HINT = true;
+        BreadMachine& machine = machines[1];
+        machine.node->setTag(StationState::Burnt);
+        machine.toast->setTexture("T1_MchBread3.png");
+        machine.toast->setVisible(true);
+        After(1.0f, [this] { ShowIndication(1); });
+        return true;
+    }
+    if ((level == 8 || level == 14) && HINT_BOOSTERFOOD_SHOW) {
+        IS_HINT = true;
+        demoRunning = true;
+        After(0.5f, [this] { ShowIndication(1); });
+        demoRunner->runAction(
+            Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { StartBreadMachine(1); })));
+        return true;
+    }
+    return false;
+}
+
+int Truck1::LastTutorialCode() const {
+    if (level == 1) return GlassCode;
+    if (IsTutorialLevel()) return PlateCode;
+    return 0;
+}
+
+bool Truck1::GateKeepsStep() const {
+    return level == 3;
+}
+
+bool Truck1::PreLockTouch() {
+    if (failureState != 11 || !continueLabel->isVisible()) return false;
+    failureState = 12;
+    ParkIntro();
+    continueLabel->setVisible(false);
+    PutBreadOnPlate(1, 1);
+    IS_HINT = false;
+    HINT_BOOSTERFOOD_SHOW = false;
+    StartCustomersAfterHint();
+    return true;
+}
+
+void Truck1::ShowIndication(int step) {
+    const Vec2 none = ParkPosition;
+    if (level == 3) {
+        if (step == 1)
+            ShowStep("Food is burnt, double tap to put it in the dustbin", {167.0f, 233.0f}, {190.0f, 233.0f},
+                     BurntMachine, 2);
+        return;
+    }
+    if (level == 8 || level == 14) {
+        if (step == 1)
+            ShowStep(level == 8 ? "The food is not burn anymore" : "It doesn't take any time to prepare food",
+                     {155.0f, 238.0f}, none, 0, 2);
+        return;
+    }
+    if (level == 1) {
+        switch (step) {
+        case 1:
+            ShowStep("Tap On The Breads", {112.0f, 98.0f}, {160.0f, 82.0f}, BreadTable, 2);
+            break;
+        case 2:
+            ShowStep("wait till your bread is ready", {155.0f, 238.0f}, none, 0, 2);
+            break;
+        case 3:
+            ShowStep("Tap on the plates", {417.0f, 212.0f}, {425.0f, 212.0f}, PlateCode, 2);
+            break;
+        case 4:
+            ShowStep("Tap on the strawberry bowl", {897.0f, 97.0f}, {910.0f, 97.0f}, StrawberryBowl, 1);
+            break;
+        case 5:
+            ShowStep("wait untill your juice is ready", {1042.0f, 132.0f}, none, 0, 4);
+            break;
+        case 6:
+            ShowStep("Tap on the glass", {976.0f, 296.0f}, {990.0f, 296.0f}, GlassCode, 4);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    if (!IsTutorialLevel()) return;
+    switch (step) {
+    case 1:
+        ShowStep("Tap On The Breads", {112.0f, 98.0f}, {160.0f, 82.0f}, BreadTable, 2);
+        break;
+    case 2:
+        ShowStep("wait till your bread is ready", {155.0f, 238.0f}, none, 0, 3);
+        break;
+    case 3:
+        if (level == 4 || level == 15)
+            ShowStep("Tap on the chocolate jam", {486.0f, 97.0f}, none, ChocolateJam, 3);
+        else if (level == 7)
+            ShowStep("Tap on the pineapple jam", {338.0f, 96.0f}, none, PineappleJam, 3);
+        else
+            ShowStep("Tap on the green chutney", {654.0f, 84.0f}, none, GreenChutney, 3);
+        break;
+    case 4:
+        ShowStep("Tap on the plates", {417.0f, 212.0f}, {425.0f, 212.0f}, PlateCode, 3);
+        break;
+    case 5:
+        if (level == 12) ShowStep("Tap on the salad", {809.0f, 353.0f}, {829.0f, 353.0f}, Salad, 1);
+        break;
+    case 6:
+        if (level == 15) ShowStep("Tap on the fruits", {860.0f, 235.0f}, {880.0f, 235.0f}, Fruits, 1);
+        break;
+    default:
+        break;
+    }
 }

@@ -1,0 +1,272 @@
+#pragma once
+
+#include "engine/core/Action.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Types.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+class ProgressTimer;
+class SkeletonNode;
+class Sprite;
+class Touch;
+} // namespace engine
+
+class Customer;
+class PopupManager;
+
+// What tells the three kitchens apart beyond their stations: one row per kitchen.
+struct KitchenTraits {
+    int truck = 1;
+    int firstLevel = 1;
+    int lastLevel = 20;
+    const char* background = "";
+    // Levels that always start with a tutorial script.
+    std::vector<int> tutorialLevels;
+    // Tutorial levels on which no replacement customers are owed at the start.
+    std::vector<int> tutorialLevelsWithoutSpawns;
+    // Start calls after the first customer: 1 up to this level, 2 on the next one, else 3.
+    int oneStartCallUpTo = 1;
+    int twoStartCallsOn = 2;
+    // Seconds after a replacement's arrival before the next replacement may walk in.
+    float spawnLockSeconds = 0.5f;
+    // The dustbin works from this level on.
+    int binFromLevel = 1;
+    // expectedTouchCode while no tutorial step waits for a tap.
+    int noStepCode = 100;
+    // The skeleton counts achievement rows 1 (completed orders) and 2 (start boosters spent).
+    bool countsAchievementRows = false;
+    // Levels up to this one get the no-burn booster for free.
+    int forcedNoBurnUpTo = 0;
+    // Which side the dustbin failure panel takes.
+    bool noDustbinPanelRight = true;
+    // The step shown when the second customer of the kitchen's first level arrives.
+    int secondCustomerStep = 4;
+    // The in-level boosters unlock from these levels (0: never).
+    int cupcakeFromLevel = 0;
+    int autoServeFromLevel = 0;
+    // TouchCodes the booster buttons pass through the tutorial gate (0: none).
+    int cupcakeCode = 0;
+    int autoServeCode = 0;
+};
+
+// The traits of kitchen 1..3 (kitchen 1 for anything else).
+const KitchenTraits& KitchenTraitsOf(int truck);
+
+// Station states held in node tags.
+namespace StationState {
+enum Value : int { Idle = 0, Cooking = 11, Ready = 12, Burnt = 13, Handing = 14 };
+} // namespace StationState
+namespace PlateState {
+enum Value : int { Empty = 21, Full = 22, Incoming = 23 };
+} // namespace PlateState
+
+// Seconds a station takes at appliance level 0..3.
+inline constexpr float MakingTimeTable[4] = {5.0f, 4.0f, 3.0f, 2.0f};
+// Seconds a ready item waits before it burns.
+inline constexpr float kBurnSeconds = 15.0f;
+
+// The skeleton every kitchen scene is built on: level read and start boosters, the four places and
+// the character cycle, spawning and replacements, the HUD and timer, the end test through the popup
+// layer, the failure panel and second chance, pause and resume, serving and scoring, the in-level
+// boosters, the double-tap dustbin and the tutorial gate. A kitchen adds its stations through the
+// hooks below. Members are plain fields (the scene's state is read by the HUD, the tests and tools).
+class KitchenBase : public engine::Layer {
+public:
+    explicit KitchenBase(const KitchenTraits& traits);
+    ~KitchenBase() override;
+
+    // The build: false when it fails.
+    bool init() override;
+    void onEnter() override;
+    // The per-frame hook (runs paused or not).
+    void update(float dt) override;
+
+    // ---- Customers --------------------------------------------------------------------------------
+    void CallCustomer();
+    void RepeatCustomer();
+    // A free place 1..4 drawn uniformly; 0 when every place is taken (callers then call nobody).
+    int GetEmptyPlace();
+    void AddCustomer();
+
+    // ---- Level flow -------------------------------------------------------------------------------
+    void Timer(float dt);
+    void CheckTargetComplete();
+    void PuaseThisLayer();
+    void ResumeThisLayer();
+    void CheckForResume(float dt);
+    // The progress counter of the level's type.
+    int Progress() const;
+    bool IsTutorialLevel() const;
+
+    // ---- Serving and scoring ----------------------------------------------------------------------
+    int GetFoodCustomer(int dishId) const;
+    Customer* CustomerBySerial(int serial) const;
+    int GetItemCoin(int serial, int dishId) const;
+    void CoinEffect(int serial, int dishId);
+    void ReceiveEffect(int serial, int unused);
+    void Check_Combo();
+    int CheckCupCake() const;
+    void GiveCupCake(int serial);
+    void CheckAutoServe();
+    void CheckDelete(int kind, int index);
+
+    // ---- Tutorial gate ----------------------------------------------------------------------------
+    bool CanTouch(int code);
+    void IntroPosition(int side);
+    // Puts the panel (text, spotlight, optional pointer, awaited code) on screen for one step.
+    // `pointer` at ParkPosition means none; `code` 0 keeps the no-step value.
+    void ShowStep(const std::string& text, engine::Vec2 spotlight, engine::Vec2 pointer, int code, int side);
+    void ParkIntro();
+
+    // ---- Hooks a kitchen implements ---------------------------------------------------------------
+    virtual void BuildStations() = 0;
+    // Starts the level's tutorial; false when the level starts normally.
+    virtual bool StartTutorial() { return false; }
+    virtual void ShowIndication(int step) { (void)step; }
+    // The TouchCode whose tap ends tutorial mode on the level; 0 when no tap ends it.
+    virtual int LastTutorialCode() const { return 0; }
+    // Station taps (after the skeleton's buttons), in layer coordinates.
+    virtual void StationTouch(const engine::Vec2& p) = 0;
+    virtual void ThrowToDustbin(int kind, int index) = 0;
+    virtual void EmptyBurntStations() {}
+    // A tap tested before the touch lock (the first kitchen's booster-food demo); true when taken.
+    virtual bool PreLockTouch() { return false; }
+    virtual void OnLevelEnd() {}
+    virtual void AfterBuild() {}
+    // The level 3 hint of the first kitchen: its awaited tap passes the gate again and again.
+    virtual bool GateKeepsStep() const { return false; }
+    // A fresh scene of the same kitchen (the restart button).
+    virtual engine::Scene* NewScene() const = 0;
+
+    // ---- Shared effects ---------------------------------------------------------------------------
+    // The hand-over: the copy (already a child of the layer at z 6) jumps onto the customer's first
+    // dish icon over 0.3 s scaling to `endScale`; 0.05 s after landing the customer receives the
+    // dish, it is paid and `landed` resets the station.
+    void HandOver(engine::Node* copy, int serial, int dishId, float endScale, std::function<void()> landed);
+    // The copy jumps to the dustbin point; 0.05 s after landing `landed` runs and the copy goes.
+    void FlyToDustbin(engine::Node* copy, engine::Vec2 target, float duration, float height, float endScale,
+                      std::function<void()> landed);
+    enum class FailureKind { BurntFood, LostCustomer, Dustbin };
+    // Breaks the level's extra rule: pause, spotlight on the culprit, "Tap to continue" after 3 s.
+    void RaiseFailurePanel(engine::Vec2 spotlightAt, bool panelRight, const std::string& text);
+    // Runs `callback` after `seconds` on the action runner (paused with the kitchen).
+    void After(float seconds, std::function<void()> callback);
+    // Runs `callback` after `seconds` on the runner that is never paused.
+    void AfterUnpaused(float seconds, std::function<void()> callback);
+    // Scale down and elastic back, then `then`.
+    static void PressPulse(engine::Node* node, float down, std::function<void()> then = {});
+    static void Wobble(engine::Node* node, float down, float back, float downTime = 0.2f,
+                       float backTime = 0.5f);
+    static void ShowBriefly(engine::Node* node, float seconds);
+    static void PlaySound(const std::string& file);
+    static int PlaySoundHandle(const std::string& file, bool loop = false);
+    static void StopSound(int handle);
+    // Making time of an appliance level under the boosters and tutorial mode.
+    static float MakingTime(int applianceLevel);
+    static bool Hit(const engine::Node* node, const engine::Vec2& layerPoint);
+    // The point of a node (in any parent) in this layer's coordinates.
+    engine::Vec2 ToLayer(const engine::Node* node, engine::Vec2 local) const;
+    void RegisterPausable(engine::Node* node) { pausable.push_back(node); }
+
+    // ---- State ------------------------------------------------------------------------------------
+    const KitchenTraits& traits;
+    int level = 0;
+
+    engine::Sprite* actionRunner = nullptr;
+    engine::Node* unpausedRunner = nullptr;
+    PopupManager* popupLayer = nullptr;
+    bool touchLock = false;
+
+    std::vector<Customer*> customers;
+    std::vector<bool> exitCounted;
+    int calledCount = 0;
+    std::array<int, 9> characterOrder{};
+    int characterCursor = 0;
+    std::array<engine::Vec2, 5> placePosition{};
+    std::array<bool, 5> placeTaken{};
+    int totalCustomers = 0;
+    int customersLeft = 0;
+    int pendingSpawns = 0;
+    bool spawnLock = false;
+
+    int levelTarget = 0;
+    int levelType = 0;
+    int levelCoins = 0;
+    int dishesServed = 0;
+    int likeCount = 0;
+    int comboCount = 0;
+    bool comboRunning = false;
+    int timeLeft = 0;
+    bool isTimed = false;
+    bool timeUp = false;
+    bool customersOver = false;
+    bool endPending = false;
+    bool levelEnded = false;
+
+    bool NoBurntFood = false;
+    bool NoLostCustomer = false;
+    bool NoDustbin = false;
+    int lostCustomerSerial = 0;
+
+    bool binEnabled = false;
+    int binTapKind = 0;
+    int binTapCount = 0;
+    std::array<int, 3> binTapIndex{};
+
+    int expectedTouchCode = 0;
+    int failureState = 0;
+
+    // HUD.
+    engine::Sprite* hudPanel = nullptr;
+    engine::Sprite* targetIcon = nullptr;
+    engine::ProgressTimer* progressBar = nullptr;
+    engine::Label* progressLabel = nullptr;
+    engine::Sprite* customerIcon = nullptr;
+    engine::Label* customersLabel = nullptr;
+    engine::Label* timeLabel = nullptr;
+    engine::Sprite* extraTargetIcon = nullptr;
+    engine::Label* comboLabel = nullptr;
+    engine::ProgressTimer* comboBar = nullptr;
+    engine::Sprite* pauseButton = nullptr;
+    engine::Sprite* restartButton = nullptr;
+    engine::Sprite* cupcakeButton = nullptr;
+    engine::Sprite* autoServeButton = nullptr;
+    engine::Label* cupcakeCount = nullptr;
+    engine::Label* autoServeCount = nullptr;
+    engine::Sprite* cupcakeLock = nullptr;
+    engine::Sprite* autoServeLock = nullptr;
+    std::array<engine::Sprite*, 3> boosterIndicator{};
+
+    // Intro panel.
+    engine::Sprite* spotlight = nullptr;
+    engine::Sprite* introPanel = nullptr;
+    engine::Label* introText = nullptr;
+    engine::SkeletonNode* guide = nullptr;
+    engine::Label* continueLabel = nullptr;
+
+protected:
+    bool OnTouchBegan(engine::Touch& touch);
+    void BuildHud();
+    void BuildIntroPanel();
+    void StartBoosterIndicator(int index);
+    void UpdateProgressHud();
+    void SetBoosterLabel(engine::Label* label, int count);
+    void TapCupcake();
+    void TapAutoServe();
+    void OpenShopForBoosters();
+    void CustomerArrived(Customer* customer, bool replacement);
+    void CountExit(std::size_t index);
+    void StartEndTest();
+    void RaiseLostCustomer(Customer* customer);
+
+    std::vector<engine::Node*> pausable;
+    engine::ActionPtr comboAction;
+    engine::ActionPtr binReset;
+    bool resumePolling = false;
+};

@@ -1,0 +1,157 @@
+// The level-complete popup (pays coins, a diamond and a key at once; the coins once more for a
+// rewarded video) and the level-failed popup (takes a life). Both leave through the loading screen.
+#include "screens/PopupManager.h"
+
+#include "screens/PopupCommon.h"
+
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/AudioEngine.h"
+#include "foundation/GameState.h"
+#include "foundation/GeneratorClass2.h"
+#include "foundation/LevelManager.h"
+#include "foundation/Storage.h"
+#include "foundation/ZEPADS.h"
+#include "screens/LoadingScreen.h"
+
+using namespace engine;
+using namespace popup;
+
+namespace {
+
+std::string TargetIconOf(int levelType) {
+    // Likes have the fourth icon; the third is the clock.
+    return Format("CMN_PlayPop_TIcon%d.png", levelType == LevelType::Likes ? 4
+                                             : levelType < 1               ? 1
+                                                                           : levelType);
+}
+
+} // namespace
+
+void PopupManager::BuildLevelCompletePopup() {
+    levelCompletePopup = MakePanel("CMN_LC_Popup.png");
+    nextButton = Gen.GetSprite(levelCompletePopup, 1.0f, "CMN_LC_Next.png", Vec2(120, 60), 3);
+    doubleCoinButton = Gen.GetSprite(levelCompletePopup, 1.0f, "CMN_LC_DCoin.png", Vec2(340, 60), 3);
+    AddRays(levelCompletePopup);
+    Gen.GetSpineAnimation(levelCompletePopup, 0.5f, "KPW_popop_1", Vec2(230, 198), "Idle_eb_happy", 1);
+    AddStars(levelCompletePopup, Vec2(90, 330), Vec2(370, 300));
+    Sprite* rewards = Gen.GetSprite(levelCompletePopup, 1.0f, "CMN_LC_PopupRew.png", Vec2(230, 185), 2);
+    rewardDiamonds = MakeLabel(rewards, "1", Vec2(60, 27), 36, kNumberBrown);
+    rewardKeys = MakeLabel(rewards, "1", Vec2(205, 27), 36, kNumberBrown);
+    rewardCoins = MakeLabel(rewards, "0", Vec2(350, 27), 36, kNumberBrown);
+}
+
+void PopupManager::BuildLevelFailedPopup() {
+    levelFailedPopup = MakePanel("CMN_LF_Popup.png");
+    retryButton = Gen.GetSprite(levelFailedPopup, 1.0f, "CMN_LF_PopRetry.png", Vec2(230, 60), 3);
+    AddRays(levelFailedPopup);
+    Gen.GetSpineAnimation(levelFailedPopup, 0.5f, "KPW_popop_1", Vec2(230, 198), "Sad_1", 1);
+    Sprite* progress = Gen.GetSprite(levelFailedPopup, 1.0f, "CMN_LF_PopRew.png", Vec2(230, 185), 2);
+    failedTargetIcon = Gen.GetSprite(progress, 1.0f, "CMN_PlayPop_TIcon1.png", Vec2(50, 60));
+    Sprite* barBack = Gen.GetSprite(progress, 1.0f, "CMN_LF_Proback.png", Vec2(202, 60));
+    failedBar = Gen.GetHorizontalProgress(barBack, 1.0f, "CMN_LF_Probar.png", Gen.GetCenter(barBack));
+    failedLabel = MakeLabel(progress, "0/0", Vec2(202, 25), 28, Color3B::white());
+    failedLabel->enableOutline(Color4B(kNumberBrown, 255), 2);
+}
+
+void PopupManager::AddLevelEndRoutes() {
+    Route complete{levelCompletePopup, {}};
+    ButtonGroup completeButtons;
+    completeButtons.buttons.push_back({{nextButton}, true, {}, [this] {
+                                           Press(levelCompletePopup, nextButton, PressSound::Click, true,
+                                                 [this] { LeaveFinishedLevel(); });
+                                           popupType = PopupType::None;
+                                       }});
+    completeButtons.buttons.push_back({{doubleCoinButton}, true, {}, [this] {
+                                           Press(levelCompletePopup, doubleCoinButton, PressSound::Click,
+                                                 true,
+                                                 [this] { levelCompletePopup->setTag(PopupTagState::Open); });
+                                           videoRequested = true;
+                                           ZEPADS::ShowRewardedVideo();
+                                       }});
+    complete.groups.push_back(std::move(completeButtons));
+    routes.push_back(std::move(complete));
+
+    Route failed{levelFailedPopup, {}};
+    ButtonGroup failedButtons;
+    failedButtons.buttons.push_back({{retryButton}, true, {}, [this] {
+                                         Press(levelFailedPopup, retryButton, PressSound::Click, true,
+                                               [this] { LeaveFinishedLevel(); });
+                                     }});
+    failed.groups.push_back(std::move(failedButtons));
+    routes.push_back(std::move(failed));
+}
+
+void PopupManager::LeaveFinishedLevel() {
+    // The kitchen paused all audio at the level's end: the music comes back, as after a quit.
+    AudioEngine::getInstance().stopAll();
+    StartMusic();
+    Director::getInstance()->replaceScene(LoadingScreen::createScene(), 0.5f);
+}
+
+// ---- Level complete -----------------------------------------------------------------------------------
+
+void PopupManager::ShowLevelComplete(int coins) {
+    popupType = PopupType::LevelComplete;
+    levelProgress = coins;
+    rewardDiamonds->setString("1");
+    rewardKeys->setString("1");
+    rewardCoins->setString(Format("%d", coins));
+
+    // The rewards are paid now, before the popup shows them.
+    Storage::AddCoins(coins);
+    Storage::AddDiamonds(1);
+    Storage::AddTruckKey(TRUCKNO);
+
+    Opening opening;
+    opening.moveToCentre = false;
+    opening.hasMiddleStep = false;
+    opening.afterOpened = [this] {
+        for (int i = 1; i <= 5; ++i)
+            Gen.PlayParAny(this, Format("LCParticle%d.plist", i), Vec2(512, 1024), false, 20, 3.0f, 0);
+    };
+    Open(levelCompletePopup, std::move(opening));
+}
+
+void PopupManager::PayDoubleCoins() {
+    Storage::AddCoins(levelProgress);
+    coinCountUp = 0;
+    doubleCoinButton->setOpacity(OpacityState::Used);
+    doubleCoinButton->runAction(RepeatForever::create(
+        Sequence::create(CallFunc::create([this] { CoinCountUpTick(); }), DelayTime::create(0.05f))));
+}
+
+void PopupManager::CoinCountUpTick() {
+    coinCountUp += 2;
+    if (coinCountUp < levelProgress) {
+        rewardCoins->setString(Format("%d", levelProgress + coinCountUp));
+        return;
+    }
+    doubleCoinButton->stopAllActions();
+    rewardCoins->setString(Format("%d", levelProgress * 2));
+    doubleCoinButton->setVisible(false);
+    nextButton->setPosition(Vec2(230, 60));
+    levelCompletePopup->setTag(PopupTagState::Open);
+}
+
+// ---- Level failed -------------------------------------------------------------------------------------
+
+void PopupManager::ShowLevelFailed(int) {
+    Storage::SetLife(Storage::GetTotalLife() - 1);
+
+    const int target = LevelManager::GetLevelTarget(LEVEL);
+    failedTargetIcon->setTexture(TargetIconOf(LevelManager::GetLevelType(LEVEL)));
+    failedLabel->setString(Format("%d/%d", levelProgress, target));
+    failedBar->stopAllActions();
+    failedBar->setPercentage(0.0f);
+    failedBar->runAction(ProgressTo::create(0.3f, PercentOf(levelProgress, target)));
+    PlayEffect("levelfailed.mp3");
+
+    Opening opening;
+    opening.moveToCentre = false;
+    opening.hasMiddleStep = false;
+    Open(levelFailedPopup, std::move(opening));
+}

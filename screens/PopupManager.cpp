@@ -1,0 +1,291 @@
+#include "screens/PopupManager.h"
+
+#include "screens/PopupCommon.h"
+
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/AudioEngine.h"
+#include "foundation/GameState.h"
+#include "foundation/GeneratorClass2.h"
+
+using namespace engine;
+using namespace popup;
+
+PopupManager::PopupManager() = default;
+PopupManager::~PopupManager() = default;
+
+PopupManager* PopupManager::create() {
+    return makeInit<PopupManager>();
+}
+
+Scene* PopupManager::createScene() {
+    Scene* scene = Scene::create();
+    if (PopupManager* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+bool PopupManager::init() {
+    // The owner's own listener still gets every touch: this one claims without swallowing. The back
+    // key is the owner's, so the keyboard listener does nothing.
+    auto touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(false);
+    touches->onTouchBegan = [this](Touch& touch) { return OnTouchBegan(touch); };
+    touches->onTouchMoved = [](Touch&) {};
+    touches->onTouchEnded = [](Touch&) {};
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [](int) {};
+    keys->onKeyReleased = [](int) {};
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    events->addListener(touches, this);
+    events->addListener(keys, this);
+
+    popupScale = iPhone5 ? 1.0f : 1.1f;
+
+    popupDimmer = Gen.GetSprite(this, 1.0f, "BlackBg.png", Vec2(512, 384));
+    popupDimmer->setOpacity(0);
+
+    // Later panels draw above earlier ones.
+    BuildPlayPopup();
+    BuildLevelCompletePopup();
+    BuildLevelFailedPopup();
+    BuildPausePopup();
+    BuildQuitPopup();
+    BuildExtensionPopups();
+    BuildNoJobPopup();
+    BuildNotEnoughPopup();
+    BuildSettingsPopup();
+    BuildEnergyPopup();
+    BuildAchievementsPopup();
+    BuildFreeDiamondsPopup();
+
+    spotlight = Gen.GetSprite(this, 1.0f, "CMN_Intro_Bg.png", ParkPosition, 15);
+
+    BuildRoutes();
+    scheduleUpdate();
+    return true;
+}
+
+// ---- Building blocks ----------------------------------------------------------------------------------
+
+Sprite* PopupManager::MakePanel(const std::string& image, Vec2 position) {
+    Sprite* panel = Gen.GetSprite(this, 0.0f, image, position);
+    panel->setTag(PopupTagState::Closed);
+    return panel;
+}
+
+Label* PopupManager::MakeLabel(Node* parent, const std::string& text, Vec2 pos, float size, Color3B colour,
+                               int z) {
+    return Gen.createLabel(parent, text, kFont, pos, size, colour, z);
+}
+
+Sprite* PopupManager::MakeCloseButton(Sprite* panel, Vec2 pos) {
+    return Gen.GetSprite(panel, 0.0f, "CMN_PopClose.png", pos, 5);
+}
+
+void PopupManager::AddRays(Sprite* panel) {
+    Sprite* rays = Gen.GetSprite(panel, 0.5f, "CMN_LC_PopRay.png", Vec2(231, 312), -1);
+    rays->runAction(RepeatForever::create(RotateBy::create(3.6f, 360.0f)));
+}
+
+void PopupManager::AddStars(Node* parent, Vec2 first, Vec2 second) {
+    // Two stars that fade in and out out of step with each other.
+    const Vec2 places[] = {first, second};
+    for (int i = 0; i < 2; ++i) {
+        Sprite* star = Gen.GetSprite(parent, 0.6f, "CMNShineStar.png", places[i], 2);
+        star->setOpacity(0);
+        star->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(0.3f + 0.5f * static_cast<float>(i)),
+                             FadeTo::create(0.4f, 255), FadeTo::create(0.4f, 0), DelayTime::create(0.4f))));
+    }
+}
+
+// ---- The shared protocol ------------------------------------------------------------------------------
+
+void PopupManager::FadeDimmerIn() {
+    popupDimmer->stopAllActions();
+    popupDimmer->runAction(FadeTo::create(0.1f, 255));
+}
+
+void PopupManager::FadeDimmerOut() {
+    popupDimmer->stopAllActions();
+    popupDimmer->runAction(Sequence::create(DelayTime::create(0.2f), FadeTo::create(0.1f, 0)));
+}
+
+void PopupManager::Open(Sprite* panel, Opening opening) {
+    panel->stopAllActions();
+    if (opening.moveToCentre) panel->setPosition(kCentre);
+    panel->setScale(0.0f);
+    for (Node* node : opening.popIn) node->setScale(0.0f);
+    if (opening.fadeDimmer) FadeDimmerIn();
+
+    auto opened = CallFunc::create([panel, after = opening.afterOpened] {
+        panel->setTag(PopupTagState::Open);
+        if (after) after();
+    });
+    auto grow = EaseBackOut::create(ScaleTo::create(0.3f, popupScale));
+    auto sound = CallFunc::create([] { PlayEffect("PopupOpen.mp3"); });
+    if (!opening.hasMiddleStep) {
+        panel->runAction(Sequence::create(sound, grow, opened));
+        return;
+    }
+    auto middle =
+        CallFunc::create([popIn = opening.popIn, delay = opening.popInDelay, extra = opening.middle] {
+            if (extra) extra();
+            for (Node* node : popIn) {
+                auto pop = EaseBackOut::create(ScaleTo::create(0.25f, 1.0f));
+                if (delay > 0.0f)
+                    node->runAction(Sequence::create(DelayTime::create(delay), pop));
+                else
+                    node->runAction(pop);
+            }
+        });
+    panel->runAction(Sequence::create(sound, grow, middle, DelayTime::create(0.25f), opened));
+}
+
+void PopupManager::Close(Sprite* panel, std::function<void()> endStep, bool fadeDimmer) {
+    if (fadeDimmer) FadeDimmerOut();
+    panel->runAction(Sequence::create(CallFunc::create([] { PlayEffect("PopupClose.mp3"); }),
+                                      EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
+                                      CallFunc::create(std::move(endStep))));
+}
+
+void PopupManager::HandOver(Node* panel) {
+    panel->setPosition(ParkPosition);
+}
+
+void PopupManager::Pulse(Node* node, std::function<void()> then) {
+    node->runAction(Sequence::create(ScaleTo::create(0.2f, 0.8f),
+                                     EaseElasticOut::create(ScaleTo::create(0.4f, 1.0f), 0.3f),
+                                     CallFunc::create(std::move(then))));
+}
+
+void PopupManager::Press(Sprite* panel, Node* button, PressSound sound, bool busy,
+                         std::function<void()> action) {
+    switch (sound) {
+    case PressSound::Click:
+        PlayEffect("BtnClick.mp3");
+        break;
+    case PressSound::Close:
+        PlayEffect("ClosePop.mp3");
+        break;
+    case PressSound::Toggle:
+        PlayEffect("SoundBtnEffect.mp3");
+        break;
+    case PressSound::None:
+        break;
+    }
+    if (busy) panel->setTag(PopupTagState::Busy);
+    Pulse(button, std::move(action));
+}
+
+void PopupManager::PlayEffect(const std::string& file) {
+    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
+}
+
+void PopupManager::StartMusic() {
+    AudioEngine::getInstance().play("BGMUSIC.mp3", true, static_cast<float>(MUSIC));
+}
+
+// ---- Touch routing ------------------------------------------------------------------------------------
+
+bool PopupManager::Hits(const Node* node, const Vec2& worldPoint) {
+    const Node* parent = node->getParent();
+    if (parent == nullptr) return false;
+    return node->getBoundingBox().containsPoint(parent->convertToNodeSpace(worldPoint));
+}
+
+bool PopupManager::OnTouchBegan(Touch& touch) {
+    const Vec2 world = convertToWorldSpace(convertToNodeSpace(touch.getLocation()));
+    // Every popup is tested in the fixed order, each only while it is open; a hit in one popup does
+    // not stop the test of the next ones.
+    for (const Route& route : routes) {
+        if (route.panel->getTag() != PopupTagState::Open) continue;
+        for (const ButtonGroup& group : route.groups) {
+            if (group.enabled && !group.enabled()) continue;
+            for (const Button& button : group.buttons) {
+                if (button.enabled && !button.enabled()) continue;
+                if (button.needsLive && button.targets.front()->getOpacity() != OpacityState::Live) continue;
+                bool hit = false;
+                for (const Node* target : button.targets) hit = hit || Hits(target, world);
+                if (!hit) continue;
+                button.act();
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void PopupManager::BuildRoutes() {
+    AddPlayRoute();
+    AddLevelEndRoutes();
+    AddPauseRoutes();
+    AddExtensionRoutes();
+    AddNoJobRoute();
+    AddNotEnoughRoute();
+    AddSettingsRoute();
+    AddEnergyRoute();
+    // The achievements popup comes with its own rows and claim buttons.
+    AddFreeDiamondsRoute();
+}
+
+// ---- Per frame and on stage ---------------------------------------------------------------------------
+
+void PopupManager::update(float) {
+    if (!IS_REWARD_CLOSED || !IS_REWARD_COMPLTED) return;
+    if (popupType != PopupType::Energy && popupType != PopupType::LevelComplete) return;
+    // Only a video this layer asked for pays, and it pays once.
+    if (!videoRequested) return;
+    videoRequested = false;
+    IS_REWARD_CLOSED = false;
+    IS_REWARD_COMPLTED = false;
+    if (popupType == PopupType::Energy)
+        PayVideoLife();
+    else
+        PayDoubleCoins();
+}
+
+void PopupManager::onEnter() {
+    // Boosters bought in a shop pushed from a slot show at once.
+    RefreshPlaySlots();
+    RefreshPauseSlots();
+}
+
+// ---- Tutorial steps -----------------------------------------------------------------------------------
+
+void PopupManager::ShowIndication(int step) {
+    Node* target = nullptr;
+    std::vector<Node*> setAside;
+    switch (step) {
+    case 1:
+        setAside = {playPopupPlayButton, playPopupUpgradeButton, playSlots[1].icon, playSlots[2].icon};
+        target = playSlots[0].back;
+        break;
+    case 2:
+        playPopupPlayButton->setOpacity(OpacityState::Live);
+        target = playPopupPlayButton;
+        break;
+    case 3:
+        setAside = {playPopupPlayButton, playPopupUpgradeButton, playSlots[0].icon, playSlots[2].icon};
+        target = playSlots[1].back;
+        break;
+    case 4:
+        setAside = {playPopupPlayButton, playPopupUpgradeButton, playSlots[0].icon, playSlots[1].icon};
+        target = playSlots[2].back;
+        break;
+    default:
+        return;
+    }
+    for (Node* node : setAside) node->setOpacity(OpacityState::SetAside);
+
+    const Vec2 world = target->getParent()->convertToWorldSpace(target->getPosition());
+    const Vec2 at = convertToNodeSpace(world);
+    spotlight->stopAllActions();
+    spotlight->setPosition(at);
+    spotlight->setScale(4.0f);
+    spotlight->runAction(ScaleTo::create(0.2f, 1.0f));
+    Gen.SetScaleInstruction(this, Vec2(at.x + 15.0f, at.y - 15.0f), 0.2f);
+}

@@ -1,0 +1,382 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "engine/core/Types.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Label;
+class ProgressTimer;
+class Sprite;
+class Touch;
+} // namespace engine
+
+// The flow the popup layer is waiting on (PopupManager::popupType).
+enum class PopupType : int {
+    None = 0,
+    CustomerExtension = 1,
+    TimeExtension = 2,
+    Energy = 3,
+    SecondChance = 4,
+    LevelComplete = 5,
+    FreeDiamonds = 6,
+};
+
+// The node tag of every popup panel.
+namespace PopupTagState {
+enum Value : int {
+    Closed = 0, // built, or closed by a closing sequence
+    Open = 1,   // opened: only now are its buttons tested
+    Busy = 2,   // a button was pressed; its action closes, hands over, or opens it again
+};
+} // namespace PopupTagState
+
+// What a button's opacity means to the popup layer: it acts only at Live.
+namespace OpacityState {
+enum Value : int {
+    Live = 255,
+    Used = 254,     // used up or not live; on the energy and not-enough panels: a one-shot signal
+    SetAside = 253, // set aside by the booster tutorial
+    Inert = 200,    // shown faded and inert
+    Hidden = 0,
+};
+} // namespace OpacityState
+
+// The boosters a kitchen may start with, in slot order.
+namespace BoosterSlotIndex {
+enum Value : int { NoBurn = 0, InstaCook = 1, DoubleCoin = 2, Count = 3 };
+} // namespace BoosterSlotIndex
+
+// pauseBoosterState values per slot.
+namespace PauseBoosterState {
+enum Value : int {
+    NotChosen = 0, // not chosen in this pause
+    Chosen = 1,    // chosen in the pause popup, not yet spent
+    Spent = 2,     // spent when play resumed
+    Shown = 3,     // the kitchen has shown the booster's indicator
+};
+} // namespace PauseBoosterState
+
+// The shared popup layer: every dialog of the game except the shop's, the upgrade screen's and the
+// level map's locked-truck popup. A scene that needs dialogs creates one, adds it at z-order 10 and
+// keeps it as its `popupLayer`.
+//
+// The layer never calls its owner. Owners open popups through the Show operations and read a few
+// public members: `popupOpen` (the level map and main menu keep their own touches locked while it is
+// set), `popupType`, `levelProgress` (a kitchen writes it before an extension or second chance),
+// `pauseBoosterState` (a kitchen turns a 2 into a 3 when it shows the booster), the opacity 254
+// signals on `energyPopup` (lives changed) and `notEnoughPopup` (closed), and `IS_PAUSE`, which the
+// layer clears when play may resume. The layer changes scenes itself (kitchen, loading screen, level
+// map, pushed shop and upgrade screen).
+//
+// Every panel is built once, hidden at scale 0, and afterwards only refilled, shown and hidden. A
+// panel's tag is a PopupTagState; its buttons act only while the tag is Open, and most only while
+// their opacity is 255.
+class PopupManager : public engine::Layer {
+public:
+    // A new, built layer owned by the autorelease pool; null when the build fails.
+    static PopupManager* create();
+    // A scene holding only a new popup layer.
+    static engine::Scene* createScene();
+
+    PopupManager();
+    ~PopupManager() override;
+    const char* typeName() const override { return "PopupManager"; }
+    bool init() override;
+    // Each time the owner scene becomes the running scene again (also after a pushed shop or
+    // upgrade screen popped): the booster slots of the play and pause popups show the current
+    // counts and choices.
+    void onEnter() override;
+    // The rewarded-video check.
+    void update(float dt) override;
+
+    // ---- Show operations (the caller sets the globals each one reads first) ----------------------
+    void ShowPlayPopup();                 // play popup for LEVEL of TRUCKNO; popupOpen = 1
+    void ShowLevelComplete(int coins);    // pays coins, 1 diamond, 1 key; popupType 5
+    void ShowLevelFailed(int unused = 0); // takes 1 life; shows levelProgress against the target
+    void ShowPause();                     // IS_PAUSE = 1
+    void ShowQuitPopup();
+    void ShowTimePopup();     // popupType 2, IS_PAUSE = 1
+    void ShowCustomerPopup(); // popupType 1, IS_PAUSE = 1
+    void ShowSecondCPop();    // popupType 4, IS_PAUSE unchanged
+    void ShowNoJobPopup();    // for LEVEL; popupOpen = 1
+    // kind 1: not enough diamonds; any other kind: not enough coins (the upgrade screen passes 2).
+    void ShowNotEnoughPopup(int kind);
+    void ShowSettingPopup(); // popupOpen = 1
+    void ShowEnergyPop();    // popupType 3
+    void ShowFPPop();        // free diamonds; popupType 6, popupOpen = 1
+
+    // The layer's tutorial steps on the play popup: 1, 3 and 4 put the spotlight and pointer on
+    // booster slot 1, 2 and 3 and set Play, Upgrade and the other slots aside (opacity 253); 2 puts
+    // them on Play and makes Play live again. Other steps do nothing.
+    void ShowIndication(int step);
+
+    // Boosters owned for a slot: 1 no-burn, 2 instant cook, any other value double coins.
+    int GetBoosterAvailiable(int slot) const;
+
+    // ---- Members owners read or write -------------------------------------------------------------
+    bool popupOpen = false;
+    PopupType popupType = PopupType::None;
+    int levelProgress = 0;
+    std::array<int, BoosterSlotIndex::Count> pauseBoosterState{};
+    bool anyAchievementClaimable = false;
+
+    engine::Sprite* energyPopup = nullptr;
+    engine::Sprite* energyVideoButton = nullptr;
+    engine::Sprite* energyRefillButton = nullptr;
+    engine::Label* energyTimerLabel = nullptr;
+    engine::Sprite* notEnoughPopup = nullptr;
+    engine::Sprite* freeDiamondsPopup = nullptr;
+    engine::Sprite* popupDimmer = nullptr;
+    engine::Sprite* playPopupPlayButton = nullptr;
+    engine::Sprite* playPopupUpgradeButton = nullptr;
+
+    // ---- Read-only views for tests and tools -------------------------------------------------------
+    engine::Sprite* PlayPopup() const { return playPopup; }
+    engine::Sprite* LevelCompletePopup() const { return levelCompletePopup; }
+    engine::Sprite* LevelFailedPopup() const { return levelFailedPopup; }
+    engine::Sprite* PausePopup() const { return pausePopup; }
+    engine::Sprite* QuitPopup() const { return quitPopup; }
+    engine::Sprite* TimePopup() const { return timePopup; }
+    engine::Sprite* CustomerPopup() const { return customerPopup; }
+    engine::Sprite* SecondChancePopup() const { return secondChancePopup; }
+    engine::Sprite* NoJobPopup() const { return noJobPopup; }
+    engine::Sprite* SettingsPopup() const { return settingsPopup; }
+    engine::Sprite* AchievementsPopup() const { return achievementsPopup; }
+    engine::Sprite* Spotlight() const { return spotlight; }
+    float PopupScale() const { return popupScale; }
+
+    // One booster slot of the play or pause popup.
+    struct BoosterSlot {
+        engine::Sprite* back = nullptr;
+        engine::Sprite* icon = nullptr;  // child of the back
+        engine::Sprite* panel = nullptr; // count panel, child of the back; tag 1 unlocked, 0 locked
+        engine::Label* count = nullptr;  // child of the panel
+    };
+    const BoosterSlot& PlaySlot(int index) const { return playSlots[index]; }
+    const BoosterSlot& PauseSlot(int index) const { return pauseSlots[index]; }
+
+private:
+    // ---- The shared protocol ----------------------------------------------------------------------
+    enum class PressSound { None, Click, Close, Toggle };
+
+    // How a panel opens.
+    struct Opening {
+        bool moveToCentre = true; // the panel goes to (512, 384) first
+        bool fadeDimmer = true;   // the dimmer fades in over 0.1 s
+        // Without a middle step the tag becomes Open right after the scale; with one, the middle
+        // step runs and the tag becomes Open 0.25 s later.
+        bool hasMiddleStep = true;
+        std::vector<engine::Node*> popIn;  // nodes set to scale 0 and scaled to 1 in the middle step
+        float popInDelay = 0.0f;           // wait before the pop-in starts
+        std::function<void()> middle;      // runs first in the middle step
+        std::function<void()> afterOpened; // runs right after the tag became Open
+    };
+    void Open(engine::Sprite* panel, Opening opening);
+    // The dimmer waits 0.2 s and fades out; the panel scales away and then runs `endStep`.
+    void Close(engine::Sprite* panel, std::function<void()> endStep, bool fadeDimmer = true);
+    // Straight to another popup: the panel is parked at once; the dimmer is left alone.
+    static void HandOver(engine::Node* panel);
+    void FadeDimmerIn();
+    void FadeDimmerOut();
+    // Press sound, Busy tag (when `busy`), press pulse on the button, then the action.
+    void Press(engine::Sprite* panel, engine::Node* button, PressSound sound, bool busy,
+               std::function<void()> action);
+    // Scale to 0.8 over 0.2 s, elastic back to 1 over 0.4 s, then `then`.
+    static void Pulse(engine::Node* node, std::function<void()> then);
+    static void PlayEffect(const std::string& file);
+    static void StartMusic();
+
+    // One tappable thing of a popup, tested in the space of its parent.
+    struct Button {
+        std::vector<engine::Node*> targets; // a hit on any of them (a toggle's icon or back)
+        bool needsLive = false;             // only at opacity 255
+        std::function<bool()> enabled;      // extra condition, tested before the hit
+        std::function<void()> act;
+    };
+    // Buttons of which the first hit wins; a popup has several groups, all tested.
+    struct ButtonGroup {
+        std::function<bool()> enabled;
+        std::vector<Button> buttons;
+    };
+    struct Route {
+        engine::Sprite* panel = nullptr;
+        std::vector<ButtonGroup> groups;
+    };
+    bool OnTouchBegan(engine::Touch& touch);
+    static bool Hits(const engine::Node* node, const engine::Vec2& worldPoint);
+    void BuildRoutes();
+    std::vector<Route> routes;
+
+    // ---- Building ---------------------------------------------------------------------------------
+    engine::Sprite* MakePanel(const std::string& image, engine::Vec2 position = {512.0f, 384.0f});
+    engine::Label* MakeLabel(engine::Node* parent, const std::string& text, engine::Vec2 pos, float size,
+                             engine::Color3B colour, int z = 0);
+    engine::Sprite* MakeCloseButton(engine::Sprite* panel, engine::Vec2 pos);
+    void AddRays(engine::Sprite* panel);
+    void AddStars(engine::Node* parent, engine::Vec2 first, engine::Vec2 second);
+    BoosterSlot MakeSlot(engine::Sprite* panel, engine::Vec2 pos, float scale);
+    engine::Sprite* MakeTooltip(engine::Sprite* panel, engine::Label*& label);
+
+    void BuildPlayPopup();
+    void BuildLevelCompletePopup();
+    void BuildLevelFailedPopup();
+    void BuildPausePopup();
+    void BuildQuitPopup();
+    void BuildExtensionPopups();
+    void BuildNoJobPopup();
+    void BuildNotEnoughPopup();
+    void BuildSettingsPopup();
+    void BuildEnergyPopup();
+    void BuildAchievementsPopup();
+    void BuildFreeDiamondsPopup();
+
+    void AddPlayRoute();
+    void AddLevelEndRoutes();
+    void AddPauseRoutes();
+    void AddExtensionRoutes();
+    void AddNoJobRoute();
+    void AddNotEnoughRoute();
+    void AddSettingsRoute();
+    void AddEnergyRoute();
+    void AddFreeDiamondsRoute();
+
+    // ---- Play popup and booster slots -------------------------------------------------------------
+    static bool SlotUnlocked(int index);
+    static int SlotCount(int index);
+    void ResetSlotLabels(std::array<BoosterSlot, 3>& slots);
+    void ShowSlotCount(BoosterSlot& slot, int count);
+    void RefreshPlaySlots();
+    void TapPlaySlot(int index);
+    void ShowTooltip(engine::Sprite* tooltip, engine::Vec2 at, float hold);
+    void TapTargetIcon(int which);
+    void StartLevel();
+    void LayOutPlayIcons(int extraTarget);
+
+    // ---- Level end ----------------------------------------------------------------------------------
+    void PayDoubleCoins();
+    void CoinCountUpTick();
+    void LeaveFinishedLevel();
+
+    // ---- Pause and quit -----------------------------------------------------------------------------
+    void RefreshPauseSlots();
+    void TapPauseSlot(int index);
+    void ResumeAfterPause();
+    void ConfirmQuit();
+
+    // ---- Extensions -------------------------------------------------------------------------------
+    struct ExtensionOffer;
+    static const ExtensionOffer& OfferOf(PopupType type);
+    engine::Sprite* PanelOf(PopupType type) const;
+    void ShowOffer(PopupType type);
+    void AcceptOffer(PopupType type);
+    // Re-opens the extension, second-chance or energy popup that `popupType` names; false for
+    // any other value.
+    bool ReturnToOrigin();
+
+    // ---- Lives, not-enough, settings, free diamonds ------------------------------------------------
+    struct AudioToggles {
+        engine::Sprite* soundBack = nullptr;
+        engine::Sprite* soundIcon = nullptr;
+        engine::Sprite* musicBack = nullptr;
+        engine::Sprite* musicIcon = nullptr;
+    };
+    AudioToggles MakeToggles(engine::Sprite* panel, engine::Vec2 soundBack, engine::Vec2 soundIcon,
+                             engine::Vec2 musicBack, engine::Vec2 musicIcon);
+    static void ShowToggleImages(const AudioToggles& toggles);
+    void AddToggleButtons(std::vector<Button>& buttons, const AudioToggles& toggles);
+    void RefillLives();
+    void PayVideoLife();
+    void LivesFull();
+    void OpenShopFromNotEnough();
+    void CloseNotEnough();
+    static void PushShop(int tab);
+
+    // ---- State ------------------------------------------------------------------------------------
+    float popupScale = 1.1f;
+    bool boosterTapBusy = false;
+    bool pauseBoosterTapBusy = false;
+    bool tooltipBusy = false;
+    int coinCountUp = 0;
+    // A rewarded video this layer asked for and has not paid yet.
+    bool videoRequested = false;
+
+    engine::Sprite* spotlight = nullptr;
+
+    engine::Sprite* playPopup = nullptr;
+    engine::Sprite* levelCompletePopup = nullptr;
+    engine::Sprite* levelFailedPopup = nullptr;
+    engine::Sprite* pausePopup = nullptr;
+    engine::Sprite* quitPopup = nullptr;
+    engine::Sprite* timePopup = nullptr;
+    engine::Sprite* customerPopup = nullptr;
+    engine::Sprite* secondChancePopup = nullptr;
+    engine::Sprite* noJobPopup = nullptr;
+    engine::Sprite* settingsPopup = nullptr;
+    engine::Sprite* achievementsPopup = nullptr;
+
+    // Play popup.
+    engine::Label* playTitle = nullptr;
+    engine::Sprite* targetIcon = nullptr;
+    engine::Label* targetNumber = nullptr;
+    engine::Sprite* customerIcon = nullptr;
+    engine::Label* customerNumber = nullptr;
+    engine::Sprite* extraTargetIcon = nullptr;
+    std::array<engine::Sprite*, 2> dividers{};
+    engine::Sprite* upgradeBadge = nullptr;
+    engine::Sprite* playClose = nullptr;
+    std::array<BoosterSlot, 3> playSlots{};
+    engine::Sprite* playTooltip = nullptr;
+    engine::Label* playTooltipLabel = nullptr;
+
+    // Level complete and failed.
+    engine::Sprite* nextButton = nullptr;
+    engine::Sprite* doubleCoinButton = nullptr;
+    engine::Label* rewardDiamonds = nullptr;
+    engine::Label* rewardKeys = nullptr;
+    engine::Label* rewardCoins = nullptr;
+    engine::Sprite* retryButton = nullptr;
+    engine::Sprite* failedTargetIcon = nullptr;
+    engine::ProgressTimer* failedBar = nullptr;
+    engine::Label* failedLabel = nullptr;
+
+    // Pause and quit.
+    engine::Sprite* exitButton = nullptr;
+    engine::Sprite* continueButton = nullptr;
+    AudioToggles pauseToggles;
+    std::array<BoosterSlot, 3> pauseSlots{};
+    engine::Sprite* pauseTooltip = nullptr;
+    engine::Label* pauseTooltipLabel = nullptr;
+    engine::Sprite* quitOk = nullptr;
+    engine::Sprite* quitClose = nullptr;
+    engine::Sprite* quitHeart = nullptr;
+
+    // Extensions: time, customer, second chance.
+    struct OfferNodes {
+        engine::Label* owned = nullptr;
+        engine::Sprite* pay = nullptr;
+        engine::Sprite* close = nullptr;
+    };
+    OfferNodes timeNodes, customerNodes, secondChanceNodes;
+    OfferNodes& NodesOf(PopupType type);
+
+    // No-job, not-enough, settings, energy, free diamonds.
+    engine::Label* noJobTitle = nullptr;
+    engine::Sprite* noJobOk = nullptr;
+    engine::Label* notEnoughMessage = nullptr;
+    engine::Sprite* notEnoughOk = nullptr;
+    engine::Sprite* notEnoughClose = nullptr;
+    AudioToggles settingsToggles;
+    engine::Sprite* moreButton = nullptr;
+    engine::Sprite* rateButton = nullptr;
+    engine::Label* privacyLabel = nullptr;
+    engine::Label* versionLabel = nullptr;
+    engine::Sprite* settingsClose = nullptr;
+    engine::Sprite* energyClose = nullptr;
+    engine::Sprite* freeDiamondsGet = nullptr;
+    engine::Sprite* freeDiamondsNo = nullptr;
+};

@@ -1,0 +1,82 @@
+#include "tests/game/KitchenHarness.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/View.h"
+#include "foundation/GameState.h"
+#include "foundation/Storage.h"
+#include "foundation/UiScale.h"
+
+#include <memory>
+
+namespace kitchentest {
+namespace {
+
+class KitchenApp : public engine::Application {
+public:
+    explicit KitchenApp(LevelSetup setup) : setup_(std::move(setup)) {}
+    bool applicationDidFinishLaunching() override {
+        engine::Director* director = engine::Director::getInstance();
+        if (!director->getView())
+            director->setView(
+                engine::View::create("GalleyMatic", engine::Size(HostFrameWidth(), HostFrameHeight())));
+        director->getView()->setDesignResolutionSize(engine::kDesignWidth, engine::kDesignHeight,
+                                                     engine::ResolutionPolicy::ExactFit);
+        ChooseUiScale(HostIsPhonePlatform(), director->getView()->getFrameSize().width);
+        TRUCKNO = 1;
+        LEVEL = setup_.level;
+        for (const auto& [appliance, value] : setup_.appliances) {
+            for (int i = 0; i < value; ++i) Storage::UpgradeAppValue(appliance);
+        }
+        for (const auto& [food, value] : setup_.foods) {
+            for (int i = 0; i < value; ++i) Storage::UpgradeFoodValue(food);
+        }
+        if (setup_.noBurn) Storage::SetBoostNoBurn(1);
+        if (setup_.instantCook) Storage::SetBoostInstaCook(1);
+        if (setup_.doubleCoin) Storage::SetBoostDoubleCoin(1);
+        IS_NoBurn = setup_.noBurn;
+        IS_InstantCooking = setup_.instantCook;
+        IS_DoubleCoin = setup_.doubleCoin;
+        HINT_BOOSTERFOOD_SHOW = setup_.boosterFoodHint;
+        if (setup_.before) setup_.before();
+        engine::Scene* scene = Truck1::createScene();
+        if (scene == nullptr) return false;
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    void initGLContextAttrs() override {}
+
+private:
+    LevelSetup setup_;
+};
+
+engine::testkit::BootOptions Options(const LevelSetup& setup) {
+    engine::testkit::BootOptions options;
+    options.seed = setup.seed;
+    options.application = [setup] { return std::make_unique<KitchenApp>(setup); };
+    options.beforeLaunch = [](engine::testkit::Driver&) { ResetGameState(); };
+    return options;
+}
+
+} // namespace
+
+KitchenSession::KitchenSession(const LevelSetup& setup) : driver_(Options(setup)) {
+    booted_ = driver_.boot();
+}
+
+Truck1* KitchenSession::kitchen() const {
+    engine::Scene* scene = driver_.runningScene();
+    if (scene == nullptr) return nullptr;
+    for (engine::Node* child : scene->getChildren()) {
+        if (auto* kitchen = dynamic_cast<Truck1*>(child)) return kitchen;
+    }
+    return nullptr;
+}
+
+void TapNode(engine::testkit::Driver& d, const engine::Node* node) {
+    d.tap(engine::testkit::worldCentre(*node));
+}
+
+} // namespace kitchentest
