@@ -17,12 +17,14 @@ public:
     explicit KitchenApp(LevelSetup setup) : setup_(std::move(setup)) {}
     bool applicationDidFinishLaunching() override {
         engine::Director* director = engine::Director::getInstance();
-        if (!director->getView())
-            director->setView(
-                engine::View::create("GalleyMatic", engine::Size(HostFrameWidth(), HostFrameHeight())));
+        engine::Platform& platform = engine::Platform::getInstance();
+        if (!director->getView()) {
+            const engine::FrameSize frame = platform.frameSize();
+            director->setView(engine::View::create("GalleyMatic", engine::Size(frame.width, frame.height)));
+        }
         director->getView()->setDesignResolutionSize(engine::kDesignWidth, engine::kDesignHeight,
                                                      engine::ResolutionPolicy::ExactFit);
-        ChooseUiScale(HostIsPhonePlatform(), director->getView()->getFrameSize().width);
+        ChooseUiScale(platform.targetPlatform(), director->getView()->getFrameSize().width);
         TRUCKNO = 1;
         LEVEL = setup_.level;
         for (const auto& [appliance, value] : setup_.appliances) {
