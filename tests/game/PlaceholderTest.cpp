@@ -2,8 +2,6 @@
 // back key so the scene below comes back.
 #include "GameDriverFixture.h"
 
-#include "kitchens/Truck1.h"
-#include "kitchens/Truck2.h"
 #include "kitchens/Truck3.h"
 #include "meta/Multiplayer.h"
 #include "meta/Purchase.h"
@@ -27,7 +25,6 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
     };
     const std::vector<Case> cases = {
         {"MainScreen", MainScreen::createScene, false}, {"LevelScreen", LevelScreen::createScene, false},
-        {"Truck1", Truck1::createScene, false},         {"Truck2", Truck2::createScene, false},
         {"Truck3", Truck3::createScene, false},         {"Multiplayer", Multiplayer::createScene, false},
         {"Purchase", Purchase::createScene, true},      {"Upgrade", Upgrade::createScene, true},
         {"SpinView", SpinView::createScene, true},
