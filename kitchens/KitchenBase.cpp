@@ -16,6 +16,7 @@
 #include "foundation/LevelManager.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
+#include "meta/Purchase.h"
 #include "screens/PopupManager.h"
 
 #include <algorithm>
@@ -323,8 +324,14 @@ void KitchenBase::SetBoosterLabel(Label* label, int count) {
 
 void KitchenBase::onEnter() {
     if (IS_PAUSE && popupLayer != nullptr) PuaseThisLayer();
-    SetBoosterLabel(cupcakeCount, Storage::GetBoostCupCake());
-    SetBoosterLabel(autoServeCount, Storage::GetBoostAutoServe());
+    if (traits.truck == 1) {
+        // The first kitchen only rewrites the numbers.
+        cupcakeCount->setString(Format("%d", Storage::GetBoostCupCake()));
+        autoServeCount->setString(Format("%d", Storage::GetBoostAutoServe()));
+    } else {
+        SetBoosterLabel(cupcakeCount, Storage::GetBoostCupCake());
+        SetBoosterLabel(autoServeCount, Storage::GetBoostAutoServe());
+    }
 }
 
 bool KitchenBase::IsTutorialLevel() const {
@@ -832,7 +839,6 @@ void KitchenBase::ReceiveEffect(int serial, int unused) {
         }),
         ScaleTo::create(0.05f, 0.65f), ScaleTo::create(0.05f, 0.6f),
         CallFunc::create([] { PlaySound("coin_add.mp3"); }), RemoveSelf::create()));
-    if (levelType == LevelType::Likes) UpdateProgressHud();
 }
 
 void KitchenBase::Check_Combo() {
@@ -928,13 +934,21 @@ void KitchenBase::OpenShopForBoosters() {
     After(0.3f, [] {
         PSCENENO = 1;
         PURCHASE_TYPE = 3;
-        // The shop scene belongs to the meta screens; until it exists the request does nothing.
+        Director::getInstance()->pushScene(Purchase::createScene());
     });
 }
 
 // ---- Dustbin ------------------------------------------------------------------------------------------
 
 void KitchenBase::CheckDelete(int kind, int index) {
+    // A tap 0.3 s or more after the first one starts over, even in the frame the reset is due.
+    const double now = Director::getInstance()->getTotalTime();
+    if (binTapCount == 1 && now - binFirstTapTime >= 0.3 - 1e-6) {
+        if (binReset) actionRunner->stopAction(binReset);
+        binReset.reset();
+        binTapCount = 0;
+        binTapIndex[1] = binTapIndex[2] = 0;
+    }
     if (kind == binTapKind) {
         ++binTapCount;
     } else {
@@ -953,6 +967,7 @@ void KitchenBase::CheckDelete(int kind, int index) {
         binTapIndex[1] = binTapIndex[2] = 0;
         if (same) ThrowToDustbin(kind, index);
     } else {
+        binFirstTapTime = now;
         if (binReset) actionRunner->stopAction(binReset);
         binReset = Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
                                         binTapCount = 0;

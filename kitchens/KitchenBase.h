@@ -218,6 +218,7 @@ public:
     int binTapKind = 0;
     int binTapCount = 0;
     std::array<int, 3> binTapIndex{};
+    double binFirstTapTime = 0.0;
 
     int expectedTouchCode = 0;
     int failureState = 0;

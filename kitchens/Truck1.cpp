@@ -48,47 +48,6 @@ int MinCount(int applianceLevel, int most) {
 
 } // namespace
 
-// ---- Station dial -------------------------------------------------------------------------------------
-
-void StationDial::Build(Node* parent, Vec2 pos, int z) {
-    back = Gen.GetSprite(parent, 0.0f, "Machn_ProbackGB.png", pos, z);
-    timer = Gen.GetRadialProgress(back, 1.0f, "Machn_ProbackGC.png", back->getCenter());
-    cap = Gen.GetSprite(back, 1.0f, "Machn_ProbackGU.png", back->getCenter() + Vec2(0.0f, 30.0f), 1);
-}
-
-void StationDial::SetRed(bool red) {
-    back->setTexture(red ? "Machn_ProbackRB.png" : "Machn_ProbackGB.png");
-    timer->setTexture(red ? "Machn_ProbackRC.png" : "Machn_ProbackGC.png");
-    cap->setTexture(red ? "Machn_ProbackRU.png" : "Machn_ProbackGU.png");
-    timer->setPercentage(100.0f);
-}
-
-void StationDial::PopIn(bool hidden) {
-    back->stopAllActions();
-    back->setScale(0.0f);
-    if (!hidden) back->runAction(EaseBackOut::create(ScaleTo::create(0.2f, 1.0f)));
-}
-
-void StationDial::Leave() {
-    Stop();
-    back->runAction(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)));
-}
-
-void StationDial::Stop() {
-    back->stopAllActions();
-    timer->stopAllActions();
-}
-
-void StationDial::Pause() {
-    back->pause();
-    timer->pause();
-}
-
-void StationDial::Resume() {
-    back->resume();
-    timer->resume();
-}
-
 // ---- Scene --------------------------------------------------------------------------------------------
 
 Truck1::Truck1() : KitchenBase(KitchenTraitsOf(1)) {}
@@ -584,6 +543,7 @@ void Truck1::ThrowToDustbin(int kind, int index) {
         plate.topping->setVisible(false);
         plate.toast->setTag(0);
         FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, [this, index] {
+            OpenDustbin();
             plates[static_cast<std::size_t>(index)].node->setTag(PlateState::Empty);
             HandWaitingToast();
         });
@@ -596,13 +556,10 @@ void Truck1::ThrowToDustbin(int kind, int index) {
         machine.node->setTag(StationState::Idle);
         machine.toast->setVisible(false);
         Sprite* copy = Gen.GetSprite(this, 1.0f, "T1_PlateBread2.png", machine.toast->getPosition(), 6);
-        FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, {});
+        FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, [this] { OpenDustbin(); });
     } else {
         return;
     }
-    dustbin->setTexture("T1_Dustbin2.png");
-    dustbin->runAction(Sequence::create(
-        DelayTime::create(0.2f), CallFunc::create([this] { dustbin->setTexture("T1_Dustbin1.png"); })));
     if (NoDustbin)
         RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), true, "you put the food in dustbin");
     if (level == 3 && IS_HINT) {
@@ -612,6 +569,13 @@ void Truck1::ThrowToDustbin(int kind, int index) {
         ParkIntro();
         StartCustomersAfterHint();
     }
+}
+
+void Truck1::OpenDustbin() {
+    dustbin->stopAllActions();
+    dustbin->setTexture("T1_Dustbin2.png");
+    dustbin->runAction(Sequence::create(
+        DelayTime::create(0.2f), CallFunc::create([this] { dustbin->setTexture("T1_Dustbin1.png"); })));
 }
 
 void Truck1::StartCustomersAfterHint() {

@@ -2,7 +2,7 @@
 
 #include "kitchens/KitchenBase.h"
 #include "kitchens/ToppingTable.h"
-#include "kitchens/Truck1.h" // StationDial
+#include "kitchens/StationDial.h"
 
 #include <array>
 #include <span>

@@ -8,6 +8,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 
@@ -22,9 +23,7 @@ PopupManager* PopupManager::create() {
 }
 
 Scene* PopupManager::createScene() {
-    Scene* scene = Scene::create();
-    if (PopupManager* layer = create()) scene->addChild(layer);
-    return scene;
+    return GameScene::create(create());
 }
 
 bool PopupManager::init() {

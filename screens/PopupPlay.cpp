@@ -450,7 +450,12 @@ void PopupManager::StartLevel() {
         kitchen = Truck3::createScene();
         break;
     default:
+        break;
+    }
+    if (kitchen == nullptr) {
+        // No such kitchen: the popup stays usable.
+        playPopup->setTag(PopupTagState::Open);
         return;
     }
-    if (kitchen != nullptr) Director::getInstance()->replaceScene(kitchen, 0.5f);
+    Director::getInstance()->replaceScene(kitchen, 0.5f);
 }

@@ -6,6 +6,7 @@
 #include "foundation/GameState.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
+#include "screens/PopupManager.h"
 
 #include <memory>
 
@@ -40,8 +41,9 @@ public:
         IS_InstantCooking = setup_.instantCook;
         IS_DoubleCoin = setup_.doubleCoin;
         HINT_BOOSTERFOOD_SHOW = setup_.boosterFoodHint;
+        Storage::SetLife(setup_.lives);
         if (setup_.before) setup_.before();
-        engine::Scene* scene = Truck1::createScene();
+        engine::Scene* scene = setup_.fromPlayPopup ? PopupManager::createScene() : Truck1::createScene();
         if (scene == nullptr) return false;
         director->runWithScene(scene);
         return true;

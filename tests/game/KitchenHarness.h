@@ -22,6 +22,10 @@ struct LevelSetup {
     bool doubleCoin = false;
     bool boosterFoodHint = false;
     std::uint32_t seed = 5489u;
+    // Start on a test scene holding only the popup layer instead of in the kitchen: the test
+    // opens the play popup and taps Play, as the level map would have it.
+    bool fromPlayPopup = false;
+    int lives = 5;
     // Runs right before the kitchen is built (after the presets).
     std::function<void()> before;
 };

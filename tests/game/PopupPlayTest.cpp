@@ -329,6 +329,13 @@ TEST_F(PlayPopupTest, PlayStartsTheKitchenOfTheTruckWithoutSpendingALife) {
     }
 }
 
+TEST_F(PlayPopupTest, PlayForAKitchenThatDoesNotExistStaysOnThePopup) {
+    OpenPlay(5, 4);
+    TapAndSettle(P().playPopupPlayButton);
+    EXPECT_EQ(D().newSceneChanges().size(), 0u);
+    EXPECT_TRUE(Live(Panel()));
+}
+
 TEST_F(PlayPopupTest, PlayWithoutLivesOffersLivesAndClosingThatComesBack) {
     SetLives(0);
     OpenPlay(5);
