@@ -1,7 +1,618 @@
 #include "meta/Purchase.h"
 
-#include "foundation/Placeholder.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Sprite.h"
+#include "foundation/GameScene.h"
+#include "foundation/GameState.h"
+#include "foundation/GeneratorClass2.h"
+#include "foundation/Storage.h"
+#include "foundation/UiScale.h"
+#include "foundation/ZEPADS.h"
+#include "meta/MetaCommon.h"
+#include "meta/ShopTables.h"
 
-engine::Scene* Purchase::createScene() {
-    return MakePlaceholderScene<Purchase>(PlaceholderBack::Pop);
+#include "engine/services/SettingsStore.h"
+
+using namespace engine;
+using meta::Format;
+using meta::Hits;
+using meta::PlayEffect;
+
+namespace {
+
+constexpr int kBackKey = 6;
+constexpr int kLockedOpacity = 254;
+constexpr int kLive = 255;
+
+// Where card k (1..8) of every tab stands.
+Vec2 CardSlot(int card) {
+    static constexpr float kX[4] = {62.0f, 362.0f, 662.0f, 962.0f};
+    const bool upper = card <= 4;
+    const float y = iPhone5 ? (upper ? 490.0f : 170.0f) : (upper ? 505.0f : 155.0f);
+    return {kX[(card - 1) % 4], y};
+}
+
+std::string TabImage(int tab, bool current) {
+    return Format(current ? "Purchase_Item%d_2.png" : "Purchase_Item%d_1.png", tab);
+}
+
+} // namespace
+
+// ---- Creation ---------------------------------------------------------------------------------------
+
+Purchase::Purchase() = default;
+Purchase::~Purchase() = default;
+
+Scene* Purchase::createScene() {
+    return GameScene::create(Purchase::create());
+}
+
+Purchase* Purchase::create() {
+    return makeInit<Purchase>();
+}
+
+int Purchase::State() const {
+    return actionRunner ? actionRunner->getTag() : 0;
+}
+
+Sprite* Purchase::Card(int tab, int card) const {
+    if (!Valid(card)) return nullptr;
+    switch (tab) {
+    case shop::kCoinTab:
+        return coinCards[card - 1].card;
+    case shop::kDiamondTab:
+        return diamondCards[card - 1].card;
+    case shop::kBoosterTab:
+        return boosterCards[card - 1].card;
+    default:
+        return nullptr;
+    }
+}
+
+Sprite* Purchase::CardButton(int tab, int card) const {
+    if (!Valid(card)) return nullptr;
+    switch (tab) {
+    case shop::kCoinTab:
+        return coinCards[card - 1].button;
+    case shop::kDiamondTab:
+        return diamondCards[card - 1].button;
+    case shop::kBoosterTab:
+        return boosterCards[card - 1].buy;
+    default:
+        return nullptr;
+    }
+}
+
+bool Purchase::init() {
+    InstallInput();
+    cardsEnabled = false;
+    hintStage = 0;
+    ApplyScale();
+    claimMultiplier = 0;
+
+    actionRunner = Gen.GetSprite(this, 1.0f, "Level_Bg.png", Vec2(512.0f, 384.0f));
+    actionRunner->setTag(ShopState::Idle);
+
+    shopMode = PSCENENO == 1;
+    if (shopMode)
+        BuildShop();
+    else
+        BuildDailyReward();
+
+    panels = BuildCounterPanels(this);
+    closeButton =
+        Gen.GetSprite(this, 0.0f, "Purchase_Close.png", Vec2(1090.0f, static_cast<float>(ChangeY) + 710.0f));
+    closeButton->setTag(0);
+    StartCloseButton();
+
+    BuildCommonPopups();
+    scheduleUpdate();
+    spotlight = Gen.GetSprite(this, 1.0f, "CMN_Intro_Bg.png", ParkPosition, 15);
+
+    if (shopMode) {
+        ShowBtn(shownTab);
+        if (HINT_SHOP_SHOW) StartShopTutorial();
+    }
+    return true;
+}
+
+void Purchase::InstallInput() {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](int key) { OnKeyReleased(key); };
+    events->addListener(keys, this);
+
+    auto touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](Touch& touch) { return OnTouchBegan(touch); };
+    touches->onTouchMoved = [](Touch&) {};
+    touches->onTouchEnded = [](Touch&) {};
+    events->addListener(touches, this);
+}
+
+void Purchase::ApplyScale() {
+    ApplyUiScale(this);
+    if (iPhone5) {
+        popupScale = 1.0f;
+        if (SCALE_TYPE == 2) ChangeX = 40;
+    } else {
+        popupScale = 1.1f;
+    }
+}
+
+void Purchase::StartCloseButton() {
+    closeButton->runAction(Sequence::create(DelayTime::create(1.0f),
+                                            EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
+                                            CallFunc::create([this] { closeButton->setTag(1); })));
+}
+
+// ---- Building the shop --------------------------------------------------------------------------------
+
+void Purchase::BuildShop() {
+    shownTab = PURCHASE_TYPE >= 1 && PURCHASE_TYPE <= 3 ? PURCHASE_TYPE : shop::kCoinTab;
+    static constexpr float kTabX[3] = {222.0f, 512.0f, 802.0f};
+    for (int tab = 1; tab <= 3; ++tab)
+        tabButtons[tab - 1] = Gen.GetSprite(this, 1.0f, TabImage(tab, tab == shownTab),
+                                            Vec2(kTabX[tab - 1], static_cast<float>(ChangeY) + 720.0f));
+
+    BuildPackCards(shop::kCoinTab, coinCards);
+    BuildPackCards(shop::kDiamondTab, diamondCards);
+    BuildBoosterCards();
+
+    shopDim = Gen.GetSprite(this, 1.0f, "BlackBg.png", Vec2(512.0f, 384.0f));
+    shopDim->setOpacity(0);
+}
+
+void Purchase::BuildPackCards(int tab, std::array<PackCard, 8>& cards) {
+    const char* image = tab == shop::kCoinTab ? "Purchase_CoinP%d.png" : "Purchase_DiamondP%d.png";
+    for (int k = 1; k <= 8; ++k) {
+        PackCard& c = cards[k - 1];
+        const shop::Pack* pack = shop::FindPack(tab, k);
+        c.card = Gen.GetSprite(this, 0.0f, Format(image, k), ParkPosition);
+        c.button = Gen.GetSprite(c.card, 1.0f, "Purchase_ItemBtn.png", Vec2(140.0f, 55.0f));
+        Vec2 at = Gen.GetCenter(c.button);
+        if (k == 1) at.x += 20.0f;
+        c.price =
+            Gen.createLabel(c.button, std::string(pack->price), meta::kFont, at, 36.0f, Color3B::white(), 1);
+
+        c.particles = ParticleSystem::create(Format("Dparticle%d.plist", k));
+        c.particles->setPosition(Gen.GetCenter(c.card));
+        c.card->addChild(c.particles, 2);
+        c.particles->stopSystem();
+        c.particles->setVisible(false);
+
+        if (k == 1) {
+            Sprite* badge = Gen.GetSprite(c.button, 1.0f, "Purchase_BtnAd.png", Vec2(55.0f, 45.0f), 2);
+            badge->runAction(RepeatForever::create(
+                Sequence::create(RotateTo::create(0.15f, -5.0f), RotateTo::create(0.3f, 5.0f),
+                                 RotateTo::create(0.15f, 0.0f), DelayTime::create(2.0f))));
+            badge->runAction(RepeatForever::create(Sequence::create(
+                ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1.0f), DelayTime::create(2.0f))));
+        }
+    }
+}
+
+void Purchase::BuildBoosterCards() {
+    const int keys = shop::UnlockKeys();
+    for (int k = 1; k <= 8; ++k) {
+        BoosterCardNodes& c = boosterCards[k - 1];
+        const shop::BoosterCard& def = *shop::FindBoosterCard(k);
+        c.card = Gen.GetSprite(this, 0.0f, Format("Purchase_BoosterP%d.png", k), ParkPosition);
+        c.buy = Gen.GetSprite(c.card, 1.0f, "Purchase_Bstlock.png", Vec2(140.0f, 55.0f), 1, kLockedOpacity);
+        c.buyLabel =
+            Gen.createLabel(c.buy, "Locked", meta::kFont, Vec2(107.0f, 45.0f), 36.0f, Color3B::white(), 1);
+        c.info = Gen.GetSprite(c.card, 1.0f, "Purchase_BInfo.png", Vec2(240.0f, 210.0f), 1);
+        c.count = Gen.createLabel(c.card, Format("%.2d", shop::BoosterCount(k)), meta::kFont,
+                                  Vec2(def.countX, 155.0f), 30.0f, meta::kTextBrown, 1);
+        c.unlock = Gen.createLabel(c.card, std::string(def.unlockText), meta::kFont, Vec2(130.0f, 110.0f),
+                                   18.0f, meta::kTextBrown, 1);
+        if (shop::BoosterUnlocked(k, keys)) {
+            c.unlock->setVisible(false);
+            c.buy->setTexture("Purchase_BstBtn.png");
+            c.buy->setOpacity(kLive);
+            c.buyLabel->setString(Format("%d", shop::kBoosterPrice));
+            c.buyLabel->setPositionX(130.0f);
+        }
+    }
+}
+
+void Purchase::BuildDailyReward() {
+    // The daily reward's track, video cards and claim popup are built here (PSCENENO 2). Until
+    // then the screen shows the counters and its close button only.
+}
+
+void Purchase::BuildCommonPopups() {
+    if (shopDim == nullptr) {
+        shopDim = Gen.GetSprite(this, 1.0f, "BlackBg.png", Vec2(512.0f, 384.0f));
+        shopDim->setOpacity(0);
+    }
+
+    notEnoughPanel = Gen.GetSprite(this, 0.0f, "Level_NoJob.png", Vec2(512.0f, 384.0f), 5);
+    notEnoughPanel->setTag(0);
+    notEnoughOk = Gen.GetSprite(notEnoughPanel, 1.0f, "CMN_QT_Popok.png", Vec2(230.0f, 60.0f), 1);
+    Gen.createLabel(notEnoughPanel, "Oopsss!", meta::kFont, Vec2(250.0f, 360.0f), 44.0f, Color3B::white(), 1);
+    Label* message =
+        Gen.createLabel(notEnoughPanel, "Not Enough Diamonds! \n\nDo You Want To Purchase Diamonds ?",
+                        meta::kFont, Vec2(250.0f, 210.0f), 34.0f, meta::kTextBrown, 1);
+    message->setAlignment(TextHAlignment::Center);
+    message->setWidth(500.0f);
+    notEnoughClose = Gen.GetSprite(notEnoughPanel, 0.0f, "CMN_PopClose.png", Vec2(487.0f, 353.0f), 2);
+
+    infoPopup = Gen.GetSprite(this, 0.0f, "Purchase_BoosterI1.png", Vec2(512.0f, 384.0f), 5);
+    infoLabel = Gen.createLabel(infoPopup, "", meta::kFont, Vec2(Gen.GetCenter(infoPopup).x, 70.0f), 28.0f,
+                                meta::kTextBrown, 1);
+    infoLabel->setAlignment(TextHAlignment::Center);
+    infoLabel->setWidth(250.0f);
+}
+
+// ---- Cards coming in ------------------------------------------------------------------------------------
+
+void Purchase::ShowBtn(int tab) {
+    if (tab < 1 || tab > 3) return;
+    tabButtons[tab - 1]->setTexture(TabImage(tab, true));
+    const float full = iPhone5 ? 0.95f : 1.0f;
+    for (int k = 1; k <= 8; ++k) {
+        Sprite* card = Card(tab, k);
+        card->stopAllActions();
+        card->setScale(0.0f);
+        card->setPosition(CardSlot(k));
+        if (tab != shop::kBoosterTab) {
+            ParticleSystem* particles = (tab == shop::kCoinTab ? coinCards : diamondCards)[k - 1].particles;
+            particles->resetSystem();
+            particles->setVisible(true);
+        }
+        const int column = (k - 1) % 4 + 1;
+        auto grow = Sequence::create(DelayTime::create(0.1f * static_cast<float>(column)),
+                                     EaseBackOut::create(ScaleTo::create(0.3f, full)));
+        if (k == 8)
+            card->runAction(Sequence::create(grow, CallFunc::create([this] { cardsEnabled = true; })));
+        else
+            card->runAction(grow);
+    }
+}
+
+void Purchase::ParkAllCards() {
+    for (int tab = 1; tab <= 3; ++tab)
+        for (int k = 1; k <= 8; ++k) {
+            Sprite* card = Card(tab, k);
+            card->stopAllActions();
+            card->setPosition(ParkPosition);
+        }
+    for (auto* cards : {&coinCards, &diamondCards})
+        for (PackCard& c : *cards) {
+            c.particles->stopSystem();
+            c.particles->setVisible(false);
+        }
+}
+
+// ---- Touches and the back key ------------------------------------------------------------------------
+
+bool Purchase::OnTouchBegan(Touch& touch) {
+    if (TouchLocked()) return true;
+    const Vec2 world = touch.getLocation();
+    if (TouchClose(world)) return true;
+    if (!shopMode) return true; // the daily reward's own touches come here
+    if (TouchNotEnough(world)) return true;
+    if (TouchTabs(world)) return true;
+    TouchCards(world);
+    return true;
+}
+
+bool Purchase::TouchClose(const Vec2& world) {
+    if (closeButton->getTag() != 1 || closeButton->getOpacity() != kLive || !Hits(closeButton, world))
+        return false;
+    PlayEffect("ClosePop.mp3");
+    if (hintStage == 3) {
+        Gen.ClearInstruction(this);
+        spotlight->setPosition(ParkPosition);
+        HINT_SHOP_SHOW = false;
+        SettingsStore& settings = SettingsStore::getInstance();
+        settings.setBoolForKey("HINT_SHOP", true);
+        settings.flush();
+    } else if (hintStage == 6) {
+        Gen.ClearInstruction(this);
+        spotlight->setPosition(ParkPosition);
+        HINT_DAILY_SHOW = false;
+    }
+    closeButton->setTag(2);
+    touchLock = true;
+    meta::PressPulse(closeButton, [] { Director::getInstance()->popScene(); });
+    return true;
+}
+
+void Purchase::OnKeyReleased(int key) {
+    if (key != kBackKey) return;
+    if (TouchLocked() || HINT_SHOP_SHOW || HINT_DAILY_SHOW) return;
+    touchLock = true;
+    meta::After(actionRunner, 0.2f, [] { Director::getInstance()->popScene(); });
+}
+
+bool Purchase::TouchNotEnough(const Vec2& world) {
+    if (notEnoughPanel->getTag() != 1) return false;
+    if (Hits(notEnoughOk, world)) {
+        PlayEffect("BtnClick.mp3");
+        notEnoughPanel->setTag(2);
+        meta::PressPulse(notEnoughOk, [this] { OpenDiamondShop(); });
+        return true;
+    }
+    if (Hits(notEnoughClose, world)) {
+        notEnoughPanel->setTag(2);
+        meta::PressPulse(notEnoughClose, [this] { CloseNotEnough(); });
+        return true;
+    }
+    return false;
+}
+
+void Purchase::OpenDiamondShop() {
+    // This shop stays dimmed below the new one: only its close button and the back key work when
+    // the player comes back.
+    notEnoughPanel->runAction(
+        Sequence::create(EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this] {
+                             notEnoughPanel->setTag(0);
+                             PSCENENO = 1;
+                             PURCHASE_TYPE = shop::kDiamondTab;
+                             Director::getInstance()->pushScene(Purchase::createScene());
+                         })));
+}
+
+void Purchase::CloseNotEnough() {
+    shopDim->runAction(Sequence::create(DelayTime::create(0.2f), FadeTo::create(0.1f, 0)));
+    notEnoughPanel->runAction(
+        Sequence::create(EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this] {
+                             notEnoughPanel->setTag(0);
+                             cardsEnabled = true;
+                             actionRunner->setTag(ShopState::Idle);
+                         })));
+}
+
+bool Purchase::TouchTabs(const Vec2& world) {
+    if (actionRunner->getTag() != ShopState::Idle) return false;
+    for (int tab = 1; tab <= 3; ++tab) {
+        Sprite* button = tabButtons[tab - 1];
+        if (tab == shownTab || button->getOpacity() != kLive || !Hits(button, world)) continue;
+        SwitchTab(tab);
+        return true;
+    }
+    return false;
+}
+
+void Purchase::SwitchTab(int tab) {
+    actionRunner->setTag(ShopState::SwitchingTab);
+    PlayEffect("BtnClick.mp3");
+    cardsEnabled = false;
+    PURCHASE_TYPE = tab;
+    shownTab = tab;
+    if (hintStage == 1 || hintStage == 2) {
+        const int next = hintStage + 1;
+        Gen.ClearInstruction(this);
+        spotlight->setPosition(ParkPosition);
+        meta::After(actionRunner, 1.0f, [this, next] { ShowIndication(next); });
+    }
+    for (int t = 1; t <= 3; ++t) tabButtons[t - 1]->setTexture(TabImage(t, false));
+    ParkAllCards();
+    ShowBtn(tab);
+    meta::PressPulse(tabButtons[tab - 1], [this] { actionRunner->setTag(ShopState::Idle); });
+}
+
+bool Purchase::TouchCards(const Vec2& world) {
+    if (!cardsEnabled || HINT_SHOP_SHOW) return false;
+    for (int k = 1; k <= 8; ++k) {
+        if (shownTab == shop::kBoosterTab) {
+            const BoosterCardNodes& c = boosterCards[k - 1];
+            if (Hits(c.info, world)) {
+                TapInfo(k);
+                return true;
+            }
+            if (Hits(c.buy, world)) {
+                if (c.buy->getOpacity() != kLive) return true; // locked: nothing, not even a sound
+                PlayEffect("BtnClick.mp3");
+                cardsEnabled = false;
+                actionRunner->setTag(ShopState::Busy);
+                meta::PressPulse(c.buy, [this, k] { BuyBooster(k); });
+                return true;
+            }
+        } else if (Hits(CardButton(shownTab, k), world)) {
+            TapPackCard(k);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Purchase::TapPackCard(int card) {
+    touchLock = true;
+    PlayEffect("BtnClick.mp3");
+    meta::PressPulse(CardButton(shownTab, card), [this] { touchLock = false; });
+    SendRequest(card == 1 ? RequestKind::Video : RequestKind::Store, shownTab, card);
+}
+
+void Purchase::TapInfo(int card) {
+    meta::PressPulse(boosterCards[card - 1].info);
+    shopDim->stopAllActions();
+    shopDim->runAction(FadeTo::create(0.3f, 255));
+    cardsEnabled = false;
+    actionRunner->setTag(ShopState::Busy);
+    infoPopup->setTexture(Format("Purchase_BoosterI%d.png", card));
+    infoLabel->setString(getBoostInfoString(card));
+    infoPopup->stopAllActions();
+    infoPopup->runAction(Sequence::create(
+        CallFunc::create([] { PlayEffect("PopupOpen.mp3"); }),
+        EaseBackOut::create(ScaleTo::create(0.3f, popupScale + 0.2f)), DelayTime::create(1.0f),
+        EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this] {
+            shopDim->runAction(FadeTo::create(0.1f, 0));
+            cardsEnabled = true;
+            actionRunner->setTag(ShopState::Idle);
+        })));
+}
+
+std::string Purchase::getBoostInfoString(int kind) {
+    const shop::BoosterCard* card = shop::FindBoosterCard(kind);
+    return card ? std::string(card->info) : std::string();
+}
+
+// ---- Boosters ---------------------------------------------------------------------------------------------
+
+void Purchase::BuyBooster(int card) {
+    if (Storage::GetTotalDiamond() < shop::kBoosterPrice) {
+        ShowNotEnoughPopup();
+        return; // the cards stay off until the popup's cross
+    }
+    // Booked at once, both sides of the trade; the flight only shows it.
+    Storage::RemoveDiamonds(shop::kBoosterPrice);
+    shop::AddBoosters(card, shop::kBoostersPerPurchase);
+    boosterCards[card - 1].count->setString(Format("%.2d", shop::BoosterCount(card)));
+    PurchaseBoosterEffect(card);
+    panels.diamonds.Refresh();
+    cardsEnabled = true;
+    actionRunner->setTag(ShopState::Idle);
+}
+
+void Purchase::PurchaseBoosterEffect(int card) {
+    if (!Valid(card)) return;
+    const BoosterCardNodes& c = boosterCards[card - 1];
+    Label* plus =
+        Gen.createLabel(c.card, "+3", meta::kFont, Gen.GetCenter(c.card), 38.0f, Color3B::white(), 6);
+    plus->enableOutline(Color4B::black(), 1);
+    plus->runAction(Sequence::create(MoveBy::create(1.0f, Vec2(0.0f, 80.0f)), RemoveSelf::create()));
+
+    Vec2 target = meta::PositionIn(c.buy, this);
+    target.x -= 50.0f;
+    const CurrencyFlight flight = flights::ShopBoosterPayment(target);
+    LockForFlight(flight.showDelay);
+    RunCurrencyFlight(this, actionRunner, flight, &panels.diamonds, {});
+}
+
+void Purchase::ShowNotEnoughPopup() {
+    notEnoughPanel->stopAllActions();
+    notEnoughPanel->setPosition(Vec2(512.0f, 384.0f));
+    notEnoughPanel->setScale(0.0f);
+    notEnoughClose->setScale(0.0f);
+    shopDim->stopAllActions();
+    shopDim->runAction(FadeTo::create(0.1f, 255));
+    notEnoughPanel->runAction(
+        Sequence::create(CallFunc::create([] { PlayEffect("PopupOpen.mp3"); }),
+                         EaseBackOut::create(ScaleTo::create(0.3f, popupScale)), CallFunc::create([this] {
+                             notEnoughClose->runAction(EaseBackOut::create(ScaleTo::create(0.25f, 1.0f)));
+                         }),
+                         DelayTime::create(0.25f), CallFunc::create([this] { notEnoughPanel->setTag(1); })));
+}
+
+// ---- Store purchases and rewarded videos ------------------------------------------------------------------
+
+void Purchase::SendRequest(RequestKind kind, int tab, int card) {
+    // Whatever an earlier request left behind can no longer pay: that request was cancelled.
+    IS_ITEM_PURCHASED = false;
+    pending = {kind, tab, card};
+    pendingItem = card;
+    if (kind == RequestKind::Video) {
+        ZEPADS::ShowRewardedVideo(); // clears both reward flags first
+        return;
+    }
+    IS_REWARD_CLOSED = false;
+    IS_REWARD_COMPLTED = false;
+    const std::string product = shop::ProductId(tab, card);
+    ZEPADS::PurchaseItem(product.c_str());
+}
+
+void Purchase::update(float) {
+    CheckResults();
+}
+
+void Purchase::CheckResults() {
+    const Request request = pending;
+    bool paid = false;
+    if (request.kind == RequestKind::Store && IS_ITEM_PURCHASED) {
+        IS_ITEM_PURCHASED = false;
+        paid = true;
+    } else if (request.kind == RequestKind::Video && IS_REWARD_CLOSED && IS_REWARD_COMPLTED) {
+        IS_REWARD_CLOSED = false;
+        IS_REWARD_COMPLTED = false;
+        paid = true;
+    }
+    if (!paid) return;
+    pending = {};
+    pendingItem = 0;
+    if (shopMode)
+        Credit(request);
+    else
+        DailyVideoReward(request.card);
+}
+
+void Purchase::Credit(const Request& request) {
+    if (request.tab == shop::kCoinTab)
+        PurchaseCoinEffect(request.card);
+    else if (request.tab == shop::kDiamondTab)
+        PurchaseDaimondEffect(request.card);
+}
+
+void Purchase::PurchaseCoinEffect(int card) {
+    PackFlight(Currency::Coins, card);
+}
+
+void Purchase::PurchaseDaimondEffect(int card) {
+    PackFlight(Currency::Diamonds, card);
+}
+
+void Purchase::PackFlight(Currency currency, int card) {
+    const bool coins = currency == Currency::Coins;
+    const shop::Pack* pack = shop::FindPack(coins ? shop::kCoinTab : shop::kDiamondTab, card);
+    if (pack == nullptr) return;
+    const int amount = pack->amount;
+    const CurrencyFlight flight = flights::ShopPack(currency, card);
+    LockForFlight(flight.showDelay);
+    RunCurrencyFlight(this, actionRunner, flight, coins ? &panels.coins : &panels.diamonds, [coins, amount] {
+        if (coins)
+            Storage::AddCoins(amount);
+        else
+            Storage::AddDiamonds(amount);
+    });
+}
+
+void Purchase::DailyVideoReward(int) {
+    // The daily reward's video cards and doubled claim are paid here.
+}
+
+void Purchase::LockForFlight(float seconds) {
+    ++flightsRunning;
+    meta::After(actionRunner, seconds, [this] { --flightsRunning; });
+}
+
+// ---- Tutorial -------------------------------------------------------------------------------------------
+
+void Purchase::StartShopTutorial() {
+    closeButton->setOpacity(kLockedOpacity);
+    for (Sprite* tab : tabButtons) tab->setOpacity(kLockedOpacity);
+    cardsEnabled = false;
+    meta::After(actionRunner, 1.0f, [this] { ShowIndication(1); });
+}
+
+void Purchase::ShowIndication(int stage) {
+    Sprite* target = nullptr;
+    switch (stage) {
+    case 1:
+        target = tabButtons[shop::kDiamondTab - 1];
+        break;
+    case 2:
+        target = tabButtons[shop::kBoosterTab - 1];
+        break;
+    case 3:
+        target = closeButton;
+        break;
+    default:
+        return; // the daily reward's stages come with it
+    }
+    closeButton->setOpacity(kLockedOpacity);
+    for (Sprite* tab : tabButtons) tab->setOpacity(kLockedOpacity);
+    const Vec2 at = target->getPosition();
+    spotlight->stopAllActions();
+    spotlight->setPosition(at);
+    spotlight->setScale(4.0f);
+    spotlight->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f),
+                                          CallFunc::create([target] { target->setOpacity(kLive); })));
+    Gen.SetScaleInstruction(this, at, 0.2f);
+    hintStage = stage;
 }

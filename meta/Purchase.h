@@ -1,10 +1,167 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "meta/CurrencyFlight.h"
 
-// The shop and the daily reward (pushed). Not built yet: createScene() gives a placeholder scene.
+#include <array>
+#include <string>
+
+namespace engine {
+class Label;
+class ParticleSystem;
+class Sprite;
+class Touch;
+} // namespace engine
+
+// The pushed screen of the shop (PSCENENO 1: coin packs, diamond packs and boosters, the tab in
+// PURCHASE_TYPE) and of the daily reward (any other PSCENENO). The caller sets both globals and
+// pushes createScene() without a transition; the screen pops itself through its close button or
+// the back key. Nothing on it is refreshed when a screen pushed over it pops.
+//
+// Store purchases and rewarded videos: a card tap records the request (tab, card, store or video)
+// and asks the Java side; the per-frame check pays the recorded request when its own result flag
+// arrives (IS_ITEM_PURCHASED for a store purchase, both reward flags for a video), whatever tab is
+// showing by then. A new request replaces one that never completed and clears a purchase flag
+// left from it. The pack is booked in saved progress when the result arrives; the currency flight
+// only animates it.
 class Purchase : public engine::Layer {
 public:
     static engine::Scene* createScene();
+    static Purchase* create();
+
+    Purchase();
+    ~Purchase() override;
     const char* typeName() const override { return "Purchase"; }
+    bool init() override;
+    void update(float dt) override;
+
+    // Which tab's cards come in (image of the tab button, cards popping in column by column; the
+    // cards take touches 0.7 s later).
+    void ShowBtn(int tab);
+    // A pack of card 1..8 was paid: booked now, then the flight to its panel.
+    void PurchaseCoinEffect(int card);
+    void PurchaseDaimondEffect(int card);
+    // The paying flight of a booster purchase (the diamonds are already booked).
+    void PurchaseBoosterEffect(int card);
+    void ShowNotEnoughPopup();
+    // Shop tutorial stages 1..3 (daily-reward stages 4..6 come with the daily reward).
+    void ShowIndication(int stage);
+    static std::string getBoostInfoString(int kind);
+
+    // What the shop's actionRunner tag holds.
+    enum ShopState : int { Idle = 0, SwitchingTab = 1, Busy = 2 };
+
+    // A request sent to the Java side and not yet paid.
+    enum class RequestKind { None, Store, Video };
+    struct Request {
+        RequestKind kind = RequestKind::None;
+        int tab = 0;
+        int card = 0;
+    };
+
+    // ---- Read-only views for tests and tools -------------------------------------------------------
+    bool IsShop() const { return shopMode; }
+    int ShownTab() const { return shownTab; }
+    const Request& PendingRequest() const { return pending; }
+    bool CardsEnabled() const { return cardsEnabled; }
+    bool TouchLocked() const { return touchLock || flightsRunning > 0; }
+    int HintStage() const { return hintStage; }
+    int State() const;
+    engine::Sprite* TabButton(int tab) const { return tab >= 1 && tab <= 3 ? tabButtons[tab - 1] : nullptr; }
+    // Card 1..8 of tab 1..3, its price or buy button, the booster card's info button and labels.
+    engine::Sprite* Card(int tab, int card) const;
+    engine::Sprite* CardButton(int tab, int card) const;
+    engine::Sprite* InfoButton(int card) const { return Valid(card) ? boosterCards[card - 1].info : nullptr; }
+    engine::Label* CountLabel(int card) const { return Valid(card) ? boosterCards[card - 1].count : nullptr; }
+    engine::Label* UnlockLabel(int card) const {
+        return Valid(card) ? boosterCards[card - 1].unlock : nullptr;
+    }
+    engine::Sprite* CloseButton() const { return closeButton; }
+    engine::Sprite* NotEnoughPanel() const { return notEnoughPanel; }
+    engine::Sprite* NotEnoughOk() const { return notEnoughOk; }
+    engine::Sprite* NotEnoughClose() const { return notEnoughClose; }
+    engine::Sprite* InfoPopup() const { return infoPopup; }
+    engine::Label* InfoLabel() const { return infoLabel; }
+    engine::Sprite* ShopDim() const { return shopDim; }
+    engine::Sprite* Spotlight() const { return spotlight; }
+    const CounterPanels& Panels() const { return panels; }
+
+private:
+    struct PackCard {
+        engine::Sprite* card = nullptr;
+        engine::Sprite* button = nullptr;
+        engine::Label* price = nullptr;
+        engine::ParticleSystem* particles = nullptr;
+    };
+    struct BoosterCardNodes {
+        engine::Sprite* card = nullptr;
+        engine::Sprite* buy = nullptr;
+        engine::Label* buyLabel = nullptr;
+        engine::Sprite* info = nullptr;
+        engine::Label* count = nullptr;
+        engine::Label* unlock = nullptr;
+    };
+    static bool Valid(int card) { return card >= 1 && card <= 8; }
+
+    void InstallInput();
+    void ApplyScale();
+    void BuildShop();
+    void BuildPackCards(int tab, std::array<PackCard, 8>& cards);
+    void BuildBoosterCards();
+    void BuildDailyReward();
+    void BuildCommonPopups();
+    void StartCloseButton();
+    void StartShopTutorial();
+
+    bool OnTouchBegan(engine::Touch& touch);
+    void OnKeyReleased(int key);
+    bool TouchClose(const engine::Vec2& world);
+    bool TouchNotEnough(const engine::Vec2& world);
+    bool TouchTabs(const engine::Vec2& world);
+    bool TouchCards(const engine::Vec2& world);
+    void SwitchTab(int tab);
+    void TapPackCard(int card);
+    void TapInfo(int card);
+    void BuyBooster(int card);
+    void CloseNotEnough();
+    void OpenDiamondShop();
+    void ParkAllCards();
+
+    // Records the request and asks the Java side.
+    void SendRequest(RequestKind kind, int tab, int card);
+    // Pays the pending request if its result has arrived.
+    void CheckResults();
+    void Credit(const Request& request);
+    void PackFlight(Currency currency, int card);
+    void DailyVideoReward(int item);
+
+    void LockForFlight(float seconds);
+
+    // Both modes.
+    bool shopMode = true;
+    engine::Sprite* actionRunner = nullptr;
+    bool touchLock = false;
+    int flightsRunning = 0;
+    int pendingItem = 0; // the card (shop) or claim (daily reward) waiting for a result
+    Request pending;
+    bool cardsEnabled = false;
+    float popupScale = 1.1f;
+    int claimMultiplier = 0;
+    int hintStage = 0;
+    engine::Sprite* closeButton = nullptr;
+    CounterPanels panels;
+    engine::Sprite* spotlight = nullptr;
+
+    // The shop.
+    int shownTab = 1;
+    std::array<engine::Sprite*, 3> tabButtons{};
+    std::array<PackCard, 8> coinCards{};
+    std::array<PackCard, 8> diamondCards{};
+    std::array<BoosterCardNodes, 8> boosterCards{};
+    engine::Sprite* shopDim = nullptr;
+    engine::Sprite* notEnoughPanel = nullptr;
+    engine::Sprite* notEnoughOk = nullptr;
+    engine::Sprite* notEnoughClose = nullptr;
+    engine::Sprite* infoPopup = nullptr;
+    engine::Label* infoLabel = nullptr;
 };

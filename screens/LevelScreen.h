@@ -1,10 +1,167 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "engine/core/Types.h"
+#include "engine/widgets/Widget.h"
 
-// The level map (truck page and level pages). Not built yet: createScene() gives a placeholder scene.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Button;
+class Label;
+class PageView;
+class SkeletonNode;
+class Sprite;
+class Touch;
+} // namespace engine
+
+class PopupManager;
+
+// The level map, between the menus and the kitchens. One layer class shown as one of two pages,
+// chosen by CSCENENO when the layer is built: 1 the truck page (four food trucks; keys unlock the
+// second and third), 2 the level page of TRUCKNO (ten level buttons a page; done, current, locked).
+// A page change never edits the layer: it sets the globals and builds a new scene.
+//
+// Both pages share the top bar (lives with the refill clock, coins, diamonds, keys), the back
+// button and back key, the scene's popup layer (and the polling that gives touches back once its
+// popup closed), the locked-truck popup, the lives-changed signal and the free-diamonds payout.
+//
+// The lives clock: one life comes back every 30 minutes up to 5. "SaveTime" holds the start of the
+// running refill period in epoch seconds of the wall clock and "isrunning" whether one runs. Each
+// entry on stage catches up on the lives earned meanwhile; while the map is shown a 1-s timer counts
+// the period down on screen and into the energy popup's clock.
 class LevelScreen : public engine::Layer {
 public:
     static engine::Scene* createScene();
+    // A new, built layer owned by the autorelease pool; null when the build fails.
+    static LevelScreen* create();
+
     const char* typeName() const override { return "LevelScreen"; }
+    bool init() override;
+    // Each entry on stage (after the build, and after a pushed screen popped): coins and diamonds
+    // from the saved progress, and the lives clock brought up to date.
+    void onEnter() override;
+    // The free-diamonds payout.
+    void update(float dt) override;
+
+    // ---- Callbacks ---------------------------------------------------------------------------
+    // Every frame after a popup of the popup layer was opened: once none is open, stops itself and
+    // gives the touches back.
+    void CheckPopClose(float dt);
+    // Every 0.5 s on the level page: the achievements button's badge shows while a reward waits.
+    void CheckAchiveOpen(float dt);
+    // Every frame: the popup layer's lives-changed signal.
+    void CheckForClose(float dt);
+    // Every second while lives are below 5: the on-screen countdown and the refill.
+    void Timer(float dt);
+    // The level buttons' handler (acts on the ended phase only).
+    void onButtonClicked(engine::Button* sender, engine::TouchEventType type);
+
+    // First-time hints of the map (shop, daily reward, spin, upgrade): kinds 0..3. They are not
+    // part of the map yet; the hook does nothing.
+    void ShowIndication(int kind);
+    void DisableTouch();
+    void EnableTouch();
+    // Side 1 puts the intro panel on the left, any other side on the right, mirrored.
+    void IntroPosition(int side);
+
+    // ---- Lives clock rules (shared with tests) -----------------------------------------------
+    static constexpr int kFullLives = 5;
+    static constexpr int kRefillSeconds = 1800;
+    // Saves of older builds wrote the period's start as a second of the local day; such a value is
+    // read as that second of the day `now` falls in (of the day before when that would lie ahead).
+    static std::int64_t PeriodStart(std::int64_t stored, std::int64_t now);
+
+    enum class Page { Trucks = 1, Levels = 2 };
+
+    // ---- State and nodes (read by tests and tools) -------------------------------------------
+    Page page = Page::Trucks;
+    bool touchLock = false;
+    PopupManager* popupLayer = nullptr;
+    int levelsDone = 0;
+    int totalKeys = 0; // keys of all three trucks
+    int clockMinutes = 30;
+    int clockSeconds = 0;
+
+    engine::Sprite* sky = nullptr;
+    engine::Sprite* background = nullptr;
+    engine::Sprite* hintTapCatcher = nullptr;
+    engine::Sprite* backButton = nullptr;
+    engine::Sprite* livesPanel = nullptr;
+    engine::Label* livesLabel = nullptr;
+    engine::Label* clockLabel = nullptr;
+    engine::Sprite* coinsPanel = nullptr;
+    engine::Label* coinsLabel = nullptr;
+    engine::Sprite* diamondsPanel = nullptr;
+    engine::Label* diamondsLabel = nullptr;
+    engine::Sprite* keysPanel = nullptr;
+    engine::Label* keysLabel = nullptr;
+    engine::Sprite* spotlight = nullptr;
+    engine::Sprite* introPanel = nullptr;
+    engine::Label* introLabel = nullptr;
+    engine::SkeletonNode* introCharacter = nullptr;
+
+    // Level page.
+    enum SideButton { Achievements, Settings, Shop, FreeDiamonds, DailyReward, LuckySpin, Versus, SideCount };
+    std::array<engine::SkeletonNode*, SideCount> sideButtons{};
+    engine::PageView* pageView = nullptr;
+    std::vector<engine::Button*> levelButtons; // index 0 is level 1 of the truck
+    engine::Sprite* truckTitle = nullptr;
+    engine::Label* truckKeyLabel = nullptr;
+    std::vector<engine::Button*> foodMarkers;
+
+    // Truck page: per truck 1..4 (index 0..3).
+    struct Truck {
+        engine::Sprite* building = nullptr;
+        engine::Sprite* glow = nullptr;
+        engine::Sprite* front = nullptr; // opacity 255 unlocked, 254 locked
+        engine::Sprite* foodSign = nullptr;
+        engine::Sprite* banner = nullptr;
+        engine::Sprite* keyBubble = nullptr;
+        engine::Label* keyLabel = nullptr;
+        engine::Sprite* tapArea = nullptr;
+    };
+    std::array<Truck, 4> trucks{};
+    engine::Sprite* videoIcon = nullptr;
+
+    // Locked-truck popup (built on both pages). Panel tag: 0 closed, 1 opening, 2 open, 3 closing.
+    engine::Sprite* lockedDimmer = nullptr;
+    engine::Sprite* lockedPanel = nullptr;
+    engine::Label* lockedTitle = nullptr;
+    engine::Label* lockedText = nullptr;
+    engine::Sprite* lockedOk = nullptr;
+
+private:
+    void installInput();
+    void buildCommon();
+    void buildTopBar();
+    void buildTruckPage();
+    void buildLevelPage();
+    void buildSideButtons();
+    void buildLevelButtons();
+    void markLevels();
+    void buildFoodMarkers();
+    void buildLockedTruckPopup();
+    void buildTutorialNodes();
+
+    bool onTouchBegan(engine::Touch& touch);
+    void touchTruckPage(const engine::Vec2& point);
+    void pressTopBar(engine::Node* node, int which);
+    void pressSide(int which);
+    void pressTruck(int n);
+    void openLockedPopup(int n);
+    void closeLockedPopup();
+    void pressVideoIcon();
+    void goBack();
+    void pushAndUnlock(engine::Scene* scene, float fade);
+
+    void catchUpLives();
+    void showClock();
+    void livesFull();
+    void startTimer();
+    void stopTimer();
+    void payFreeDiamonds();
+    void lockForPopup();
 };

@@ -1,7 +1,276 @@
 #include "screens/MainScreen.h"
 
-#include "foundation/Placeholder.h"
+#include "engine/core/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/SkeletonNode.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/Platform.h"
+#include "engine/services/RandomGenerator.h"
+#include "foundation/GameScene.h"
+#include "foundation/GameState.h"
+#include "foundation/GeneratorClass2.h"
+#include "foundation/UiScale.h"
+#include "foundation/ZEPADS.h"
+#include "meta/Multiplayer.h"
+#include "screens/LevelScreen.h"
+#include "screens/PopupManager.h"
+#include "screens/VideoChannel.h"
 
-engine::Scene* MainScreen::createScene() {
-    return MakePlaceholderScene<MainScreen>(PlaceholderBack::Ignore);
+using namespace engine;
+
+namespace {
+
+constexpr const char* kCheckPopClose = "MainScreen::CheckPopClose";
+constexpr float kSceneFade = 0.5f;
+constexpr uint8_t kLive = 255;
+constexpr uint8_t kNotLive = 254;
+
+void PlayEffect(const char* file) {
+    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
+}
+
+// The menu's press pulse: down to `low` in 0.2 s, elastic back to `high` in 0.4 s.
+FiniteTimeActionPtr Pulse(float low, float high) {
+    return Sequence::create(ScaleTo::create(0.2f, low),
+                            EaseElasticOut::create(ScaleTo::create(0.4f, high), 0.3f));
+}
+
+// A skeleton button's attention replay: its intro once, then its idle loop.
+void Replay(SkeletonNode* skeleton) {
+    skeleton->setAnimation(1, "Stap_1", false);
+    skeleton->addAnimation(1, "Stap_2", true);
+}
+
+struct ButtonPlace {
+    const char* skeleton;
+    Vec2 skeletonAt;
+    float timeScale;
+    const char* tapImage;
+    Vec2 tapAt;
+    float slideDelay;
+};
+
+constexpr ButtonPlace kButtons[MainScreen::ButtonCount] = {
+    {"Play_b", {1480, 268}, 0.8f, "MS_PlayBtn.png", {890, 323}, 0.7f},
+    {"More_games_m", {1480, 150}, 1.0f, "MS_MoreBtn.png", {890, 200}, 0.9f},
+    {"vs", {1486, 28}, 0.8f, "MS_VsBtn.png", {894, 80}, 1.1f},
+};
+
+} // namespace
+
+Scene* MainScreen::createScene() {
+    return GameScene::create(MainScreen::create());
+}
+
+MainScreen* MainScreen::create() {
+    return makeInit<MainScreen>();
+}
+
+bool MainScreen::init() {
+    installInput();
+    ApplyUiScale(this);
+    buildScenery();
+    buildButtons();
+
+    popupLayer = PopupManager::create();
+    if (popupLayer == nullptr) return false;
+    addChild(popupLayer, 10);
+
+    buildTail();
+    return true;
+}
+
+void MainScreen::installInput() {
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+
+    // The back key ends the application, whatever the menu is doing.
+    auto keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [](int key) {
+        if (key == KeyCode::Back) Director::getInstance()->end();
+    };
+    events->addListener(keys, this);
+
+    auto touches = EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
+    touches->onTouchMoved = [](Touch&) {};
+    touches->onTouchEnded = [](Touch&) {};
+    events->addListener(touches, this);
+}
+
+void MainScreen::buildScenery() {
+    background = Gen.GetSprite(this, 1.0f, "MS_bckbg.png", Vec2(512, 384));
+
+    RandomGenerator& random = RandomGenerator::getInstance();
+    for (Sprite*& sparkle : sparkles) {
+        sparkle = Gen.GetSprite(this, 0.0f, "CMN_StarPart.png", ParkPosition);
+        const float r1 = random.randomFloat(0.0f, 1.0f);
+        const float r2 = random.randomFloat(0.0f, 1.0f);
+        const float r3 = random.randomFloat(0.0f, 1.0f);
+        sparkle->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(1.0f + r1), ScaleTo::create(1.0f, 0.8f - 0.2f * r2), DelayTime::create(0.3f),
+            ScaleTo::create(0.6f, 0.0f), DelayTime::create(0.5f + r3))));
+    }
+
+    chef = Gen.GetSpineAnimation(this, 1.0f, "KPW_main", Vec2(155, -189), "Stap_1");
+    const float chefCycle = chef->getAnimationDuration("Stap_1") + chef->getAnimationDuration("Stap_2") +
+                            chef->getAnimationDuration("Stap_3");
+    background->runAction(RepeatForever::create(Sequence::create(CallFunc::create([this] {
+                                                                     chef->setAnimation(1, "Stap_1", false);
+                                                                     chef->addAnimation(1, "Stap_2", false);
+                                                                     chef->addAnimation(1, "Stap_3", false);
+                                                                 }),
+                                                                 DelayTime::create(chefCycle))));
+
+    title = Gen.GetSpineAnimation(this, 0.0f, "titel", Vec2(745, 410), "Stap_1");
+    title->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
+                                          title->setScale(0.8f);
+                                          Replay(title);
+                                      })));
+
+    settingsButton =
+        Gen.GetSprite(this, 1.0f, "MS_SettingBtn.png",
+                      Vec2(SCALE_TYPE == 2 ? 1170.0f : 1090.0f, static_cast<float>(ChangeY) + 700.0f));
+
+    videoIcon = Gen.GetSprite(this, 0.0f, "Icon_YT.png",
+                              Vec2(SCALE_TYPE == 2 ? -126.0f : -46.0f, static_cast<float>(ChangeY) + 686.0f));
+    videoIcon->runAction(Sequence::create(
+        ScaleTo::create(0.5f, 0.8f),
+        RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 0.9f), ScaleTo::create(0.3f, 0.8f),
+                                               DelayTime::create(2.0f)))));
+
+    versusComing = Gen.GetSprite(this, 0.0f, "MS_VsComing.png", Vec2(748, 115));
+    versusComing->setAnchorPoint(Vec2(1.0f, 0.4f));
+}
+
+void MainScreen::buildButtons() {
+    for (int i = 0; i < ButtonCount; ++i) {
+        const ButtonPlace& place = kButtons[i];
+        SkeletonNode* skeleton =
+            Gen.GetSpineAnimation(this, 0.8f, place.skeleton, place.skeletonAt, "Stap_2");
+        Replay(skeleton);
+        skeleton->setTimeScale(place.timeScale);
+        skeleton->setOpacity(kNotLive);
+        mainMenuButton[i] = skeleton;
+
+        tapSprite[i] = Gen.GetSprite(this, 0.8f, place.tapImage, place.tapAt);
+        tapSprite[i]->setVisible(false);
+
+        // Slides in, becomes live, and on play and versus replays its intro now and then.
+        std::vector<FiniteTimeActionPtr> steps = {DelayTime::create(place.slideDelay),
+                                                  EaseBackOut::create(MoveBy::create(0.3f, Vec2(-600, 0))),
+                                                  FadeIn::create(0.0f)};
+        auto replay = CallFunc::create([skeleton] { Replay(skeleton); });
+        if (i == Play)
+            steps.push_back(RepeatForever::create(
+                Sequence::create(DelayTime::create(0.5f), replay, DelayTime::create(4.5f))));
+        else if (i == Versus)
+            steps.push_back(RepeatForever::create(
+                Sequence::create(DelayTime::create(2.0f), replay, DelayTime::create(4.0f))));
+        skeleton->runAction(Sequence::createWithVector(std::move(steps)));
+    }
+}
+
+void MainScreen::buildTail() {
+    SkeletonNode* play = mainMenuButton[Play];
+    tailParticle = ParticleSystem::create("BtnTailParticles.plist");
+    play->addChild(tailParticle, 10);
+    tailParticle->stopSystem();
+
+    // Round the play button's edge: along the top, down the right, back along the bottom, up the left.
+    const int w = static_cast<int>(play->getContentSize().width);
+    const int h = static_cast<int>(play->getContentSize().height);
+    for (int x = 0; x <= w; ++x) tailPath.emplace_back(static_cast<float>(x), static_cast<float>(h));
+    for (int y = h; y >= 0; --y) tailPath.emplace_back(static_cast<float>(w), static_cast<float>(y));
+    for (int x = w; x >= 0; --x) tailPath.emplace_back(static_cast<float>(x), 0.0f);
+    for (int y = 0; y <= h; ++y) tailPath.emplace_back(0.0f, static_cast<float>(y));
+    tailIndex = 0;
+
+    background->runAction(
+        RepeatForever::create(Sequence::create(CallFunc::create([this] {
+                                                   tailParticle->setPosition(tailPath[tailIndex]);
+                                                   tailIndex = (tailIndex + 5) % tailPath.size();
+                                               }),
+                                               DelayTime::create(0.001f))));
+}
+
+bool MainScreen::hits(const Node* node, const Vec2& layerPoint) const {
+    return node->getBoundingBox().containsPoint(layerPoint);
+}
+
+bool MainScreen::onTouchBegan(Touch& touch) {
+    if (touchLock) return true;
+    const Vec2 point = convertToNodeSpace(touch.getLocation());
+    auto live = [this](int i) { return mainMenuButton[i]->getOpacity() == kLive; };
+
+    if (hits(tapSprite[Play], point) && live(Play))
+        pressPlay();
+    else if (hits(tapSprite[MoreGames], point) && live(MoreGames))
+        pressMoreGames();
+    else if (hits(tapSprite[Versus], point) && live(Versus))
+        pressVersus();
+    else if (hits(settingsButton, point))
+        pressSettings();
+    else if (hits(videoIcon, point) && videoIcon->getOpacity() == kLive)
+        pressVideoIcon();
+    return true;
+}
+
+void MainScreen::pressPlay() {
+    SkeletonNode* play = mainMenuButton[Play];
+    play->setOpacity(kNotLive);
+    touchLock = true;
+    PlayEffect("PlaySnd2.mp3");
+    Gen.PlayParAny(this, "MSPlayBtn.plist", tapSprite[Play]->getPosition(), false, 1, 0.2f, 0);
+    play->runAction(Sequence::create(Pulse(0.6f, 0.8f), CallFunc::create([] {
+                                         Director::getInstance()->replaceScene(LevelScreen::createScene(),
+                                                                               kSceneFade);
+                                     })));
+}
+
+void MainScreen::pressMoreGames() {
+    SkeletonNode* more = mainMenuButton[MoreGames];
+    more->setOpacity(kNotLive);
+    PlayEffect("CMNClick.mp3");
+    ZEPADS::ShowMoreGames();
+    more->runAction(Sequence::create(Pulse(0.6f, 0.8f), FadeIn::create(0.0f)));
+}
+
+void MainScreen::pressVersus() {
+    SkeletonNode* versus = mainMenuButton[Versus];
+    versus->setOpacity(kNotLive);
+    PlayEffect("CMNClick.mp3");
+    touchLock = true;
+    MULT_CUSTOMER_NO = 0;
+    MULT_DISH_NO = 0;
+    MULTIPLAYER_NO = 1;
+    versus->runAction(Sequence::create(Pulse(0.6f, 0.8f), CallFunc::create([] {
+                                           Director::getInstance()->replaceScene(Multiplayer::createScene(),
+                                                                                 kSceneFade);
+                                       })));
+}
+
+void MainScreen::pressSettings() {
+    touchLock = true;
+    PlayEffect("CMNClick.mp3");
+    settingsButton->runAction(Pulse(0.6f, 0.8f));
+    popupLayer->ShowSettingPopup();
+    schedule([this](float dt) { CheckPopClose(dt); }, 0.0f, kCheckPopClose);
+}
+
+void MainScreen::pressVideoIcon() {
+    PlayEffect("CMNClick.mp3");
+    videoIcon->setOpacity(kNotLive);
+    videoIcon->runAction(Sequence::create(
+        Pulse(0.6f, 0.8f), CallFunc::create([] { Platform::getInstance().openURL(Links::VideoChannel); }),
+        FadeIn::create(0.0f)));
+}
+
+void MainScreen::CheckPopClose(float) {
+    if (popupLayer->popupOpen) return;
+    unschedule(kCheckPopClose);
+    touchLock = false;
 }

@@ -1,10 +1,69 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "engine/core/Types.h"
 
-// The main menu. Not built yet: createScene() gives a placeholder scene.
+#include <array>
+#include <vector>
+
+namespace engine {
+class ParticleSystem;
+class SkeletonNode;
+class Sprite;
+class Touch;
+} // namespace engine
+
+class PopupManager;
+
+// The title scene: the animated chef and title, three skeleton buttons sliding in from the right
+// (play -> level map, more games -> the Java side's page, versus -> the versus mode), the settings
+// button (the popup layer's settings popup) and the video-channel icon. The back key ends the
+// application. The menu saves nothing.
+//
+// A skeleton button acts only while its opacity is 255 (254: sliding in, or pressed); its tap area
+// is an invisible sprite in front of it.
 class MainScreen : public engine::Layer {
 public:
     static engine::Scene* createScene();
+    // A new, built layer owned by the autorelease pool; null when the build fails.
+    static MainScreen* create();
+
     const char* typeName() const override { return "MainScreen"; }
+    bool init() override;
+
+    // Every frame while the settings popup is open: gives the touches back once it closed.
+    void CheckPopClose(float dt);
+
+    // The three skeleton buttons.
+    enum ButtonIndex { Play = 0, MoreGames = 1, Versus = 2, ButtonCount = 3 };
+
+    // ---- State and nodes (read by tests and tools) -------------------------------------------
+    bool touchLock = false;
+    engine::Sprite* background = nullptr;
+    engine::SkeletonNode* chef = nullptr;
+    engine::SkeletonNode* title = nullptr;
+    std::array<engine::SkeletonNode*, ButtonCount> mainMenuButton{};
+    std::array<engine::Sprite*, ButtonCount> tapSprite{};
+    engine::Sprite* settingsButton = nullptr;
+    engine::Sprite* videoIcon = nullptr;
+    engine::Sprite* versusComing = nullptr;
+    std::array<engine::Sprite*, 8> sparkles{};
+    PopupManager* popupLayer = nullptr;
+    engine::ParticleSystem* tailParticle = nullptr;
+    std::vector<engine::Vec2> tailPath;
+    std::size_t tailIndex = 0;
+
+private:
+    void installInput();
+    void buildScenery();
+    void buildButtons();
+    void buildTail();
+    bool onTouchBegan(engine::Touch& touch);
+    bool hits(const engine::Node* node, const engine::Vec2& layerPoint) const;
+
+    void pressPlay();
+    void pressMoreGames();
+    void pressVersus();
+    void pressSettings();
+    void pressVideoIcon();
 };

@@ -4,11 +4,7 @@
 
 #include "kitchens/Truck3.h"
 #include "meta/Multiplayer.h"
-#include "meta/Purchase.h"
 #include "meta/SpinView.h"
-#include "meta/Upgrade.h"
-#include "screens/LevelScreen.h"
-#include "screens/MainScreen.h"
 
 #include <string>
 #include <vector>
@@ -24,9 +20,8 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
         bool pushed;
     };
     const std::vector<Case> cases = {
-        {"MainScreen", MainScreen::createScene, false}, {"LevelScreen", LevelScreen::createScene, false},
-        {"Truck3", Truck3::createScene, false},         {"Multiplayer", Multiplayer::createScene, false},
-        {"Purchase", Purchase::createScene, true},      {"Upgrade", Upgrade::createScene, true},
+        {"Truck3", Truck3::createScene, false},
+        {"Multiplayer", Multiplayer::createScene, false},
         {"SpinView", SpinView::createScene, true},
     };
     for (const Case& c : cases) {
