@@ -1,6 +1,7 @@
 // The scripted player wins every level of the burger kitchen, its tutorials included. Coin targets
-// from level 31 on are above what a customer pays at upgrade level 0, so those levels are played
-// with the kitchen fully upgraded (every appliance and food at level 3).
+// from level 31 on are above what a customer pays at upgrade level 0 (and level 25 spends its first
+// customer on the auto-serve lesson), so those levels are played with the kitchen fully upgraded
+// (every appliance and food at level 3).
 #include "tests/game/Truck2Player.h"
 
 #include "foundation/LevelManager.h"
@@ -19,7 +20,10 @@ TEST_P(Truck2Sweep, ScriptedPlayerWins) {
     const int level = GetParam();
     BurgerSetup setup;
     setup.level = level;
-    const bool upgraded = level >= 31;
+    // The booster counts a first run seeds, so the two booster lessons can be taken.
+    setup.cupcakes = 2;
+    setup.autoServes = 2;
+    const bool upgraded = level == 25 || level >= 31;
     if (upgraded) {
         for (int a = 1; a <= 5; ++a) setup.appliances[a] = 3;
         for (int f = 1; f <= 10; ++f) setup.foods[f] = 3;
