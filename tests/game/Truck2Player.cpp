@@ -210,9 +210,11 @@ bool BurgerPlayer::TutorialStep(Truck2& k) {
         }
         return false;
     case Truck2::CupcakeButton:
-        return Tap(k.cupcakeButton, "cupcake");
     case Truck2::AutoServeButton:
-        return Tap(k.autoServeButton, "autoserve");
+        // A booster only acts on a customer that shows its order.
+        if (k.CheckCupCake() == 0) return false;
+        return Tap(k.expectedTouchCode == Truck2::CupcakeButton ? k.cupcakeButton : k.autoServeButton,
+                   "booster");
     default:
         return false;
     }

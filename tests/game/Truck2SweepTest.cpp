@@ -1,7 +1,7 @@
 // The scripted player wins every level of the burger kitchen, its tutorials included. Coin targets
-// from level 31 on are above what a customer pays at upgrade level 0 (and level 25 spends its first
-// customer on the auto-serve lesson), so those levels are played with the kitchen fully upgraded
-// (every appliance and food at level 3).
+// from level 31 on are above what a customer pays at upgrade level 0, and level 25 (the first where
+// upgrades can be bought) spends its first customer on the auto-serve lesson, so those levels are
+// played with the kitchen fully upgraded (every appliance and food at level 3).
 #include "tests/game/Truck2Player.h"
 
 #include "foundation/LevelManager.h"
