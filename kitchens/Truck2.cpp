@@ -1069,6 +1069,14 @@ void Truck2::TapBuns(bool hotdog) {
     if (LineTutorial(hotdog)) NextStep(2);
 }
 
+void Truck2::Hop(Node* node, float delay, float height, float seconds) {
+    // Each piece hops from where it rests, also when tapped again mid-hop.
+    const Vec2 home = homes_.try_emplace(node, node->getPosition()).first->second;
+    node->stopAllActions();
+    node->setPosition(home);
+    node->runAction(Sequence::create(DelayTime::create(delay), JumpTo::create(seconds, home, height, 1)));
+}
+
 void Truck2::TapTray(bool hotdog) {
     const int station = hotdog ? CheckEmptySausag() : CheckEmptyTikki();
     if (station == 0) {
@@ -1078,8 +1086,7 @@ void Truck2::TapTray(bool hotdog) {
     } else {
         PlaySound("BreadTap.mp3");
         for (Node* piece : (hotdog ? sausageTray : tikkiTray)->getChildren()) {
-            piece->stopAllActions();
-            piece->runAction(JumpBy::create(0.2f, Vec2(), 6.0f, 1));
+            Hop(piece, 0.0f, 6.0f, 0.2f);
         }
         if (hotdog)
             ProcessSasg(station);
@@ -1150,19 +1157,13 @@ void Truck2::TapTopping(int code) {
             float delay = 0.1f;
             for (Node* slice : cheesePlate->getChildren()) {
                 if (static_cast<Sprite*>(slice)->getImageName() != "T2_CheesePlt1.png") continue;
-                slice->runAction(
-                    Sequence::create(DelayTime::create(delay), JumpBy::create(0.25f, Vec2(), 8.0f, 1)));
+                Hop(slice, delay, 8.0f, 0.25f);
                 delay += 0.1f;
             }
         } else if (code == Tomato) {
-            feedback->runAction(
-                Sequence::create(DelayTime::create(0.05f), JumpBy::create(0.2f, Vec2(), 8.0f, 1)));
-            for (std::size_t i = 0; i < tomatoSlices.size(); ++i) {
-                tomatoSlices[i]->stopAllActions();
-                tomatoSlices[i]->runAction(
-                    Sequence::create(DelayTime::create(0.1f + 0.05f * static_cast<float>(i)),
-                                     JumpBy::create(0.2f, Vec2(), 8.0f, 1)));
-            }
+            Hop(feedback, 0.05f, 8.0f, 0.2f);
+            for (std::size_t i = 0; i < tomatoSlices.size(); ++i)
+                Hop(tomatoSlices[i], 0.1f + 0.05f * static_cast<float>(i), 8.0f, 0.2f);
         } else {
             Squash(feedback, 1.0f);
         }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "kitchens/KitchenBase.h"
-#include "kitchens/ToppingTable.h"
 #include "kitchens/StationDial.h"
+#include "kitchens/ToppingTable.h"
 
 #include <array>
+#include <map>
 #include <span>
 
 namespace engine {
@@ -232,10 +233,12 @@ private:
     bool LineTutorial(bool hotdog) const;
     void CallThreeCustomers();
     void WatchBoosterLessons();
+    void Hop(engine::Node* node, float delay, float height, float seconds);
     static const char* BurgerImage(int state);
     static const char* HotdogImage(int state);
 
     int lastCupcakes = -1;
     int lastAutoServes = -1;
     bool lessonArrivalSeen = false;
+    std::map<const engine::Node*, engine::Vec2> homes_;
 };
