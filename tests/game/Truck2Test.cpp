@@ -438,6 +438,27 @@ TEST_F(Truck2Test, ToppingTutorialsShowTheirStep) {
     }
 }
 
+// Level 38: the batch takes 1 s in tutorial mode, the box step shows as the boxes fill, and the
+// box tap ends tutorial mode and serves the fries.
+TEST_F(Truck2Test, FriesTutorialOfLevel38) {
+    Truck2& k = Start(38);
+    D().runUntil([&] { return k.expectedTouchCode == Truck2::FriesMachine; }, 10.0);
+    EXPECT_EQ(k.introText->getString(), "Tap on the Fries Machine");
+    Tap(k.friesArea);
+    D().advanceFrames(2);
+    EXPECT_EQ(k.introText->getString(), "Wait while your fries is being ready");
+    Seconds(1.4);
+    EXPECT_EQ(k.friesMachine->getTag(), StationState::Cooking);
+    Seconds(0.2);
+    EXPECT_EQ(k.friesMachine->getTag(), StationState::Idle);
+    EXPECT_EQ(Box(1), PlateState::Full);
+    EXPECT_EQ(k.expectedTouchCode, Truck2::FriesBox);
+    Tap(k.friesBoxes[1]);
+    EXPECT_FALSE(IS_HINT);
+    Seconds(0.4);
+    EXPECT_TRUE(k.customers.front()->IsOrderCompleted());
+}
+
 // Level 22 teaches the cupcake on a customer whose patience is fixed low: owning one, the tap
 // refills it, saves the key and calls three customers; owning none, it opens the shop and the key
 // stays unsaved. Level 25 does the same with auto-serve.
