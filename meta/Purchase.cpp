@@ -116,6 +116,8 @@ bool Purchase::init() {
     if (shopMode) {
         ShowBtn(shownTab);
         if (HINT_SHOP_SHOW) StartShopTutorial();
+    } else if (HINT_DAILY_SHOW) {
+        StartDailyTutorial();
     }
     return true;
 }
@@ -221,8 +223,7 @@ void Purchase::BuildBoosterCards() {
 }
 
 void Purchase::BuildDailyReward() {
-    // The daily reward's track, video cards and claim popup are built here (PSCENENO 2). Until
-    // then the screen shows the counters and its close button only.
+    BuildDailyScreen(); // PurchaseDaily.cpp
 }
 
 void Purchase::BuildCommonPopups() {
@@ -295,7 +296,10 @@ bool Purchase::OnTouchBegan(Touch& touch) {
     if (TouchLocked()) return true;
     const Vec2 world = touch.getLocation();
     if (TouchClose(world)) return true;
-    if (!shopMode) return true; // the daily reward's own touches come here
+    if (!shopMode) {
+        TouchDaily(world);
+        return true;
+    }
     if (TouchNotEnough(world)) return true;
     if (TouchTabs(world)) return true;
     TouchCards(world);
@@ -572,8 +576,8 @@ void Purchase::PackFlight(Currency currency, int card) {
     });
 }
 
-void Purchase::DailyVideoReward(int) {
-    // The daily reward's video cards and doubled claim are paid here.
+void Purchase::DailyVideoReward(int item) {
+    GrantDailyVideo(item); // PurchaseDaily.cpp
 }
 
 void Purchase::LockForFlight(float seconds) {
@@ -603,7 +607,8 @@ void Purchase::ShowIndication(int stage) {
         target = closeButton;
         break;
     default:
-        return; // the daily reward's stages come with it
+        ShowDailyIndication(stage); // stages 4 to 6
+        return;
     }
     closeButton->setOpacity(kLockedOpacity);
     for (Sprite* tab : tabButtons) tab->setOpacity(kLockedOpacity);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "meta/CurrencyFlight.h"
+#include "meta/PurchaseDaily.h"
 
 #include <array>
 #include <string>
@@ -164,4 +165,44 @@ private:
     engine::Sprite* notEnoughClose = nullptr;
     engine::Sprite* infoPopup = nullptr;
     engine::Label* infoLabel = nullptr;
+
+    // ---- The daily reward (PSCENENO 2), in PurchaseDaily.cpp -------------------------------------
+public:
+    // Whether a claim dated `lastClaim` ("%Y-%m-%d", month and day of one or two digits) lies on
+    // an earlier local calendar date than today. Text that is no date counts as passed.
+    static bool hasDayPassed(const std::string& lastClaim);
+    // Day 1..7's reward amount (0 outside).
+    static int GetItemValue(int day);
+    // Writes today's local date "%Y-%m-%d" into the file `fileName` in the game's writable folder.
+    // Only a plain file name is taken (no folders, no ".."); false when nothing was written.
+    static bool updateLastLoginDate(const std::string& fileName);
+    // Books the claim of the current day (times claimMultiplier) and closes the claim popup.
+    void ClaimReceived();
+    // The claim's flight or booster effect of a kind (the claim is booked already).
+    void EffectClaim(int kind);
+
+    // Read-only views for tests and tools.
+    int ClaimDay() const { return claimDay; }
+    const std::string& LastClaimDate() const { return lastClaimDate; }
+    int ClaimPopupState() const;
+    const daily::Nodes& DailyNodes() const { return dailyNodes; }
+
+private:
+    // Hooks the shop's build, touch, per-frame and tutorial code call in the daily mode.
+    void BuildDailyScreen();
+    void GrantDailyVideo(int item);
+    void BuildDailyTrack();
+    void BuildVideoCards();
+    void BuildClaimPopup();
+    void StartDailyTutorial();
+    void ShowDailyIndication(int stage);
+    bool DailyClaimAvailable() const;
+    bool TouchDaily(const engine::Vec2& world);
+    void OpenClaimPopup();
+    void TakeClaim(int multiplier);
+
+    int claimDay = 1;
+    std::string lastClaimDate;
+    bool claimBooked = false;
+    daily::Nodes dailyNodes;
 };

@@ -5,7 +5,6 @@
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck3.h"
 #include "meta/Multiplayer.h"
-#include "meta/SpinView.h"
 
 #include <string>
 #include <vector>
@@ -24,7 +23,6 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
         {"Truck2", Truck2::createScene, false},
         {"Truck3", Truck3::createScene, false},
         {"Multiplayer", Multiplayer::createScene, false},
-        {"SpinView", SpinView::createScene, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

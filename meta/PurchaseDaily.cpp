@@ -1,0 +1,490 @@
+// The daily reward: Purchase's screen when PSCENENO is not 1. The shop's code builds the panels
+// and the close button, runs the per-frame check of the video results and the close and back
+// keys; this file adds the track, the video cards, the claim popup and the tutorial.
+#include "meta/Purchase.h"
+
+#include "engine/core/Action.h"
+#include "engine/nodes/Animation.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/FileUtils.h"
+#include "engine/services/RandomGenerator.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/services/WallClock.h"
+#include "foundation/GameState.h"
+#include "foundation/GeneratorClass2.h"
+#include "foundation/Storage.h"
+#include "meta/MetaCommon.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+using meta::Format;
+using meta::Hits;
+using meta::PlayEffect;
+
+namespace {
+
+constexpr uint8_t kLive = 255;
+constexpr uint8_t kDimmed = 254;
+constexpr Vec2 kCentre{512.0f, 384.0f};
+
+constexpr int kValues[daily::kDays + 1] = {0, 2, 30, 5, 50, 7, 100, 1};
+constexpr daily::Kind kKinds[daily::kDays + 1] = {daily::Diamonds, daily::Diamonds, daily::Coins,
+                                                  daily::Diamonds, daily::Coins,    daily::Diamonds,
+                                                  daily::Coins,    daily::NoBurn};
+
+constexpr float kDayX[daily::kDays] = {100.0f, 230.0f, 360.0f, 490.0f, 620.0f, 750.0f, 880.0f};
+constexpr float kDayY = 115.0f;
+constexpr float kMarkerBelow = 80.0f;
+constexpr float kVideoCardX[3] = {162.0f, 512.0f, 862.0f};
+constexpr float kVideoCardY = 200.0f;
+
+const Color4B kDayOutline{85, 85, 85, 255};
+const Color4B kClaimedOutline{177, 93, 59, 255};
+
+// Where the four stars of cards 2 and 3 twinkle, and their waits before and after.
+struct Star {
+    Vec2 at;
+    float before, after;
+};
+constexpr Star kStars[4] = {
+    {{60.0f, 200.0f}, 0.5f, 0.3f},
+    {{245.0f, 215.0f}, 0.9f, 0.7f},
+    {{85.0f, 95.0f}, 1.3f, 0.5f},
+    {{230.0f, 120.0f}, 1.7f, 0.6f},
+};
+
+SettingsStore& Store() {
+    return SettingsStore::getInstance();
+}
+
+void Park(Node* node) {
+    node->stopAllActions();
+    node->setPosition(ParkPosition);
+}
+
+bool Valid(int day) {
+    return day >= 1 && day <= daily::kDays;
+}
+
+} // namespace
+
+// ---- Tables ---------------------------------------------------------------------------------------------
+
+namespace daily {
+
+int DayValue(int day) {
+    return Valid(day) ? kValues[day] : 0;
+}
+
+Kind DayKind(int day) {
+    return Valid(day) ? kKinds[day] : Diamonds;
+}
+
+const char* PopupImage(Kind kind) {
+    switch (kind) {
+    case Coins:
+        return "CMN_Claim_Pop2.png";
+    case NoBurn:
+        return "CMN_Claim_Pop3.png";
+    default:
+        return "CMN_Claim_Pop1.png";
+    }
+}
+
+int ClampClaimDay(int stored) {
+    return stored < 1 ? 1 : stored > kTrackDone ? kTrackDone : stored;
+}
+
+} // namespace daily
+
+int Purchase::GetItemValue(int day) {
+    return daily::DayValue(day);
+}
+
+bool Purchase::hasDayPassed(const std::string& lastClaim) {
+    const std::optional<LocalTime> last = WallClock::parseDate(lastClaim);
+    if (!last) return true;
+    const LocalTime today = WallClock::getInstance().localNow();
+    const int lastDate = last->year * 10000 + last->month * 100 + last->day;
+    const int todayDate = today.year * 10000 + today.month * 100 + today.day;
+    return todayDate > lastDate;
+}
+
+bool Purchase::updateLastLoginDate(const std::string& fileName) {
+    if (fileName.empty() || fileName == "." || fileName == ".." ||
+        fileName.find_first_of("/\\") != std::string::npos)
+        return false;
+    const std::string today = WallClock::formatDate(WallClock::getInstance().localNow());
+    return FileUtils::getInstance().writeStringToFile(today, fileName);
+}
+
+int Purchase::ClaimPopupState() const {
+    return dailyNodes.claimPopup ? dailyNodes.claimPopup->getTag() : daily::Closed;
+}
+
+// ---- Building ---------------------------------------------------------------------------------------------
+
+void Purchase::BuildDailyScreen() {
+    BuildDailyTrack();
+    BuildVideoCards();
+    BuildClaimPopup();
+}
+
+void Purchase::BuildDailyTrack() {
+    daily::Nodes& n = dailyNodes;
+    n.mainPanel = Gen.GetSprite(this, 1.0f, "DR_MainPanel.png", Vec2(512.0f, 540.0f));
+    for (int i = 0; i < daily::kDays; ++i) {
+        Sprite* item = Gen.GetSprite(n.mainPanel, 1.0f, "DR_RewadItemD.png", Vec2(kDayX[i], kDayY));
+        Label* label = Gen.createLabel(item, Format("Day %d", i + 1), meta::kFont, Vec2(60.0f, 140.0f), 30.0f,
+                                       Color3B::white(), 1);
+        label->enableOutline(kDayOutline, 2);
+        Sprite* check = Gen.GetSprite(item, 1.0f, "DR_RewadItemC.png", Gen.GetCenter(item), 2);
+        check->setVisible(false);
+        n.dayItems[i] = item;
+        n.dayLabels[i] = label;
+        n.checkMarks[i] = check;
+    }
+    n.claimMarker = Gen.GetSprite(n.mainPanel, 1.0f, "DR_Claim.png", ParkPosition, 3);
+
+    claimDay = daily::ClampClaimDay(Store().getIntegerForKey("ClaimDay"));
+    if (claimDay != daily::kTrackDone) {
+        Sprite* item = n.dayItems[claimDay - 1];
+        n.claimMarker->setPosition(Vec2(item->getPositionX(), item->getPositionY() - kMarkerBelow));
+        n.rays = Gen.GetSprite(item, 1.0f, "CMN_Daily_Rays.png", Gen.GetCenter(item), -1);
+        n.rays->runAction(RepeatForever::create(RotateBy::create(3.0f, 360.0f)));
+    }
+
+    lastClaimDate = Store().getStringForKey("LoginDayTime");
+    if (claimDay != 1) {
+        if (!hasDayPassed(lastClaimDate)) {
+            Park(n.claimMarker);
+            if (n.rays) n.rays->setVisible(false);
+        }
+        for (int day = 1; day < claimDay; ++day) {
+            n.dayItems[day - 1]->setTexture("DR_RewadItemO.png");
+            n.dayLabels[day - 1]->enableOutline(kClaimedOutline, 2);
+            n.checkMarks[day - 1]->setVisible(true);
+        }
+    }
+}
+
+void Purchase::BuildVideoCards() {
+    daily::Nodes& n = dailyNodes;
+    RandomGenerator& random = RandomGenerator::getInstance();
+    for (int k = 1; k <= 3; ++k) {
+        Sprite* card =
+            Gen.GetSprite(this, 1.0f, Format("DR_RewardI%d.png", k), Vec2(kVideoCardX[k - 1], kVideoCardY));
+        Sprite* button = Gen.GetSprite(card, 1.0f, "DR_FreeBtn.png", Vec2(132.0f, 0.0f), 2);
+        Sprite* icon = Gen.GetSprite(button, 1.0f, "DR_FreeAdIcon.png", Vec2(40.0f, 45.0f), 1);
+        n.videoCards[k - 1] = card;
+        n.videoButtons[k - 1] = button;
+
+        const float u1 = random.randomFloat(0.0f, 1.0f);
+        const float u2 = random.randomFloat(0.0f, 1.0f);
+        icon->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(1.0f + u1), ScaleTo::create(0.2f, 1.2f), RotateTo::create(0.1f, -5.0f),
+            RotateTo::create(0.2f, 5.0f), RotateTo::create(0.1f, 0.0f), RotateTo::create(0.1f, -5.0f),
+            RotateTo::create(0.2f, 5.0f), RotateTo::create(0.1f, 0.0f), ScaleTo::create(0.2f, 1.0f),
+            DelayTime::create(0.5f + 0.5f * u2))));
+
+        if (k == 1) {
+            Sprite* fire = Gen.GetSprite(card, 1.0f, "CMN_DR_FireAnim1.png", Vec2(146.0f, 168.0f), 1);
+            std::vector<std::string> frames;
+            for (int f = 1; f <= 18; ++f) frames.push_back(Format("CMN_DR_FireAnim%d.png", f));
+            fire->runAction(
+                RepeatForever::create(Animate::create(Animation::create(std::move(frames), 0.03f))));
+        } else {
+            for (const Star& star : kStars) {
+                Sprite* s = Gen.GetSprite(card, 0.0f, "CMNShineStar.png", star.at, 1);
+                s->runAction(RepeatForever::create(Sequence::create(
+                    DelayTime::create(star.before), ScaleTo::create(0.5f, 0.8f), DelayTime::create(0.3f),
+                    ScaleTo::create(0.25f, 0.0f), DelayTime::create(star.after))));
+            }
+        }
+    }
+}
+
+void Purchase::BuildClaimPopup() {
+    daily::Nodes& n = dailyNodes;
+    n.claimDim = Gen.GetSprite(this, 1.0f, "BlackBg.png", kCentre, 1, 0);
+    n.glows[0] = Gen.GetSprite(this, 1.0f, "CMN_Claim_Effect2.png", kCentre, 1, 0);
+    n.glows[1] = Gen.GetSprite(this, 1.0f, "CMN_Claim_Effect3.png", kCentre, 1, 0);
+    n.glows[1]->runAction(RepeatForever::create(RotateBy::create(3.6f, 360.0f)));
+
+    n.claimPopup = Gen.GetSprite(this, 1.3f, "CMN_Claim_Pop1.png", kCentre, 1);
+    n.claimPopup->setVisible(false);
+    n.claimPopup->setTag(daily::Closed);
+    n.amountLabel =
+        Gen.createLabel(n.claimPopup, "05", meta::kFont, Vec2(136.0f, 60.0f), 54.0f, Color3B(253, 235, 1), 1);
+    n.amountLabel->enableOutline(Color4B(135, 15, 0, 255), 3);
+
+    n.claimButton = Gen.GetSprite(this, 0.0f, "CMN_Claim_Btn1.png", Vec2(362.0f, 150.0f), 1);
+    n.claimDoubleButton = Gen.GetSprite(this, 0.0f, "CMN_Claim_Btn2.png", Vec2(662.0f, 150.0f), 1);
+    Gen.GetSprite(n.claimDoubleButton, 1.0f, "CMN_Claim_BtnAd.png", Vec2(30.0f, 37.0f), 1);
+}
+
+// ---- Claims
+// ------------------------------------------------------------------------------------------------
+
+bool Purchase::DailyClaimAvailable() const {
+    return !claimBooked && claimDay <= daily::kDays && dailyNodes.claimMarker != nullptr &&
+           dailyNodes.claimMarker->getPosition() != ParkPosition;
+}
+
+bool Purchase::TouchDaily(const Vec2& world) {
+    daily::Nodes& n = dailyNodes;
+    const int state = ClaimPopupState();
+    if (state == daily::Closed) {
+        for (int k = 1; k <= 3; ++k) {
+            Sprite* button = n.videoButtons[k - 1];
+            if (button->getOpacity() != kLive || !Hits(button, world)) continue;
+            PlayEffect("BtnClick.mp3");
+            touchLock = true;
+            SendRequest(RequestKind::Video, 0, k);
+            meta::PressPulse(button, [this] { touchLock = false; });
+            return true;
+        }
+        if (n.claimMarker->getOpacity() == kLive && Hits(n.claimMarker, world) && DailyClaimAvailable()) {
+            OpenClaimPopup();
+            return true;
+        }
+        return false;
+    }
+    if (state != daily::Open) return false;
+
+    if (n.claimButton->getOpacity() == kLive && Hits(n.claimButton, world)) {
+        PlayEffect("BtnClick.mp3");
+        n.claimPopup->setTag(daily::Claiming);
+        if (hintStage == 5) {
+            Gen.ClearInstruction(this);
+            Park(spotlight);
+            Store().setBoolForKey("HINT_DAILY", true); // flushed with the claim
+        }
+        meta::PressPulse(n.claimButton);
+        TakeClaim(1);
+        return true;
+    }
+    if (n.claimDoubleButton->getOpacity() == kLive && Hits(n.claimDoubleButton, world)) {
+        PlayEffect("BtnClick.mp3");
+        n.claimPopup->setTag(daily::Claiming);
+        SendRequest(RequestKind::Video, 0, daily::kDoubledClaim);
+        meta::PressPulse(n.claimDoubleButton, [this] {
+            // Back to the choice while the video runs, unless its result has booked the claim.
+            if (!claimBooked) dailyNodes.claimPopup->setTag(daily::Open);
+        });
+        return true;
+    }
+    return false;
+}
+
+void Purchase::OpenClaimPopup() {
+    daily::Nodes& n = dailyNodes;
+    PlayEffect("BtnClick.mp3");
+    meta::PressPulse(n.claimMarker);
+    n.amountLabel->setString(Format("%d", GetItemValue(claimDay)));
+    if (hintStage == 4) {
+        Gen.ClearInstruction(this);
+        Park(spotlight);
+    }
+    n.claimPopup->setTexture(daily::PopupImage(daily::DayKind(claimDay)));
+    n.claimPopup->setTag(daily::Opening);
+    for (Sprite* node : {n.claimDim, n.glows[0], n.glows[1]}) {
+        node->stopAllActions();
+        node->runAction(FadeIn::create(0.1f));
+    }
+    n.glows[1]->runAction(RepeatForever::create(RotateBy::create(3.6f, 360.0f)));
+
+    n.claimPopup->stopAllActions();
+    n.claimPopup->setScale(1.3f);
+    n.claimPopup->setVisible(true);
+    n.claimPopup->runAction(
+        Sequence::create(EaseBackIn::create(ScaleTo::create(0.3f, 0.9f)),
+                         EaseBounceOut::create(ScaleTo::create(0.2f, 1.0f)), CallFunc::create([this] {
+                             daily::Nodes& nodes = dailyNodes;
+                             PlayEffect("DailyCollect.mp3");
+                             for (Sprite* button : {nodes.claimButton, nodes.claimDoubleButton}) {
+                                 button->setVisible(true);
+                                 button->stopAllActions();
+                             }
+                             nodes.claimButton->runAction(ScaleTo::create(0.3f, 1.0f));
+                             nodes.claimDoubleButton->runAction(Sequence::create(
+                                 ScaleTo::create(0.3f, 1.0f), CallFunc::create([this] {
+                                     if (ClaimPopupState() == daily::Opening)
+                                         dailyNodes.claimPopup->setTag(daily::Open);
+                                     if (hintStage == 4)
+                                         meta::After(actionRunner, 0.2f, [this] { ShowDailyIndication(5); });
+                                 })));
+                         })));
+}
+
+void Purchase::TakeClaim(int multiplier) {
+    if (!DailyClaimAvailable()) return;
+    // A doubling video still pending can no longer pay: this claim is the day's one.
+    if (pending.kind == RequestKind::Video && pending.card == daily::kDoubledClaim) {
+        pending = {};
+        pendingItem = 0;
+    }
+    daily::Nodes& n = dailyNodes;
+    n.claimPopup->setTag(daily::Claiming);
+    Park(n.claimMarker);
+    n.checkMarks[claimDay - 1]->setVisible(true);
+    claimMultiplier = multiplier;
+    ClaimReceived();
+}
+
+void Purchase::ClaimReceived() {
+    if (claimBooked || !Valid(claimDay)) return;
+    const int day = claimDay;
+    const daily::Kind kind = daily::DayKind(day);
+    const int amount = GetItemValue(day) * (claimMultiplier > 1 ? claimMultiplier : 1);
+
+    // The reward, the next day and today's date go to saved progress in one flush.
+    claimBooked = true;
+    lastClaimDate = WallClock::formatShortDate(WallClock::getInstance().localNow());
+    claimDay = day + 1;
+    SettingsStore& store = Store();
+    store.setStringForKey("LoginDayTime", lastClaimDate);
+    store.setIntegerForKey("ClaimDay", claimDay);
+    switch (kind) {
+    case daily::Diamonds:
+        Storage::AddDiamonds(amount);
+        break;
+    case daily::Coins:
+        Storage::AddCoins(amount);
+        break;
+    case daily::NoBurn:
+        Storage::SetBoostNoBurn(amount);
+        break;
+    }
+    store.flush();
+
+    daily::Nodes& n = dailyNodes;
+    n.dayItems[day - 1]->setTexture("DR_RewadItemO.png");
+    n.dayLabels[day - 1]->enableOutline(kClaimedOutline, 2);
+
+    for (Sprite* button : {n.claimButton, n.claimDoubleButton}) button->setVisible(false);
+    n.claimPopup->runAction(
+        Sequence::create(DelayTime::create(0.5f), EaseBackIn::create(ScaleTo::create(0.3f, 0.0f))));
+    for (Sprite* glow : n.glows)
+        glow->runAction(Sequence::create(DelayTime::create(0.5f), FadeOut::create(0.3f)));
+    n.claimDim->runAction(
+        Sequence::create(DelayTime::create(0.7f), FadeOut::create(0.1f),
+                         CallFunc::create([this] { dailyNodes.claimPopup->setTag(daily::Closed); })));
+
+    EffectClaim(kind);
+}
+
+void Purchase::EffectClaim(int kind) {
+    switch (kind) {
+    case daily::Diamonds:
+    case daily::Coins: {
+        const bool coins = kind == daily::Coins;
+        const Currency currency = coins ? Currency::Coins : Currency::Diamonds;
+        RunCurrencyFlight(this, actionRunner, flights::DailyClaim(currency),
+                          coins ? &panels.coins : &panels.diamonds, {});
+        break;
+    }
+    case daily::NoBurn: {
+        std::vector<FiniteTimeActionPtr> steps;
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) steps.push_back(DelayTime::create(0.08f));
+            steps.push_back(CallFunc::create([this] {
+                PlayEffect("diamond_effect_3.mp3");
+                Sprite* icon = Gen.GetSprite(this, 1.0f, "CMN_PlayPop_BoostI1.png", kCentre, 7);
+                icon->runAction(
+                    Sequence::create(MoveBy::create(0.8f, Vec2(0.0f, 80.0f)), RemoveSelf::create()));
+            }));
+        }
+        actionRunner->runAction(Sequence::createWithVector(std::move(steps)));
+        PlayEffect("PurchaseGet.mp3");
+        break;
+    }
+    default:
+        break;
+    }
+    if (hintStage == 5) meta::After(actionRunner, 1.0f, [this] { ShowDailyIndication(6); });
+}
+
+// ---- Video results
+// -----------------------------------------------------------------------------------------
+
+void Purchase::GrantDailyVideo(int item) {
+    switch (item) {
+    case daily::kVideoNoBurn: {
+        PlayEffect("PurchaseGet.mp3");
+        Storage::SetBoostNoBurn(1);
+        Sprite* icon = Gen.GetSprite(this, 1.0f, "CMN_PlayPop_BoostI1.png", Vec2(165.0f, 202.0f), 7);
+        Label* plus =
+            Gen.createLabel(icon, "+1", meta::kFont, Vec2(100.0f, icon->getContentSize().height / 2.0f),
+                            38.0f, Color3B::white(), 6);
+        plus->enableOutline(Color4B(0, 0, 0, 200));
+        icon->runAction(Sequence::create(MoveTo::create(0.5f, Vec2(165.0f, 260.0f)), RemoveSelf::create()));
+        break;
+    }
+    case daily::kVideoDiamonds:
+        RunCurrencyFlight(this, actionRunner, flights::DailyVideoCard(Currency::Diamonds), &panels.diamonds,
+                          [] { Storage::AddDiamonds(2); });
+        break;
+    case daily::kVideoCoins:
+        RunCurrencyFlight(this, actionRunner, flights::DailyVideoCard(Currency::Coins), &panels.coins,
+                          [] { Storage::AddCoins(100); });
+        break;
+    case daily::kDoubledClaim:
+        // Paid only while the day's claim is still open in the popup.
+        if (ClaimPopupState() == daily::Open || ClaimPopupState() == daily::Claiming) TakeClaim(2);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Tutorial
+// ----------------------------------------------------------------------------------------------
+
+void Purchase::StartDailyTutorial() {
+    daily::Nodes& n = dailyNodes;
+    for (Sprite* node : {closeButton, n.claimButton, n.claimDoubleButton, n.claimMarker})
+        node->setOpacity(kDimmed);
+    meta::After(actionRunner, 1.0f, [this] { ShowDailyIndication(4); });
+}
+
+void Purchase::ShowDailyIndication(int stage) {
+    daily::Nodes& n = dailyNodes;
+    // With no claim to take, the tutorial goes straight to the close button: it never waits on a
+    // marker that is not there.
+    if (stage == 4 && !DailyClaimAvailable()) stage = 6;
+
+    Sprite* target = nullptr;
+    Vec2 at;
+    switch (stage) {
+    case 4:
+        for (Sprite* node : {closeButton, n.claimMarker}) node->setOpacity(kDimmed);
+        for (Sprite* button : n.videoButtons) button->setOpacity(kDimmed);
+        target = n.claimMarker;
+        at = meta::PositionIn(n.claimMarker, this);
+        break;
+    case 5:
+        for (Sprite* node : {n.claimButton, n.claimDoubleButton}) node->setOpacity(kDimmed);
+        target = n.claimButton;
+        at = Vec2(372.0f, 145.0f);
+        break;
+    case 6:
+        closeButton->setOpacity(kDimmed);
+        for (Sprite* button : n.videoButtons) button->setOpacity(kDimmed);
+        target = closeButton;
+        at = closeButton->getPosition();
+        break;
+    default:
+        return;
+    }
+    spotlight->stopAllActions();
+    spotlight->setPosition(at);
+    spotlight->setScale(4.0f);
+    spotlight->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f),
+                                          CallFunc::create([target] { target->setOpacity(kLive); })));
+    Gen.SetScaleInstruction(this, at, 0.2f);
+    hintStage = stage;
+}
