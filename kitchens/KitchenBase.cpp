@@ -323,8 +323,14 @@ void KitchenBase::SetBoosterLabel(Label* label, int count) {
 
 void KitchenBase::onEnter() {
     if (IS_PAUSE && popupLayer != nullptr) PuaseThisLayer();
-    SetBoosterLabel(cupcakeCount, Storage::GetBoostCupCake());
-    SetBoosterLabel(autoServeCount, Storage::GetBoostAutoServe());
+    if (traits.truck == 1) {
+        // The first kitchen only rewrites the numbers.
+        cupcakeCount->setString(Format("%d", Storage::GetBoostCupCake()));
+        autoServeCount->setString(Format("%d", Storage::GetBoostAutoServe()));
+    } else {
+        SetBoosterLabel(cupcakeCount, Storage::GetBoostCupCake());
+        SetBoosterLabel(autoServeCount, Storage::GetBoostAutoServe());
+    }
 }
 
 bool KitchenBase::IsTutorialLevel() const {
@@ -832,7 +838,6 @@ void KitchenBase::ReceiveEffect(int serial, int unused) {
         }),
         ScaleTo::create(0.05f, 0.65f), ScaleTo::create(0.05f, 0.6f),
         CallFunc::create([] { PlaySound("coin_add.mp3"); }), RemoveSelf::create()));
-    if (levelType == LevelType::Likes) UpdateProgressHud();
 }
 
 void KitchenBase::Check_Combo() {

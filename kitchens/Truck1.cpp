@@ -48,47 +48,6 @@ int MinCount(int applianceLevel, int most) {
 
 } // namespace
 
-// ---- Station dial -------------------------------------------------------------------------------------
-
-void StationDial::Build(Node* parent, Vec2 pos, int z) {
-    back = Gen.GetSprite(parent, 0.0f, "Machn_ProbackGB.png", pos, z);
-    timer = Gen.GetRadialProgress(back, 1.0f, "Machn_ProbackGC.png", back->getCenter());
-    cap = Gen.GetSprite(back, 1.0f, "Machn_ProbackGU.png", back->getCenter() + Vec2(0.0f, 30.0f), 1);
-}
-
-void StationDial::SetRed(bool red) {
-    back->setTexture(red ? "Machn_ProbackRB.png" : "Machn_ProbackGB.png");
-    timer->setTexture(red ? "Machn_ProbackRC.png" : "Machn_ProbackGC.png");
-    cap->setTexture(red ? "Machn_ProbackRU.png" : "Machn_ProbackGU.png");
-    timer->setPercentage(100.0f);
-}
-
-void StationDial::PopIn(bool hidden) {
-    back->stopAllActions();
-    back->setScale(0.0f);
-    if (!hidden) back->runAction(EaseBackOut::create(ScaleTo::create(0.2f, 1.0f)));
-}
-
-void StationDial::Leave() {
-    Stop();
-    back->runAction(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)));
-}
-
-void StationDial::Stop() {
-    back->stopAllActions();
-    timer->stopAllActions();
-}
-
-void StationDial::Pause() {
-    back->pause();
-    timer->pause();
-}
-
-void StationDial::Resume() {
-    back->resume();
-    timer->resume();
-}
-
 // ---- Scene --------------------------------------------------------------------------------------------
 
 Truck1::Truck1() : KitchenBase(KitchenTraitsOf(1)) {}

@@ -62,7 +62,7 @@ int ToppingFor(int next) {
 // Whether the customer still takes dishes or soon will (walking in, or about to show its order).
 bool StillWants(const Truck1& k, std::size_t index) {
     const Customer* c = k.customers[index];
-    if (k.exitCounted[index] || c->IsOrderCompleted()) return false;
+    if (c->IsOrderCompleted()) return false;
     if (c->isOrdering) return true;
     const float placeX = k.placePosition[static_cast<std::size_t>(std::clamp(c->place, 1, 4))].x;
     return c->receivedCount == 0 && c->getPositionX() >= placeX - 0.5f && c->orderBubble != nullptr &&
