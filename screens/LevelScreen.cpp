@@ -676,8 +676,7 @@ void LevelScreen::pressSide(int which) {
     Pulse(sideButtons[which], 0.8f, 1.0f, [this, which] {
         switch (which) {
         case Achievements:
-            // The achievements popup comes with the achievements; until then the map takes its
-            // touches back at once.
+            popupLayer->ShowAchivementPop();
             lockForPopup();
             break;
         case Settings:
