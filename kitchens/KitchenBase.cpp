@@ -16,6 +16,7 @@
 #include "foundation/LevelManager.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
+#include "meta/Purchase.h"
 #include "screens/PopupManager.h"
 
 #include <algorithm>
@@ -933,7 +934,7 @@ void KitchenBase::OpenShopForBoosters() {
     After(0.3f, [] {
         PSCENENO = 1;
         PURCHASE_TYPE = 3;
-        // The shop scene belongs to the meta screens; until it exists the request does nothing.
+        Director::getInstance()->pushScene(Purchase::createScene());
     });
 }
 

@@ -5,7 +5,6 @@
 #include "engine/core/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/RandomGenerator.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/WallClock.h"
@@ -392,7 +391,7 @@ void SpinView::showBooster(const SegmentReward& reward) {
     Sprite* icon = Gen.GetSprite(this, 0.0f, reward.icon, kCentre, 7);
     const Vec2 centre = Gen.GetCenter(icon);
     Label* count =
-        Gen.createLabel(icon, "+" + Number(reward.amount), kFont,
+        Gen.createLabel(icon, meta::Format("+%d", reward.amount), kFont,
                         Vec2(centre.x + icon->getContentSize().width, centre.y), 42, Color3B::white(), 1);
     count->enableOutline(Color4B(0, 0, 0, 255), 2);
     icon->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f), MoveBy::create(0.8f, Vec2(0, 80)),

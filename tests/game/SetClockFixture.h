@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,14 +42,31 @@ protected:
         return engine::testkit::Driver::epochOfLocal(m.year, m.month, m.day, m.hour, m.minute, m.second);
     }
 
+    // The epoch of a wall-clock reading in a zone `utcOffsetHours` from UTC (e.g. -4 for New York
+    // in summer), whatever TZ is set.
+    static double EpochAtOffset(const LocalMoment& m, int utcOffsetHours) {
+        const std::string tz = std::getenv("TZ") ? std::getenv("TZ") : "UTC";
+        ::setenv("TZ", "UTC", 1);
+        const double utc = Epoch(m);
+        ::setenv("TZ", tz.c_str(), 1);
+        return utc - utcOffsetHours * 3600.0;
+    }
+
     // Boots at `at`; `seed` writes saved progress (after the first-run seeding has had its chance:
     // "isonce" is set, so the launch keeps what the test wrote).
     engine::testkit::Driver& BootAt(const LocalMoment& at, std::function<void()> seed = {},
                                     std::function<void(engine::testkit::Driver&)> more = {}) {
+        return BootAtEpoch(Epoch(at), std::move(seed), std::move(more));
+    }
+    engine::testkit::Driver& BootAtEpoch(double epoch, std::function<void()> seed = {},
+                                         std::function<void(engine::testkit::Driver&)> more = {}) {
         engine::testkit::BootOptions options;
-        options.clockStart = Epoch(at);
-        return Boot(options, [seed, more](engine::testkit::Driver& d) {
-            if (seed) {
+        options.clockStart = epoch;
+        // The launch hook runs at every boot, restarts included: the seed only at the first.
+        auto seeded = std::make_shared<bool>(false);
+        return Boot(options, [seed, more, seeded](engine::testkit::Driver& d) {
+            if (seed && !*seeded) {
+                *seeded = true;
                 Store().setIntegerForKey("isonce", 1);
                 seed();
                 Store().flush();

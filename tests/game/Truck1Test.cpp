@@ -546,6 +546,32 @@ TEST_F(Truck1Test, CupcakeAndAutoServeStayLockedInThisKitchen) {
     EXPECT_EQ(k.levelCoins, 0);
 }
 
+// The in-level boosters' rules are the skeleton's (their buttons unlock in the later kitchens).
+TEST_F(Truck1Test, CupcakeGoesToTheLeastPatientOrderingCustomerTheEarlierOnATie) {
+    Truck1& k = Boot(5);
+    ASSERT_TRUE(RunUntil([&] { return k.calledCount == 4 && k.customers[3]->isOrdering; }, 15.0));
+    const int values[4] = {60, 30, 30, 80};
+    for (int i = 0; i < 4; ++i) k.customers[static_cast<std::size_t>(i)]->lastPercent = values[i];
+    EXPECT_EQ(k.CheckCupCake(), 2);
+    k.customers[1]->isOrdering = false;
+    EXPECT_EQ(k.CheckCupCake(), 3);
+}
+
+TEST_F(Truck1Test, AutoServePaysOnlyTheDishesTheFirstOrderingCustomerStillMisses) {
+    Truck1& k = Boot(5); // customer 1 orders two chocolate jam toasts
+    ASSERT_TRUE(RunUntil([&] { return k.customers[0]->isOrdering; }, 5.0));
+    Customer* first = k.customers[0];
+    ASSERT_EQ(first->dishCount, 2);
+    first->SendOrder(first->orderDishes[0]);
+    first->RecevieOrder(first->orderDishes[0]);
+    first->lastPercent = 100;
+    k.CheckAutoServe();
+    EXPECT_FALSE(first->isOrdering);
+    EXPECT_TRUE(first->IsOrderCompleted());
+    EXPECT_EQ(k.dishesServed, 1);
+    EXPECT_EQ(k.levelCoins, 6); // chocolate jam toast at level 0: 5 + 1
+}
+
 TEST_F(Truck1Test, StartBoostersAreSpentAtTheBuildAndCountedAsAchievements) {
     LevelSetup setup;
     setup.level = 5;
