@@ -1,5 +1,7 @@
 #include "app/Script.h"
 
+#include "app/Screenshot.h"
+
 #include "engine/services/RandomGenerator.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/services/WallClock.h"
@@ -207,6 +209,11 @@ std::optional<std::string> ScriptRunner::runLine(std::string_view raw) {
     }
     if (command == "save") return save(rest);
     if (command == "dump") return dump(rest);
+    if (command == "screenshot") {
+        if (rest.empty()) return std::string("screenshot needs a file name");
+        if (!SaveScreenshot(std::string(rest))) return "cannot write the screenshot " + std::string(rest);
+        return std::nullopt;
+    }
     return "unknown command " + Quote(command);
 }
 
@@ -311,15 +318,24 @@ std::optional<std::string> ScriptRunner::dump(std::string_view what) {
     return std::nullopt;
 }
 
-const char* const kScriptHelp = R"(usage: galley --headless --script FILE [options]
+const char* const kScriptHelp = R"(usage: galley [--assets DIR] [--save-dir DIR] [--seconds N] [--screenshot OUT.png]
+       galley --headless --script FILE [options]
        galley --help
 
-Runs the game without a window through the game driver, plays a script and exits 0; a bad script
-line stops it with a message naming the line and exit status 1 (2 for a bad command line).
-Without --headless the game would open its desktop window, which is not built yet.
+Without --headless the game plays in a 1024 x 768 window (resizable; mouse = touch, Escape or
+Backspace = the back key; ads and purchases answer like a store's test mode). Without a display it
+says so and exits 2.
+With --headless it runs without a window through the game driver, plays a script and exits 0; a
+bad script line stops it with a message naming the line and exit status 1 (2 for a bad command
+line).
 
 options:
-  --headless            run without a window (required for now)
+  --headless            run without a window, from a script
+  --assets DIR          folder with real PNG images, fonts and sounds (default: none; images are
+                        drawn as named placeholder boxes of their catalogued size)
+  --screenshot OUT.png  after the script (or when the window closes) save the frame as a PNG;
+                        works without a display
+  --seconds N           window: close it after N seconds
   --script FILE         the script to play; "-" reads it from standard input
   --save-dir DIR        where the saved progress lives (default: a new temporary folder,
                         removed at exit); created when missing
@@ -355,10 +371,12 @@ script (one command a line; # starts a comment, at the start of a line or after 
   dump director         the scene stack, the transitions since the previous dump director,
                         the running scene, frame and time
   dump globals          every game-state global by its name
+  screenshot OUT.png    save the frame on screen now as a PNG (no display needed)
 Each dump prints one JSON object on one line to standard output.
 
 example:
-  galley --headless --script tools/scripts/first-run.galley
+  galley
+  galley --headless --script tools/scripts/first-run.galley --screenshot loading.png
   printf 'wait 5\ndump director\n' | galley --headless --script -
 )";
 

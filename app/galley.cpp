@@ -1,5 +1,7 @@
-// The galley command: runs the game headless from a script (a desktop window comes later).
+// The galley command: plays the game in a desktop window, or headless from a script.
 #include "app/Script.h"
+#include "app/Screenshot.h"
+#include "app/WindowMode.h"
 
 #include "engine/testkit/Driver.h"
 #include "foundation/DriverRegistration.h"
@@ -27,6 +29,9 @@ struct CommandLine {
     std::uint32_t seed = engine::RandomGenerator::kDefaultSeed;
     std::optional<double> clock;
     float frameWidth = 1280.0f;
+    std::string assets;
+    std::string screenshot;
+    double seconds = 0.0;
 };
 
 int Usage(const std::string& message) {
@@ -53,6 +58,19 @@ std::optional<std::string> Parse(int argc, char** argv, CommandLine& cl) {
             cl.help = true;
         } else if (arg == "--headless") {
             cl.headless = true;
+        } else if (arg == "--assets" || arg == "--screenshot" || arg == "--seconds") {
+            const std::optional<std::string_view> v = value();
+            if (!v || v->empty()) return std::string(arg) + " needs a value";
+            if (arg == "--assets") {
+                cl.assets = *v;
+            } else if (arg == "--screenshot") {
+                cl.screenshot = *v;
+            } else {
+                const std::optional<double> seconds = Number<double>(*v);
+                if (!seconds || !std::isfinite(*seconds) || *seconds <= 0)
+                    return "--seconds needs a positive number of seconds, got " + std::string(*v);
+                cl.seconds = *seconds;
+            }
         } else if (arg == "--script" || arg == "--save-dir" || arg == "--seed" || arg == "--clock" ||
                    arg == "--frame-width") {
             const std::optional<std::string_view> v = value();
@@ -93,8 +111,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!cl.headless) {
-        std::cerr << "galley: the desktop window is not built yet; run with --headless --script FILE\n";
-        return kExitUsage;
+        galley::WindowOptions window;
+        window.assets = cl.assets;
+        window.saveDir = cl.saveDir;
+        window.seed = cl.seed;
+        window.seconds = cl.seconds;
+        window.screenshot = cl.screenshot;
+        return galley::RunWindow(window);
     }
     if (cl.script.empty()) return Usage("--headless needs --script FILE (or - for standard input)");
 
@@ -116,6 +139,7 @@ int main(int argc, char** argv) {
     options.frameHeight = std::round(cl.frameWidth * 720.0f / 1280.0f);
     options.saveFolder = cl.saveDir;
     options.seed = cl.seed;
+    options.assetFolder = cl.assets;
     // The tool's one look at the real clock: where the game's virtual wall clock starts.
     options.clockStart = cl.clock ? *cl.clock : static_cast<double>(std::time(nullptr));
 
@@ -129,5 +153,6 @@ int main(int argc, char** argv) {
         std::cerr << "galley: " << scriptName << ":" << error->line << ": " << error->message << "\n";
         return kExitScriptError;
     }
+    if (!cl.screenshot.empty() && !galley::SaveScreenshot(cl.screenshot)) return kExitScriptError;
     return 0;
 }

@@ -82,6 +82,14 @@ public:
     // The scene stack, bottom first (the running scene last).
     const std::vector<Scene*>& getSceneStack() const { return stack_; }
     bool isInTransition() const { return fading_; }
+    // During a fade: the scene being faded out (drawn under the incoming one) and how far the fade
+    // has come, 0..1. Null and 0 when no fade runs.
+    Scene* getOutgoingScene() const { return fading_ ? fadeOut_ : nullptr; }
+    float getTransitionProgress() const {
+        if (!fading_ || fadeDuration_ <= 0.0) return 0.0f;
+        const double p = fadeElapsed_ / fadeDuration_;
+        return static_cast<float>(p < 0.0 ? 0.0 : (p > 1.0 ? 1.0 : p));
+    }
     // Requests still waiting for the frame boundary.
     std::size_t pendingSceneChanges() const { return pending_.size(); }
     const std::vector<SceneChange>& getSceneLog() const { return sceneLog_; }

@@ -4,7 +4,6 @@
 
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck3.h"
-#include "meta/Multiplayer.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +21,6 @@ TEST_F(PlaceholderTest, EachScreenNamesItselfAndThePushedOnesPopOnBack) {
     const std::vector<Case> cases = {
         {"Truck2", Truck2::createScene, false},
         {"Truck3", Truck3::createScene, false},
-        {"Multiplayer", Multiplayer::createScene, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

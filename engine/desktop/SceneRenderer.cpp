@@ -1,0 +1,736 @@
+#include "engine/desktop/SceneRenderer.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/Node.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/SkeletonNode.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/ScrollView.h"
+
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace engine::desktop {
+
+namespace {
+
+// Frames an unused texture is kept: images ten seconds, texts (which change often) one.
+constexpr std::uint64_t kImageKeepFrames = 600;
+constexpr std::uint64_t kTextKeepFrames = 60;
+// Largest side of a placeholder texture; bigger images are drawn from a scaled-down one.
+constexpr float kMaxPlaceholderSide = 1024.0f;
+constexpr float kAxisEpsilon = 1e-5f;
+
+Uint8 toByte(float v) {
+    return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L));
+}
+
+SDL_Color rgba(const Color3B& c, float alpha01) {
+    return SDL_Color{c.r, c.g, c.b, toByte(alpha01 * 255.0f)};
+}
+
+bool axisAligned(const AffineTransform& m) {
+    return std::fabs(m.b) < kAxisEpsilon && std::fabs(m.c) < kAxisEpsilon;
+}
+
+float determinant(const AffineTransform& m) {
+    return m.a * m.d - m.b * m.c;
+}
+
+// Font pixel sizes are rounded to a few steps so that a label zooming in does not open a face and
+// make a texture for every size it passes through; the texture is stretched to the exact size.
+int quantisePixelSize(float px) {
+    if (!(px >= 1.0f)) return 0;
+    const int p = static_cast<int>(std::lround(std::min(px, 512.0f)));
+    if (p <= 20) return p;
+    if (p <= 48) return (p + 1) / 2 * 2;
+    if (p <= 96) return (p + 2) / 4 * 4;
+    return (p + 4) / 8 * 8;
+}
+
+std::uint32_t hashName(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+Color3B hsv(float hueDegrees, float s, float v) {
+    const float c = v * s;
+    const float hp = std::fmod(hueDegrees, 360.0f) / 60.0f;
+    const float x = c * (1.0f - std::fabs(std::fmod(hp, 2.0f) - 1.0f));
+    float r = 0, g = 0, b = 0;
+    if (hp < 1)
+        r = c, g = x;
+    else if (hp < 2)
+        r = x, g = c;
+    else if (hp < 3)
+        g = c, b = x;
+    else if (hp < 4)
+        g = x, b = c;
+    else if (hp < 5)
+        r = x, b = c;
+    else
+        r = c, b = x;
+    const float m = v - c;
+    return Color3B(toByte((r + m) * 255.0f), toByte((g + m) * 255.0f), toByte((b + m) * 255.0f));
+}
+
+// Fills a rounded rectangle into a 32-bit surface, row by row.
+void fillRoundedBox(SDL_Surface* surface, int x0, int y0, int w, int h, int radius, Uint32 pixel) {
+    if (w <= 0 || h <= 0) return;
+    radius = std::clamp(radius, 0, std::min(w, h) / 2);
+    for (int y = 0; y < h; ++y) {
+        float dy = 0.0f;
+        if (y < radius)
+            dy = static_cast<float>(radius) - (static_cast<float>(y) + 0.5f);
+        else if (y >= h - radius)
+            dy = (static_cast<float>(y) + 0.5f) - static_cast<float>(h - radius);
+        int inset = 0;
+        if (dy > 0.0f) {
+            const float r = static_cast<float>(radius);
+            inset = static_cast<int>(std::lround(r - std::sqrt(std::max(0.0f, r * r - dy * dy))));
+        }
+        SDL_Rect row{x0 + inset, y0 + y, w - 2 * inset, 1};
+        if (row.w > 0) SDL_FillRect(surface, &row, pixel);
+    }
+}
+
+std::string displayName(const std::string& image) {
+    std::string name = image;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
+    return name;
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::setAssetFolder(const std::string& folder) {
+    if (folder == assetFolder_) return;
+    assetFolder_ = folder;
+    fonts_.setAssetFolder(folder);
+    images_.clear();
+    texts_.clear();
+}
+
+Color3B SceneRenderer::placeholderColor(const std::string& name) {
+    const std::uint32_t h = hashName(name);
+    const float hue = static_cast<float>(h % 360u);
+    const float saturation = 0.35f + static_cast<float>((h >> 9) % 30u) / 100.0f;
+    const float value = 0.72f + static_cast<float>((h >> 17) % 20u) / 100.0f;
+    return hsv(hue, saturation, value);
+}
+
+Size SceneRenderer::outputSize() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+Size SceneRenderer::designSize() const {
+    if (designSize_.width > 0.0f && designSize_.height > 0.0f) return designSize_;
+    const Size win = Director::getInstance()->getWinSize();
+    if (win.width > 0.0f && win.height > 0.0f) return win;
+    return Size(kDesignWidth, kDesignHeight);
+}
+
+AffineTransform SceneRenderer::toPixels(const AffineTransform& world) const {
+    const Size out = outputSize();
+    const Size design = designSize();
+    const float sx = out.width / design.width;
+    const float sy = out.height / design.height;
+    // Design space is y up from the bottom; pixels are y down from the top.
+    return AffineTransform::make(sx, 0, 0, -sy, 0, out.height) * world;
+}
+
+// ---- Frames ------------------------------------------------------------------------------------
+
+void SceneRenderer::drawFrame() {
+    if (!renderer_) return;
+    drawn_ = 0;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clips_.clear();
+    SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+    SDL_RenderClear(renderer_);
+    Director* director = Director::getInstance();
+    Scene* running = director->getRunningScene();
+    if (Scene* outgoing = director->getOutgoingScene()) {
+        drawTree(outgoing, 1.0f);
+        if (running && running != outgoing) drawTree(running, director->getTransitionProgress());
+    } else if (running) {
+        drawTree(running, 1.0f);
+    }
+}
+
+void SceneRenderer::drawTree(const Node* root, float opacity) {
+    if (!renderer_ || !root) return;
+    AffineTransform parentWorld = AffineTransform::identity();
+    float alpha = std::clamp(opacity, 0.0f, 1.0f);
+    if (const Node* parent = root->getParent()) {
+        parentWorld = parent->getNodeToWorldTransform();
+        alpha *= static_cast<float>(parent->getDisplayedOpacity()) / 255.0f;
+    }
+    visit(root, parentWorld, alpha);
+}
+
+void SceneRenderer::endFrame() {
+    ++frame_;
+    auto evict = [this](std::map<std::string, CachedTexture>& cache, std::uint64_t keep) {
+        for (auto it = cache.begin(); it != cache.end();) {
+            if (it->second.lastUsed + keep < frame_)
+                it = cache.erase(it);
+            else
+                ++it;
+        }
+    };
+    evict(images_, kImageKeepFrames);
+    evict(texts_, kTextKeepFrames);
+}
+
+void SceneRenderer::visit(const Node* node, const AffineTransform& parentWorld, float parentAlpha) {
+    if (!node->isVisible()) return;
+    const float alpha = parentAlpha * static_cast<float>(node->getOpacity()) / 255.0f;
+    if (alpha <= 0.0f) return;
+    const AffineTransform world = parentWorld * node->getNodeToParentTransform();
+
+    const auto& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], world, alpha);
+    drawSelf(node, world, alpha);
+    bool clipped = false;
+    if (dynamic_cast<const ScrollView*>(node)) {
+        clipped = pushClip(toPixels(world), Rect(Vec2(), node->getContentSize()));
+        if (!clipped) return; // nothing of the inside can show
+    }
+    for (; i < children.size(); ++i) visit(children[i], world, alpha);
+    if (clipped) popClip();
+}
+
+void SceneRenderer::drawSelf(const Node* node, const AffineTransform& world, float alpha) {
+    const AffineTransform m = toPixels(world);
+    if (std::fabs(determinant(m)) < 1e-9f) return; // scaled to nothing
+
+    if (const auto* timer = dynamic_cast<const ProgressTimer*>(node)) {
+        drawProgress(timer, m, alpha);
+    } else if (const auto* sprite = dynamic_cast<const Sprite*>(node)) {
+        if (sprite->hasImage())
+            drawImage(sprite->getImageName(), sprite->getContentSize(), m, alpha, sprite->getColor(),
+                      sprite->isFlippedX(), sprite->isFlippedY());
+    } else if (const auto* button = dynamic_cast<const Button*>(node)) {
+        const std::string& current = button->getCurrentImage();
+        if (!current.empty())
+            drawImage(current, button->getContentSize(), m, alpha, button->getColor(), false, false);
+    } else if (const auto* label = dynamic_cast<const Label*>(node)) {
+        drawLabel(label, m, alpha);
+    } else if (const auto* skeleton = dynamic_cast<const SkeletonNode*>(node)) {
+        drawSkeleton(skeleton, m, alpha);
+    } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(node)) {
+        drawParticles(particles, m, alpha);
+    } else if (dynamic_cast<const LayerColor*>(node)) {
+        fillRect(m, Rect(Vec2(), node->getContentSize()), rgba(node->getColor(), alpha));
+        ++drawn_;
+    }
+}
+
+// ---- Node kinds --------------------------------------------------------------------------------
+
+void SceneRenderer::drawImage(const std::string& name, const Size& size, const AffineTransform& m,
+                              float alpha, const Color3B& tint, bool flipX, bool flipY) {
+    if (size.width <= 0.0f || size.height <= 0.0f) return;
+    CachedTexture* tex = image(name, size);
+    if (!tex) return;
+    const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    texturedRect(m, Rect(Vec2(), size), tex->texture.get(), tex->width, tex->height, uv, rgba(tint, alpha),
+                 flipX, flipY);
+    ++drawn_;
+}
+
+void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransform& m, float alpha) {
+    const Sprite* sprite = timer->getSprite();
+    if (!sprite || !sprite->hasImage()) return;
+    const Size size = timer->getContentSize();
+    if (size.width <= 0.0f || size.height <= 0.0f) return;
+    CachedTexture* tex = image(sprite->getImageName(), size);
+    if (!tex) return;
+    const float spriteAlpha = alpha * static_cast<float>(sprite->getOpacity()) / 255.0f;
+    const Color3B& a = timer->getColor();
+    const Color3B& b = sprite->getColor();
+    const Color3B tint(static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
+                       static_cast<uint8_t>(a.b * b.b / 255));
+    const SDL_Color color = rgba(tint, spriteAlpha);
+    const Rect box(Vec2(), size);
+
+    if (timer->getType() == ProgressTimer::Type::Bar) {
+        const Rect r = timer->getBarRect();
+        if (r.size.width <= 0.0f || r.size.height <= 0.0f) return;
+        const float uv[4] = {r.getMinX() / size.width, 1.0f - r.getMaxY() / size.height,
+                             r.getMaxX() / size.width, 1.0f - r.getMinY() / size.height};
+        texturedRect(m, r, tex->texture.get(), tex->width, tex->height, uv, color, false, false);
+        ++drawn_;
+        return;
+    }
+
+    // Radial: a fan about the midpoint from twelve o'clock, clockwise (counter-clockwise when
+    // reversed), cut by the content rectangle.
+    const float sweep = timer->getSweepDegrees();
+    if (std::fabs(sweep) <= 0.0f) return;
+    const Vec2 mid = timer->getMidpoint();
+    const Vec2 centre(box.getMinX() + mid.x * size.width, box.getMinY() + mid.y * size.height);
+    auto boundaryPoint = [&](float degrees) {
+        const float rad = degrees * 3.14159265358979f / 180.0f;
+        const Vec2 dir(std::sin(rad), std::cos(rad)); // clockwise from up, y up
+        float t = 1e30f;
+        if (dir.x > 1e-6f) t = std::min(t, (box.getMaxX() - centre.x) / dir.x);
+        if (dir.x < -1e-6f) t = std::min(t, (box.getMinX() - centre.x) / dir.x);
+        if (dir.y > 1e-6f) t = std::min(t, (box.getMaxY() - centre.y) / dir.y);
+        if (dir.y < -1e-6f) t = std::min(t, (box.getMinY() - centre.y) / dir.y);
+        if (t > 1e29f) t = 0.0f;
+        return centre + dir * std::max(0.0f, t);
+    };
+    // Angles of the rectangle's corners seen from the centre (clockwise from up).
+    std::vector<float> corners;
+    for (const Vec2& c : {Vec2(box.getMinX(), box.getMinY()), Vec2(box.getMaxX(), box.getMinY()),
+                          Vec2(box.getMaxX(), box.getMaxY()), Vec2(box.getMinX(), box.getMaxY())}) {
+        const Vec2 d = c - centre;
+        float deg = std::atan2(d.x, d.y) * 180.0f / 3.14159265358979f;
+        if (deg < 0.0f) deg += 360.0f;
+        corners.push_back(deg);
+    }
+    std::vector<float> angles;
+    const float step = sweep > 0.0f ? 3.0f : -3.0f;
+    for (float t = 0.0f; std::fabs(t) < std::fabs(sweep); t += step) angles.push_back(t);
+    for (float c : corners) {
+        const float signed_ = sweep > 0.0f ? c : c - 360.0f;
+        if (std::fabs(signed_) < std::fabs(sweep)) angles.push_back(signed_);
+    }
+    angles.push_back(sweep);
+    if (sweep > 0.0f)
+        std::sort(angles.begin(), angles.end());
+    else
+        std::sort(angles.begin(), angles.end(), std::greater<float>());
+
+    std::vector<Vec2> points{centre};
+    for (float deg : angles) points.push_back(boundaryPoint(deg));
+    texturedFan(m, points, box, tex->texture.get(), color);
+    ++drawn_;
+}
+
+void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, float alpha) {
+    const auto& lines = label->getLines();
+    if (lines.empty()) return;
+    const float fontSize = label->getFontSize();
+    if (!(fontSize > 0.0f)) return;
+
+    // Pixels per local unit, and the pixel size the text is rendered at.
+    const float scale = std::sqrt(std::fabs(determinant(m)));
+    const int px = quantisePixelSize(fontSize * scale);
+    if (px <= 0) return;
+    const float renderScale = static_cast<float>(px) / fontSize;
+
+    std::string path = fonts_.resolve(label->getFontName(), label->isSystemFont());
+    if (!fonts_.open(path, px)) path = FontLibrary::systemFontPath(false);
+    if (!fonts_.open(path, px)) return;
+
+    const Size content = label->getContentSize();
+    const float border = static_cast<float>(label->getOutlineWidth());
+    const float boxH = std::max(0.0f, content.height - 2.0f * border);
+    const float lineH = label->getLineHeight();
+    const float textH = lineH * static_cast<float>(lines.size());
+
+    float top = content.height - border; // top of the first line, y up
+    switch (label->getVerticalAlignment()) {
+    case TextVAlignment::Top:
+        break;
+    case TextVAlignment::Center:
+        top = border + (boxH + textH) * 0.5f;
+        break;
+    case TextVAlignment::Bottom:
+        top = border + textH;
+        break;
+    }
+
+    const Color4B& tc = label->getTextColor();
+    const Color3B& nc = label->getColor();
+    const SDL_Color fill{static_cast<Uint8>(tc.r * nc.r / 255), static_cast<Uint8>(tc.g * nc.g / 255),
+                         static_cast<Uint8>(tc.b * nc.b / 255), toByte(tc.a * alpha)};
+    const int outlinePx =
+        border > 0.0f ? std::max(1, static_cast<int>(std::lround(border * renderScale))) : 0;
+    const Color4B& oc = label->getOutlineColor();
+    const SDL_Color outline{oc.r, oc.g, oc.b, toByte(oc.a * alpha)};
+    const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const float lineTop = top - lineH * static_cast<float>(i);
+        if (line.empty()) continue;
+        CachedTexture* glyphs = text(path, px, 0, line);
+        if (!glyphs) continue;
+        // The engine lays text out with fixed metrics; a face that runs wider is squeezed into
+        // the line's laid-out width, so the text stays inside the label's box.
+        const float realW = static_cast<float>(glyphs->width) / renderScale;
+        const float slotW = label->getLineWidth(i);
+        const float w = slotW > 0.0f ? std::min(realW, slotW) : realW;
+        const float squeeze = realW > 0.0f ? w / realW : 1.0f;
+        const float h = static_cast<float>(glyphs->height) / renderScale;
+        float x = border + label->getLineOffsetX(i);
+        if (label->getHorizontalAlignment() == TextHAlignment::Center)
+            x += (slotW - w) * 0.5f;
+        else if (label->getHorizontalAlignment() == TextHAlignment::Right)
+            x += slotW - w;
+        const float yTop = lineTop - (lineH - h) * 0.5f;
+
+        if (outlinePx > 0) {
+            if (CachedTexture* ring = text(path, px, outlinePx, line)) {
+                const float o = static_cast<float>(outlinePx) / renderScale;
+                const Rect r(x - o * squeeze, yTop + o - static_cast<float>(ring->height) / renderScale,
+                             static_cast<float>(ring->width) / renderScale * squeeze,
+                             static_cast<float>(ring->height) / renderScale);
+                texturedRect(m, r, ring->texture.get(), ring->width, ring->height, uv, outline, false, false);
+            }
+        }
+        texturedRect(m, Rect(x, yTop - h, w, h), glyphs->texture.get(), glyphs->width, glyphs->height, uv,
+                     fill, false, false);
+    }
+    ++drawn_;
+}
+
+void SceneRenderer::drawSkeleton(const SkeletonNode* skeleton, const AffineTransform& m, float alpha) {
+    const Rect bounds = skeleton->getLocalBounds();
+    if (bounds.size.width <= 0.0f || bounds.size.height <= 0.0f) return;
+    const Color3B base = placeholderColor(skeleton->getSkeletonName());
+    fillRect(m, bounds, rgba(base, 0.35f * alpha));
+    outlineRect(m, bounds, rgba(base, alpha));
+
+    std::string caption = skeleton->getSkeletonName();
+    std::string animations;
+    for (int track = 0; track < 8; ++track) {
+        const std::string name = skeleton->getCurrentAnimationName(track);
+        if (name.empty()) continue;
+        if (!animations.empty()) animations += ", ";
+        animations += name;
+    }
+    if (!animations.empty()) caption += ": " + animations;
+    const Rect px = m.apply(bounds);
+    if (px.size.width >= 8.0f && px.size.height >= 8.0f) {
+        const SDL_Color white{255, 255, 255, toByte(255.0f * alpha)};
+        pixelText(caption, px.getMinX() + 4.0f, px.getMinY() + 3.0f, 13, white, false);
+    }
+    ++drawn_;
+}
+
+void SceneRenderer::drawParticles(const ParticleSystem* particles, const AffineTransform& m, float alpha) {
+    if (!particles->isActive()) return;
+    const Vec2 c = m.apply(Vec2());
+    const SDL_Color color = rgba(placeholderColor(particles->getFile()), alpha);
+    const float r = 6.0f;
+    SDL_Vertex v[4];
+    const Vec2 corners[4] = {Vec2(c.x, c.y - r), Vec2(c.x + r, c.y), Vec2(c.x, c.y + r), Vec2(c.x - r, c.y)};
+    for (int i = 0; i < 4; ++i)
+        v[i] = SDL_Vertex{SDL_FPoint{corners[i].x, corners[i].y}, color, SDL_FPoint{0, 0}};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    submitGeometry(nullptr, v, 4, indices, 6);
+    ++drawn_;
+}
+
+void SceneRenderer::drawNotice(const std::string& message) {
+    if (!renderer_ || message.empty()) return;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const Size out = outputSize();
+    const int px = std::max(12, static_cast<int>(std::lround(22.0f * out.height / kDesignHeight)));
+    float width = out.width * 0.6f;
+    if (TTF_Font* font = fonts_.open(FontLibrary::systemFontPath(true), px)) {
+        int tw = 0, th = 0;
+        if (TTF_SizeUTF8(font, message.c_str(), &tw, &th) == 0)
+            width = std::min(out.width * 0.95f, static_cast<float>(tw) + 2.0f * px);
+    }
+    const float height = static_cast<float>(px) * 3.0f;
+    SDL_SetRenderDrawColor(renderer_, 20, 20, 28, 220);
+    const SDL_FRect box{(out.width - width) * 0.5f, (out.height - height) * 0.5f, width, height};
+    SDL_RenderFillRectF(renderer_, &box);
+    SDL_SetRenderDrawColor(renderer_, 250, 200, 60, 255);
+    SDL_RenderDrawRectF(renderer_, &box);
+    pixelText(message, out.width * 0.5f, out.height * 0.5f - static_cast<float>(px) * 0.6f, px,
+              SDL_Color{255, 255, 255, 255}, true);
+}
+
+// ---- Textures ----------------------------------------------------------------------------------
+
+SceneRenderer::CachedTexture* SceneRenderer::image(const std::string& name, const Size& size) {
+    const std::string key = name + "#" + std::to_string(static_cast<int>(size.width)) + "x" +
+                            std::to_string(static_cast<int>(size.height));
+    if (auto it = images_.find(key); it != images_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    SurfacePtr surface;
+    if (!assetFolder_.empty()) surface.reset(IMG_Load((assetFolder_ + "/" + name).c_str()));
+    if (!surface) surface = makePlaceholder(name, size);
+    CachedTexture entry;
+    if (surface) {
+        entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+        entry.width = surface->w;
+        entry.height = surface->h;
+        if (entry.texture) {
+            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+        }
+    }
+    entry.lastUsed = frame_;
+    auto& stored = images_[key] = std::move(entry);
+    return stored.texture ? &stored : nullptr;
+}
+
+SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, const Size& size) {
+    const float shrink = std::min(1.0f, kMaxPlaceholderSide / std::max(size.width, size.height));
+    const int w = std::max(1, static_cast<int>(std::lround(size.width * shrink)));
+    const int h = std::max(1, static_cast<int>(std::lround(size.height * shrink)));
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) return nullptr;
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+
+    const Color3B fill = placeholderColor(name);
+    const Color3B edge(static_cast<uint8_t>(fill.r * 0.55f), static_cast<uint8_t>(fill.g * 0.55f),
+                       static_cast<uint8_t>(fill.b * 0.55f));
+    const int radius = std::min(10, std::min(w, h) / 5);
+    const int border = std::min(w, h) >= 12 ? 2 : 0;
+    fillRoundedBox(surface.get(), 0, 0, w, h, radius,
+                   SDL_MapRGBA(surface->format, edge.r, edge.g, edge.b, 255));
+    fillRoundedBox(surface.get(), border, border, w - 2 * border, h - 2 * border, radius - border,
+                   SDL_MapRGBA(surface->format, fill.r, fill.g, fill.b, 255));
+
+    // The name, as large as fits between 8 and 14 pixels.
+    const std::string label = displayName(name);
+    const std::string path = FontLibrary::systemFontPath(false);
+    if (label.empty() || path.empty() || h < 9 || w < 12) return surface;
+    const float luminance = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
+    const SDL_Color ink = luminance > 140.0f ? SDL_Color{25, 25, 30, 255} : SDL_Color{255, 255, 255, 255};
+    for (int px = std::clamp(h / 3, 8, 14); px >= 8; --px) {
+        TTF_Font* font = fonts_.open(path, px);
+        if (!font) break;
+        int tw = 0, th = 0;
+        TTF_SizeUTF8(font, label.c_str(), &tw, &th);
+        if (tw > w - 6 && px > 8) continue;
+        SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, label.c_str(), ink));
+        if (!glyphs) break;
+        SDL_Rect at{tw <= w - 6 ? (w - glyphs->w) / 2 : 3, (h - glyphs->h) / 2, glyphs->w, glyphs->h};
+        SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(glyphs.get(), nullptr, surface.get(), &at);
+        break;
+    }
+    return surface;
+}
+
+SceneRenderer::CachedTexture* SceneRenderer::text(const std::string& fontPath, int pixelSize, int outline,
+                                                  const std::string& line) {
+    std::string key = fontPath;
+    key += '\x1f';
+    key += std::to_string(pixelSize);
+    key += '\x1f';
+    key += std::to_string(outline);
+    key += '\x1f';
+    key += line;
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    CachedTexture entry;
+    entry.lastUsed = frame_;
+    if (TTF_Font* font = fonts_.open(fontPath, pixelSize)) {
+        TTF_SetFontOutline(font, outline);
+        // White glyphs, coloured when drawn.
+        SurfacePtr surface(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
+        TTF_SetFontOutline(font, 0);
+        if (surface) {
+            entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+            entry.width = surface->w;
+            entry.height = surface->h;
+            if (entry.texture) {
+                SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+            }
+        }
+    }
+    auto& stored = texts_[key] = std::move(entry);
+    return stored.texture ? &stored : nullptr;
+}
+
+void SceneRenderer::submitGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count,
+                                   const int* indices, int indexCount) {
+    // Every triangle is handed over turning the same way (the software rasteriser is not
+    // indifferent to it).
+    std::vector<int> ordered(indices, indices + indexCount);
+    for (std::size_t i = 0; i + 2 < ordered.size(); i += 3) {
+        const SDL_FPoint& p0 = vertices[ordered[i]].position;
+        const SDL_FPoint& p1 = vertices[ordered[i + 1]].position;
+        const SDL_FPoint& p2 = vertices[ordered[i + 2]].position;
+        const float cross = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+        if (cross < 0.0f) std::swap(ordered[i + 1], ordered[i + 2]);
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices, count, ordered.data(), static_cast<int>(ordered.size()));
+}
+
+// ---- Primitives --------------------------------------------------------------------------------
+
+void SceneRenderer::texturedRect(const AffineTransform& m, const Rect& local, SDL_Texture* texture,
+                                 int texWidth, int texHeight, const float uv[4], SDL_Color color, bool flipX,
+                                 bool flipY) {
+    if (!texture || color.a == 0) return;
+    // Rotation and scale without skew: a rotated copy of the texture's part. (The software
+    // renderer draws geometry that lands on an axis-aligned rectangle, a quarter turn for one,
+    // as an unrotated copy, so quads go through geometry only when they are skewed.)
+    const float lenX = std::hypot(m.a, m.b);
+    const float lenY = std::hypot(m.c, m.d);
+    if (lenX > 0.0f && lenY > 0.0f && std::fabs(m.a * m.c + m.b * m.d) <= 1e-4f * lenX * lenY) {
+        const float angle = std::atan2(m.b, m.a);
+        const float cosA = std::cos(angle), sinA = std::sin(angle);
+        // The texture's downward axis is local -y; it either follows the rotated frame or is
+        // mirrored.
+        const bool mirrorY = (-m.c * -sinA + -m.d * cosA) < 0.0f;
+        const float w = lenX * local.size.width;
+        const float h = lenY * local.size.height;
+        const Vec2 centre = m.apply(Vec2(local.getMidX(), local.getMidY()));
+        const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+        const int x0 = static_cast<int>(std::lround(uv[0] * static_cast<float>(texWidth)));
+        const int y0 = static_cast<int>(std::lround(uv[1] * static_cast<float>(texHeight)));
+        const int x1 = static_cast<int>(std::lround(uv[2] * static_cast<float>(texWidth)));
+        const int y1 = static_cast<int>(std::lround(uv[3] * static_cast<float>(texHeight)));
+        const SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+        const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((mirrorY != flipY) ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        const double degrees = static_cast<double>(angle) * 180.0 / 3.14159265358979;
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, std::fabs(degrees) < 1e-3 ? 0.0 : degrees, nullptr,
+                          static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    float u0 = uv[0], v0 = uv[1], u1 = uv[2], v1 = uv[3];
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(v0, v1);
+    const Vec2 corners[4] = {Vec2(local.getMinX(), local.getMinY()), Vec2(local.getMaxX(), local.getMinY()),
+                             Vec2(local.getMaxX(), local.getMaxY()), Vec2(local.getMinX(), local.getMaxY())};
+    const SDL_FPoint uvs[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, color, uvs[i]};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    submitGeometry(texture, v, 4, indices, 6);
+}
+
+void SceneRenderer::texturedFan(const AffineTransform& m, const std::vector<Vec2>& points, const Rect& box,
+                                SDL_Texture* texture, SDL_Color color) {
+    if (!texture || points.size() < 3 || color.a == 0) return;
+    std::vector<SDL_Vertex> v;
+    v.reserve(points.size());
+    for (const Vec2& p : points) {
+        const Vec2 px = m.apply(p);
+        // SDL refuses texture coordinates outside 0..1, rounding errors included.
+        const float u = std::clamp((p.x - box.getMinX()) / box.size.width, 0.0f, 1.0f);
+        const float t = std::clamp(1.0f - (p.y - box.getMinY()) / box.size.height, 0.0f, 1.0f);
+        v.push_back(SDL_Vertex{SDL_FPoint{px.x, px.y}, color, SDL_FPoint{u, t}});
+    }
+    std::vector<int> indices;
+    for (std::size_t i = 1; i + 1 < points.size(); ++i) {
+        indices.push_back(0);
+        indices.push_back(static_cast<int>(i));
+        indices.push_back(static_cast<int>(i + 1));
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    submitGeometry(texture, v.data(), static_cast<int>(v.size()), indices.data(),
+                   static_cast<int>(indices.size()));
+}
+
+void SceneRenderer::fillRect(const AffineTransform& m, const Rect& local, SDL_Color color) {
+    if (color.a == 0 || local.size.width <= 0.0f || local.size.height <= 0.0f) return;
+    if (axisAligned(m)) {
+        const Rect r = m.apply(local);
+        const SDL_FRect dst{r.getMinX(), r.getMinY(), r.size.width, r.size.height};
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    const Vec2 corners[4] = {Vec2(local.getMinX(), local.getMinY()), Vec2(local.getMaxX(), local.getMinY()),
+                             Vec2(local.getMaxX(), local.getMaxY()), Vec2(local.getMinX(), local.getMaxY())};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        v[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{0, 0}};
+    }
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    submitGeometry(nullptr, v, 4, indices, 6);
+}
+
+void SceneRenderer::outlineRect(const AffineTransform& m, const Rect& local, SDL_Color color) {
+    if (color.a == 0) return;
+    const Vec2 corners[5] = {Vec2(local.getMinX(), local.getMinY()), Vec2(local.getMaxX(), local.getMinY()),
+                             Vec2(local.getMaxX(), local.getMaxY()), Vec2(local.getMinX(), local.getMaxY()),
+                             Vec2(local.getMinX(), local.getMinY())};
+    SDL_FPoint points[5];
+    for (int i = 0; i < 5; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        points[i] = SDL_FPoint{p.x, p.y};
+    }
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderDrawLinesF(renderer_, points, 5);
+}
+
+void SceneRenderer::pixelText(const std::string& message, float x, float y, int pixelSize, SDL_Color color,
+                              bool centred) {
+    const std::string path = FontLibrary::systemFontPath(true);
+    CachedTexture* glyphs = text(path, pixelSize, 0, message);
+    if (!glyphs) return;
+    const float w = static_cast<float>(glyphs->width);
+    const float h = static_cast<float>(glyphs->height);
+    const float left = centred ? x - w * 0.5f : x;
+    // A dark shadow one pixel down-right keeps the text readable on any colour.
+    const SDL_FRect shadow{left + 1.0f, y + 1.0f, w, h};
+    const SDL_FRect dst{left, y, w, h};
+    SDL_SetTextureColorMod(glyphs->texture.get(), 0, 0, 0);
+    SDL_SetTextureAlphaMod(glyphs->texture.get(), static_cast<Uint8>(color.a * 3 / 4));
+    SDL_RenderCopyF(renderer_, glyphs->texture.get(), nullptr, &shadow);
+    SDL_SetTextureColorMod(glyphs->texture.get(), color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(glyphs->texture.get(), color.a);
+    SDL_RenderCopyF(renderer_, glyphs->texture.get(), nullptr, &dst);
+}
+
+bool SceneRenderer::pushClip(const AffineTransform& m, const Rect& local) {
+    const Rect r = m.apply(local);
+    SDL_Rect clip{static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())), 0, 0};
+    clip.w = static_cast<int>(std::ceil(r.getMaxX())) - clip.x;
+    clip.h = static_cast<int>(std::ceil(r.getMaxY())) - clip.y;
+    if (!clips_.empty()) {
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&clip, &clips_.back(), &both)) return false;
+        clip = both;
+    }
+    if (clip.w <= 0 || clip.h <= 0) return false;
+    clips_.push_back(clip);
+    SDL_RenderSetClipRect(renderer_, &clip);
+    return true;
+}
+
+void SceneRenderer::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+} // namespace engine::desktop

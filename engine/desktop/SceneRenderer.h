@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/core/Types.h"
+#include "engine/desktop/Fonts.h"
+#include "engine/desktop/Sdl.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class Label;
+class ProgressTimer;
+class SkeletonNode;
+class ParticleSystem;
+} // namespace engine
+
+namespace engine::desktop {
+
+// Draws the engine's scene graph into an SDL renderer (a window's or a software renderer over a
+// surface). The tree is only read, through the public Node API; the nodes hold no drawing code.
+//
+// Design space (the director's design size, 1024 x 768 by default) is stretched over the whole
+// output on each axis, as the phone's exact-fit view does. Nodes are drawn in drawing order
+// (children at negative z before their parent, the rest after it), each with its node-to-world
+// transform, its colour and the opacity multiplied down the tree; invisible nodes and nodes whose
+// opacity comes to 0 are skipped with everything below them.
+//
+// What each kind of node looks like:
+//   - sprites and buttons: their image, from the asset folder when a PNG of that name is there,
+//     otherwise a placeholder of the catalogued size: a rounded box in a colour derived from the
+//     image's name, with the name written on it;
+//   - progress timers: the shown part of their sprite's image (bar rectangle or radial sweep);
+//   - labels: their lines in the label's font (see FontLibrary), colour, alignment and outline;
+//   - layer colours: a filled rectangle;
+//   - skeletons: their bounds as a translucent box with the skeleton's and the current
+//     animations' names;
+//   - particle systems: a small diamond marker while active;
+//   - scroll and page views clip what is inside them to their view rectangle.
+class SceneRenderer {
+public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Folder with real PNG images and fonts ("" for none: placeholders and system fonts).
+    void setAssetFolder(const std::string& folder);
+    const std::string& assetFolder() const { return assetFolder_; }
+    // Design size stretched over the output; a zero size (the default) follows the director.
+    void setDesignSize(const Size& size) { designSize_ = size; }
+    void setClearColor(const Color4B& color) { clear_ = color; }
+
+    // Clears the output and draws the director's running scene; during a fade the outgoing scene
+    // is drawn first and the incoming one over it with the fade's progress as its opacity.
+    void drawFrame();
+    // Draws one tree: the root with its own transform (its parent's, if any, are included) and
+    // `opacity` (0..1) multiplied into every node.
+    void drawTree(const Node* root, float opacity = 1.0f);
+    // A banner centred on the output with a line of text (e.g. a test ad playing).
+    void drawNotice(const std::string& text);
+    // Call once per presented frame: textures unused for a while are dropped.
+    void endFrame();
+
+    // Nodes that put something on the output in the last drawFrame (and drawTree calls since).
+    int drawnCount() const { return drawn_; }
+
+    // The colour of an image's placeholder box (also used for skeletons and particles by name).
+    static Color3B placeholderColor(const std::string& name);
+
+private:
+    struct CachedTexture {
+        TexturePtr texture;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+
+    // Local (node) space to output pixels.
+    AffineTransform toPixels(const AffineTransform& world) const;
+    Size outputSize() const;
+    Size designSize() const;
+
+    void visit(const Node* node, const AffineTransform& parentWorld, float parentAlpha);
+    void drawSelf(const Node* node, const AffineTransform& world, float alpha);
+    void drawImage(const std::string& image, const Size& size, const AffineTransform& m, float alpha,
+                   const Color3B& tint, bool flipX, bool flipY);
+    void drawProgress(const ProgressTimer* timer, const AffineTransform& m, float alpha);
+    void drawLabel(const Label* label, const AffineTransform& m, float alpha);
+    void drawSkeleton(const SkeletonNode* skeleton, const AffineTransform& m, float alpha);
+    void drawParticles(const ParticleSystem* particles, const AffineTransform& m, float alpha);
+
+    // Primitives in local space through m (local -> pixels). uv: left, top, right, bottom (0..1).
+    void texturedRect(const AffineTransform& m, const Rect& local, SDL_Texture* texture, int texWidth,
+                      int texHeight, const float uv[4], SDL_Color color, bool flipX, bool flipY);
+    void texturedFan(const AffineTransform& m, const std::vector<Vec2>& points, const Rect& box,
+                     SDL_Texture* texture, SDL_Color color);
+    void submitGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                        int indexCount);
+    void fillRect(const AffineTransform& m, const Rect& local, SDL_Color color);
+    void outlineRect(const AffineTransform& m, const Rect& local, SDL_Color color);
+    // Unrotated text at a pixel position (top-left), for overlays.
+    void pixelText(const std::string& text, float x, float y, int pixelSize, SDL_Color color, bool centred);
+
+    CachedTexture* image(const std::string& name, const Size& size);
+    CachedTexture* text(const std::string& fontPath, int pixelSize, int outline, const std::string& line);
+    SurfacePtr makePlaceholder(const std::string& name, const Size& size);
+
+    bool pushClip(const AffineTransform& m, const Rect& local);
+    void popClip();
+
+    SDL_Renderer* renderer_;
+    SdlLibraries libraries_;
+    FontLibrary fonts_;
+    std::string assetFolder_;
+    Size designSize_;
+    Color4B clear_{0, 0, 0, 255};
+    std::map<std::string, CachedTexture> images_;
+    std::map<std::string, CachedTexture> texts_;
+    std::vector<SDL_Rect> clips_;
+    std::uint64_t frame_ = 1;
+    int drawn_ = 0;
+};
+
+} // namespace engine::desktop

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "engine/core/Types.h"
+#include "engine/desktop/Sdl.h"
+#include "engine/desktop/TestStore.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine::desktop {
+
+class SceneRenderer;
+class SoundPlayer;
+
+struct WindowConfig {
+    int width = 1024;
+    int height = 768;
+    std::string title = "Galley";
+    // Real PNG images, fonts and sound files ("" for placeholders, system fonts and silence).
+    std::string assetFolder;
+    // The game's answers to the test store (see TestStore).
+    StoreHooks store;
+    // Stop after this many seconds (0: until the window is closed or the game ends).
+    double runSeconds = 0.0;
+    // What the window shows when the loop ends, saved as a PNG ("" for none).
+    std::string screenshotOnExit;
+    // Where opened links are reported; standard output when unset.
+    std::function<void(const std::string& url)> printUrl;
+};
+
+// The desktop host: a resizable window over the game, in the phone's place.
+//
+// open() creates the window and its renderer and makes views created from then on take the
+// window's size. installServices() gives the phone's services their desktop answers: the wall
+// clock on the system clock, links reported instead of opened, the test store; call it after the
+// engine's services were last reset and before the application launches. The caller launches the
+// application, then calls run().
+//
+// run() loops at the display's rate (vsync, or a matching delay) with real elapsed time: window
+// events, the test store, Director::mainLoop(dt), the sound player, then the frame drawn (the
+// store's notice over it). Input: the left mouse button down / dragged / up become a touch
+// began / moved / ended at the design point under the pointer; Escape, Backspace and the
+// Android back key become the back key (code 6), pressed and released; minimising the window
+// sends the application to the background and restoring it brings it back. The loop ends when
+// the window is closed, the game ends (Director::end) or runSeconds have passed.
+class WindowHost {
+public:
+    static constexpr int kBackKey = 6;
+
+    explicit WindowHost(WindowConfig config = {});
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Whether a window can be opened at all (a display to talk to).
+    static bool displayAvailable();
+
+    // Opens the window; false with a reason in error() when there is no display.
+    bool open();
+    bool isOpen() const { return window_ != nullptr; }
+    void installServices();
+    const std::string& error() const { return error_; }
+
+    // Runs frames until the window closes, the game ends or the time is up; returns 0, or 1 when
+    // the window was never opened.
+    int run();
+    // One frame of dt seconds (run() calls it with the real elapsed time).
+    void frame(double dt);
+    // Draws the frame into the window and saves what the window shows as a PNG.
+    bool saveWindowPng(const std::string& path);
+
+    // Turns one window event into game input (called by run(); usable without a window).
+    void handleEvent(const SDL_Event& event);
+    bool quitRequested() const { return quit_; }
+    // The window size in pixels that input is converted with (the configured size until the
+    // window says otherwise).
+    Size windowSize() const { return windowSize_; }
+    // Window pixel (top-left origin) to design point, through the director's view when it has
+    // one (stretched over the window), else by the design size.
+    Vec2 toDesign(int x, int y) const;
+
+    TestStore& store() { return *store_; }
+    SceneRenderer* renderer() { return scene_.get(); }
+
+private:
+    void resized(int width, int height);
+    void setBackground(bool away);
+
+    WindowConfig config_;
+    SdlLibraries libraries_;
+    bool videoInit_ = false;
+    bool servicesInstalled_ = false;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<TestStore> store_;
+    std::unique_ptr<SoundPlayer> sound_;
+    Size windowSize_;
+    std::string error_;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    bool background_ = false;
+    int refreshRate_ = 60;
+};
+
+} // namespace engine::desktop

@@ -1,0 +1,451 @@
+// Offscreen drawing of small scenes, checked pixel by pixel. The output is 1024 x 768, so a design
+// point (x, y) lands on pixel (x, 768 - y).
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/desktop/Offscreen.h"
+#include "engine/desktop/SceneRenderer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/SkeletonNode.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/widgets/ScrollView.h"
+
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace engine;
+using engine::desktop::Offscreen;
+using engine::desktop::SceneRenderer;
+
+namespace {
+
+constexpr const char* kCatalogue = R"({
+  "images": { "Box.png": [100, 50], "Wide.png": [200, 20], "Big.png": [400, 300],
+              "Other.png": [100, 50], "Bar.png": [200, 40], "Dial.png": [200, 200] },
+  "skeletons": { "chef": { "bounds": [-40, 0, 80, 120], "animations": { "idle": 1.0, "wave": 0.5 } } }
+})";
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::reset();
+        AssetCatalogue::reset();
+        ASSERT_TRUE(AssetCatalogue::instance().loadFromString(kCatalogue));
+        scene = Scene::create();
+        Director::getInstance()->runWithScene(scene);
+    }
+    void TearDown() override {
+        Director::reset();
+        AssetCatalogue::reset();
+    }
+
+    // The colour at a design point.
+    Color4B at(float x, float y) const { return out.pixel(static_cast<int>(x), static_cast<int>(768 - y)); }
+    void render() { out.renderFrame(); }
+
+    static bool near(const Color4B& c, const Color3B& want, int tolerance = 3) {
+        return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+               std::abs(c.b - want.b) <= tolerance;
+    }
+    static bool isBackground(const Color4B& c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+
+    Sprite* addSprite(const std::string& image, Vec2 pos, Node* parent = nullptr, int z = 0) {
+        Sprite* s = Sprite::create(image);
+        s->setPosition(pos);
+        (parent ? parent : scene)->addChild(s, z);
+        return s;
+    }
+
+    Offscreen out{1024, 768};
+    Scene* scene = nullptr;
+};
+
+std::string describe(const Color4B& c) {
+    char text[48];
+    std::snprintf(text, sizeof text, "(%d, %d, %d, %d)", c.r, c.g, c.b, c.a);
+    return text;
+}
+
+TEST_F(RendererTest, PlaceholderFillsItsCataloguedBoxAndNothingElse) {
+    ASSERT_TRUE(out.ok());
+    addSprite("Box.png", Vec2(200, 300)); // centred: x 150..250, y 275..325
+    render();
+    const Color3B fill = SceneRenderer::placeholderColor("Box.png");
+
+    // Inside the box, away from the name in its middle and the rounded corners.
+    for (Vec2 p : {Vec2(160, 315), Vec2(240, 285), Vec2(160, 285), Vec2(240, 315)})
+        EXPECT_TRUE(near(at(p.x, p.y), fill)) << p.x << "," << p.y << " " << describe(at(p.x, p.y));
+    // The name is written on it: some pixels in the middle row differ from the fill.
+    int ink = 0;
+    for (int x = 160; x < 240; ++x) ink += !near(at(static_cast<float>(x), 300), fill, 40);
+    EXPECT_GT(ink, 3);
+    // Just outside each edge: background.
+    for (Vec2 p : {Vec2(147, 300), Vec2(253, 300), Vec2(200, 272), Vec2(200, 328)})
+        EXPECT_TRUE(isBackground(at(p.x, p.y))) << p.x << "," << p.y << " " << describe(at(p.x, p.y));
+    EXPECT_EQ(out.renderer().drawnCount(), 1);
+}
+
+TEST_F(RendererTest, PlaceholderColoursDifferByName) {
+    EXPECT_EQ(SceneRenderer::placeholderColor("Box.png"), SceneRenderer::placeholderColor("Box.png"));
+    EXPECT_NE(SceneRenderer::placeholderColor("Box.png"), SceneRenderer::placeholderColor("Other.png"));
+}
+
+TEST_F(RendererTest, HiddenAndTransparentNodesAreSkippedWithTheirChildren) {
+    struct Case {
+        const char* what;
+        bool visible;
+        uint8_t opacity;
+        bool drawn;
+    };
+    const Case cases[] = {{"shown", true, 255, true},
+                          {"invisible", false, 255, false},
+                          {"opacity 0", true, 0, false},
+                          {"half transparent", true, 128, true}};
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        Node* holder = Node::create();
+        holder->setVisible(c.visible);
+        holder->setOpacity(c.opacity);
+        scene->addChild(holder);
+        addSprite("Big.png", Vec2(512, 384), holder);
+        Sprite* own = addSprite("Box.png", Vec2(100, 100));
+        own->setVisible(c.visible);
+        own->setOpacity(c.opacity);
+        render();
+        EXPECT_EQ(!isBackground(at(450, 450)), c.drawn) << c.what << " child " << describe(at(450, 450));
+        EXPECT_EQ(!isBackground(at(60, 110)), c.drawn) << c.what << " node " << describe(at(60, 110));
+        EXPECT_EQ(out.renderer().drawnCount(), c.drawn ? 2 : 0) << c.what;
+    }
+}
+
+TEST_F(RendererTest, OpacityMultipliesDownTheTree) {
+    Node* holder = Node::create();
+    holder->setOpacity(128);
+    scene->addChild(holder);
+    Sprite* s = addSprite("Big.png", Vec2(512, 384), holder);
+    s->setOpacity(255);
+    render();
+    const Color3B fill = SceneRenderer::placeholderColor("Big.png");
+    const Color4B c = at(400, 300);
+    // Half the fill over black.
+    EXPECT_NEAR(c.r, fill.r / 2, 4) << describe(c);
+    EXPECT_NEAR(c.g, fill.g / 2, 4) << describe(c);
+    EXPECT_NEAR(c.b, fill.b / 2, 4) << describe(c);
+}
+
+TEST_F(RendererTest, ScaledRootLayerScalesAboutTheScreenCentre) {
+    Layer* layer = Layer::create();
+    layer->setScale(0.8f);
+    scene->addChild(layer);
+    Sprite* s = addSprite("Big.png", Vec2(112, 84), layer);
+    s->setAnchorPoint(Vec2(0, 0));
+    // 400 x 300 from (112, 84) becomes x 192..512, y 144..384 on screen.
+    render();
+    const Color3B fill = SceneRenderer::placeholderColor("Big.png");
+    EXPECT_TRUE(near(at(200, 160), fill)) << describe(at(200, 160));
+    EXPECT_TRUE(near(at(505, 376), fill)) << describe(at(505, 376));
+    EXPECT_TRUE(isBackground(at(188, 250)));
+    EXPECT_TRUE(isBackground(at(516, 250)));
+    EXPECT_TRUE(isBackground(at(300, 140)));
+    EXPECT_TRUE(isBackground(at(300, 388)));
+}
+
+TEST_F(RendererTest, OutputStretchesDesignSpaceOnEachAxis) {
+    Offscreen small(512, 192); // half as wide, a quarter as high
+    Sprite* s = addSprite("Big.png", Vec2(0, 0));
+    s->setAnchorPoint(Vec2(0, 0)); // design 0..400 x 0..300
+    small.renderFrame();
+    const Color3B fill = SceneRenderer::placeholderColor("Big.png");
+    EXPECT_TRUE(near(small.pixel(190, 192 - 70), fill)) << describe(small.pixel(190, 122));
+    EXPECT_TRUE(isBackground(small.pixel(204, 150)));
+    EXPECT_TRUE(isBackground(small.pixel(100, 192 - 78)));
+}
+
+TEST_F(RendererTest, DrawingOrderFollowsZAndNegativeChildrenGoBehindTheirParent) {
+    Sprite* low = addSprite("Box.png", Vec2(300, 300), nullptr, 5);
+    addSprite("Other.png", Vec2(300, 300), nullptr, 1);           // added later but lower z
+    Sprite* behind = addSprite("Big.png", Vec2(50, 25), low, -1); // under its parent
+    (void)behind;
+    render();
+    const Color4B c = at(265, 315);
+    EXPECT_TRUE(near(c, SceneRenderer::placeholderColor("Box.png"))) << describe(c);
+    // The negative-z child shows only where its parent does not cover it.
+    EXPECT_TRUE(near(at(120, 200), SceneRenderer::placeholderColor("Big.png"))) << describe(at(120, 200));
+}
+
+TEST_F(RendererTest, RotatedSpriteCoversItsTurnedBox) {
+    Sprite* s = addSprite("Wide.png", Vec2(512, 384)); // 200 x 20
+    s->setRotation(90.0f);
+    render();
+    const Color3B fill = SceneRenderer::placeholderColor("Wide.png");
+    EXPECT_TRUE(near(at(512, 470), fill, 12)) << describe(at(512, 470));
+    EXPECT_TRUE(near(at(512, 300), fill, 12)) << describe(at(512, 300));
+    EXPECT_TRUE(isBackground(at(580, 384)));
+    EXPECT_TRUE(isBackground(at(440, 384)));
+}
+
+TEST_F(RendererTest, LabelWritesItsTextInItsColour) {
+    Label* label = Label::createWithSystemFont("Hello Kitchen", "Arial", 40);
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    label->setPosition(512, 384);
+    scene->addChild(label);
+    render();
+    const Size size = label->getContentSize();
+    int red = 0, other = 0;
+    for (int y = 0; y < 768; y += 2) {
+        for (int x = 0; x < 1024; x += 2) {
+            const Color4B c = out.pixel(x, y);
+            if (isBackground(c)) continue;
+            const bool inside = std::abs(x - 512) <= size.width / 2 + 20 && std::abs(y - 384) <= size.height;
+            if (inside && c.r > 100 && c.g < 40 && c.b < 40)
+                ++red;
+            else if (!inside)
+                ++other;
+        }
+    }
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(other, 0);
+}
+
+TEST_F(RendererTest, LabelOutlineIsDrawnAroundTheText) {
+    Label* label = Label::createWithTTF("OK", "fonts/No Such Face.ttf", 60);
+    label->setTextColor(Color4B(255, 255, 255, 255));
+    label->enableOutline(Color4B(0, 0, 255, 255), 3);
+    label->setPosition(512, 384);
+    scene->addChild(label);
+    render();
+    int blue = 0, white = 0;
+    for (int y = 330; y < 440; ++y) {
+        for (int x = 440; x < 590; ++x) {
+            const Color4B c = out.pixel(x, y);
+            blue += c.b > 200 && c.r < 60;
+            white += c.r > 220 && c.g > 220 && c.b > 220;
+        }
+    }
+    EXPECT_GT(blue, 40);
+    EXPECT_GT(white, 40);
+}
+
+TEST_F(RendererTest, BarProgressShowsOnlyItsPart) {
+    ProgressTimer* bar = ProgressTimer::create("Bar.png"); // 200 x 40, centred
+    bar->setType(ProgressTimer::Type::Bar);
+    bar->setMidpoint(Vec2(0, 0.5f));
+    bar->setBarChangeRate(Vec2(1, 0));
+    bar->setPercentage(50);
+    bar->setPosition(512, 384); // x 412..612
+    scene->addChild(bar);
+    render();
+    const Color3B fill = SceneRenderer::placeholderColor("Bar.png");
+    EXPECT_TRUE(near(at(420, 396), fill)) << describe(at(420, 396));
+    EXPECT_TRUE(near(at(505, 396), fill)) << describe(at(505, 396));
+    EXPECT_TRUE(isBackground(at(520, 396)));
+    EXPECT_TRUE(isBackground(at(600, 396)));
+}
+
+TEST_F(RendererTest, RadialProgressSweepsClockwiseFromTwelve) {
+    ProgressTimer* dial = ProgressTimer::create("Dial.png"); // 200 x 200, centred
+    dial->setType(ProgressTimer::Type::Radial);
+    dial->setPercentage(25);
+    dial->setPosition(512, 384);
+    scene->addChild(dial);
+    render();
+    const Color3B fill = SceneRenderer::placeholderColor("Dial.png");
+    EXPECT_TRUE(near(at(560, 440), fill, 12)) << "top right " << describe(at(560, 440));
+    EXPECT_TRUE(isBackground(at(460, 440))) << "top left";
+    EXPECT_TRUE(isBackground(at(560, 330))) << "bottom right";
+    EXPECT_TRUE(isBackground(at(460, 330))) << "bottom left";
+
+    dial->setReverseDirection(true);
+    render();
+    EXPECT_TRUE(isBackground(at(560, 440))) << "reversed: top right";
+    EXPECT_TRUE(near(at(460, 440), fill, 12)) << "reversed: top left " << describe(at(460, 440));
+}
+
+TEST_F(RendererTest, ScrollViewClipsItsContentToTheView) {
+    ScrollView* view = ScrollView::create();
+    view->setContentSize(Size(200, 100));
+    view->setInnerContainerSize(Size(200, 400));
+    view->setPosition(100, 100); // view rectangle x 100..300, y 100..200
+    scene->addChild(view);
+    Sprite* s = Sprite::create("Big.png");
+    s->setAnchorPoint(Vec2(0, 0));
+    s->setPosition(0, 300); // the container starts at the top: view y 0..300 over a 100 high view
+    view->addChild(s);
+    render();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 768; y += 4) {
+        for (int x = 0; x < 1024; x += 4) {
+            const bool in = x >= 100 && x < 300 && (768 - y) > 100 && (768 - y) <= 200;
+            if (!isBackground(out.pixel(x, y))) (in ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 500);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RendererTest, FadeDrawsBothScenes) {
+    scene->addChild(LayerColor::create(Color4B(255, 0, 0, 255)));
+    Scene* next = Scene::create();
+    next->addChild(LayerColor::create(Color4B(0, 0, 255, 255)));
+    Director* d = Director::getInstance();
+    d->replaceScene(next, 1.0f);
+    d->mainLoop(0.5);
+    ASSERT_TRUE(d->isInTransition());
+    render();
+    const Color4B mid = at(512, 384);
+    EXPECT_NEAR(mid.r, 128, 8) << describe(mid);
+    EXPECT_NEAR(mid.b, 128, 8) << describe(mid);
+
+    d->mainLoop(0.6);
+    ASSERT_FALSE(d->isInTransition());
+    render();
+    EXPECT_TRUE(near(at(512, 384), Color3B(0, 0, 255))) << describe(at(512, 384));
+}
+
+TEST_F(RendererTest, SkeletonShowsItsBoundsAndParticlesAMarker) {
+    SkeletonNode* chef = SkeletonNode::create("chef");
+    chef->setPosition(300, 200); // bounds x 260..340, y 200..320
+    chef->setAnimation(0, "idle", true);
+    scene->addChild(chef);
+    ParticleSystem* steam = ParticleSystem::create("Steam.plist");
+    steam->setPosition(700, 500);
+    scene->addChild(steam);
+    render();
+    EXPECT_FALSE(isBackground(at(320, 230))) << "inside the bounds";
+    EXPECT_TRUE(isBackground(at(350, 230)));
+    EXPECT_FALSE(isBackground(at(700, 500))) << "particle marker";
+    EXPECT_TRUE(isBackground(at(720, 500)));
+
+    steam->stopSystem();
+    render();
+    EXPECT_TRUE(isBackground(at(700, 500))) << "a stopped system shows nothing";
+}
+
+TEST_F(RendererTest, RealPngFromTheAssetFolderReplacesThePlaceholder) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "galley_desktop_png_test";
+    std::filesystem::create_directories(dir);
+    {
+        desktop::SurfacePtr green(SDL_CreateRGBSurfaceWithFormat(0, 60, 30, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_TRUE(green);
+        SDL_FillRect(green.get(), nullptr, SDL_MapRGBA(green->format, 0, 200, 0, 255));
+        ASSERT_EQ(IMG_SavePNG(green.get(), (dir / "Real.png").c_str()), 0);
+    }
+    AssetCatalogue::instance().setAssetFolder(dir.string());
+    out.renderer().setAssetFolder(dir.string());
+    Sprite* s = addSprite("Real.png", Vec2(512, 384));
+    EXPECT_EQ(s->getContentSize(), Size(60, 30));
+    s->setScale(2.0f); // 120 x 60
+    render();
+    EXPECT_TRUE(near(at(512, 384), Color3B(0, 200, 0))) << describe(at(512, 384));
+    EXPECT_TRUE(near(at(455, 360), Color3B(0, 200, 0), 10)) << describe(at(455, 360));
+    EXPECT_TRUE(isBackground(at(445, 384)));
+    std::filesystem::remove_all(dir);
+}
+
+// A 100 x 40 image: red left half, green right half, with a blue top band of 10 rows.
+class OrientationTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        std::filesystem::create_directories(dir);
+        desktop::SurfacePtr img(SDL_CreateRGBSurfaceWithFormat(0, 100, 40, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_TRUE(img);
+        SDL_Rect left{0, 0, 50, 40}, right{50, 0, 50, 40}, top{0, 0, 100, 10};
+        SDL_FillRect(img.get(), &left, SDL_MapRGBA(img->format, 255, 0, 0, 255));
+        SDL_FillRect(img.get(), &right, SDL_MapRGBA(img->format, 0, 255, 0, 255));
+        SDL_FillRect(img.get(), &top, SDL_MapRGBA(img->format, 0, 0, 255, 255));
+        ASSERT_EQ(IMG_SavePNG(img.get(), (dir / "Halves.png").c_str()), 0);
+        AssetCatalogue::instance().setAssetFolder(dir.string());
+        out.renderer().setAssetFolder(dir.string());
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        RendererTest::TearDown();
+    }
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "galley_desktop_orientation";
+};
+
+TEST_F(OrientationTest, MirrorsAndTurnsFollowTheNodeTransform) {
+    const Color3B red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255);
+    struct Case {
+        const char* what;
+        float rotation, scaleX, scaleY;
+        bool flipX, flipY;
+        Vec2 redAt, greenAt, blueAt; // offsets from the sprite's centre (design units, y up)
+    };
+    // Unturned, the image covers x -50..50 and y -20..20 around its centre; blue is the top band.
+    const Case cases[] = {
+        {"plain", 0, 1, 1, false, false, {-30, -5}, {30, -5}, {0, 17}},
+        {"flipped x", 0, 1, 1, true, false, {30, -5}, {-30, -5}, {0, 17}},
+        {"flipped y", 0, 1, 1, false, true, {-30, 5}, {30, 5}, {0, -17}},
+        {"negative scale x", 0, -1, 1, false, false, {30, -5}, {-30, -5}, {0, 17}},
+        {"negative scale y", 0, 1, -1, false, false, {-30, 5}, {30, 5}, {0, -17}},
+        {"half turn", 180, 1, 1, false, false, {30, 5}, {-30, 5}, {0, -17}},
+        // Clockwise quarter turn: the top band faces right, the left half faces up.
+        {"quarter turn", 90, 1, 1, false, false, {-5, 30}, {-5, -30}, {17, 0}},
+        {"quarter turn back", -90, 1, 1, false, false, {5, -30}, {5, 30}, {-17, 0}},
+        {"quarter turn, flipped x", 90, 1, 1, true, false, {-5, -30}, {-5, 30}, {17, 0}},
+        {"eighth turn", 45, 1, 1, false, false, {-14, 14}, {14, -14}, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        Sprite* s = addSprite("Halves.png", Vec2(512, 384));
+        s->setRotation(c.rotation);
+        s->setScale(c.scaleX, c.scaleY);
+        s->setFlippedX(c.flipX);
+        s->setFlippedY(c.flipY);
+        render();
+        const auto look = [&](Vec2 d) { return at(512 + d.x, 384 + d.y); };
+        EXPECT_TRUE(near(look(c.redAt), red, 10)) << c.what << " red " << describe(look(c.redAt));
+        EXPECT_TRUE(near(look(c.greenAt), green, 10)) << c.what << " green " << describe(look(c.greenAt));
+        EXPECT_TRUE(near(look(c.blueAt), blue, 10)) << c.what << " blue " << describe(look(c.blueAt));
+    }
+}
+
+TEST_F(OrientationTest, SkewedImagesAreStillDrawn) {
+    // A turned child of a parent stretched on one axis is no longer a rotated rectangle.
+    Node* stretched = Node::create();
+    stretched->setScale(3.0f, 1.0f);
+    stretched->setPosition(512, 384);
+    scene->addChild(stretched);
+    Sprite* s = addSprite("Halves.png", Vec2(0, 0), stretched);
+    s->setRotation(30.0f);
+    render();
+    EXPECT_TRUE(near(at(512 - 60, 384 + 5), Color3B(255, 0, 0), 10)) << describe(at(452, 389));
+    EXPECT_TRUE(near(at(512 + 60, 384 - 5), Color3B(0, 255, 0), 10)) << describe(at(572, 379));
+    EXPECT_TRUE(isBackground(at(512, 384 + 60)));
+}
+
+TEST_F(RendererTest, NoticeIsABannerOverTheMiddleOfTheFrame) {
+    scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)));
+    out.renderer().drawFrame();
+    out.renderer().drawNotice("Rewarded video (test ad) - 2.0 s");
+    int dark = 0;
+    for (int x = 312; x < 712; x += 4) dark += out.pixel(x, 384 - 20).r < 80;
+    EXPECT_GT(dark, 50) << "the banner's dark box behind the text";
+    EXPECT_TRUE(near(out.pixel(20, 20), Color3B(255, 255, 255)));
+    EXPECT_TRUE(near(out.pixel(512, 700), Color3B(255, 255, 255)));
+}
+
+TEST_F(RendererTest, ScreenshotIsAPngOfTheCurrentFrame) {
+    addSprite("Box.png", Vec2(512, 384));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "galley_desktop_shot.png";
+    ASSERT_TRUE(desktop::saveScreenshot(file.string(), 320, 240));
+    desktop::SurfacePtr back(IMG_Load(file.c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->w, 320);
+    EXPECT_EQ(back->h, 240);
+    std::filesystem::remove(file);
+
+    EXPECT_FALSE(desktop::saveScreenshot("/no/such/folder/shot.png"));
+}
+
+} // namespace
