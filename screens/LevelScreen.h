@@ -32,6 +32,13 @@ class PopupManager;
 // running refill period in epoch seconds of the wall clock and "isrunning" whether one runs. Each
 // entry on stage catches up on the lives earned meanwhile; while the map is shown a 1-s timer counts
 // the period down on screen and into the energy popup's clock.
+//
+// First-time hints, started when the level page is built and offered on every build until the
+// screen that finishes them saves their key: the upgrade tutorial (4 levels of the first kitchen
+// done: the play popup of level 5, Upgrade first, then Play), the booster tutorials (7, 13 and 16
+// done: the play popup of 8, 14 and 17), and the shop, daily-reward and lucky-spin hints (1, 2 and
+// 3 keys in all: a spotlight on the side button, finished by a tap on it through the hint
+// tap-catcher). While a hint shows, the map is locked for everything but the hint.
 class LevelScreen : public engine::Layer {
 public:
     static engine::Scene* createScene();
