@@ -5,21 +5,7 @@
 #include "engine/services/AudioEngine.h"
 #include "foundation/GameState.h"
 
-#include <cstdio>
-
 namespace meta {
-
-std::string Format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
-std::string Format(const char* pattern, int first, int second) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, first, second);
-    return text;
-}
 
 void PlayEffect(const std::string& file) {
     engine::AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
