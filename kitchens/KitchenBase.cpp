@@ -15,6 +15,7 @@
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
 #include "foundation/Readout.h"
+#include "foundation/SceneInput.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "meta/Purchase.h"
@@ -113,13 +114,8 @@ KitchenBase::~KitchenBase() = default;
 // ---- Build --------------------------------------------------------------------------------------------
 
 bool KitchenBase::init() {
-    auto touch = EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](Touch& t) { return OnTouchBegan(t); };
-    Director::getInstance()->getEventDispatcher()->addListener(touch, this);
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [](int) {}; // the back key does nothing in a kitchen
-    Director::getInstance()->getEventDispatcher()->addListener(keys, this);
+    // The back key does nothing in a kitchen.
+    InstallSceneInput(this, [this](Touch& t) { return OnTouchBegan(t); }, {});
 
     level = LEVEL;
     levelTarget = LevelManager::GetLevelTarget(LEVEL);

@@ -11,6 +11,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
 #include "foundation/Storage.h"
 #include "meta/MetaCommon.h"
 #include "meta/UpgradeTables.h"
@@ -29,7 +30,6 @@ using upgrade::kFoodTab;
 
 namespace {
 
-constexpr int kBackKey = 6;
 constexpr int kLive = 255;
 constexpr int kCurrentTab = 254;
 constexpr int kDimmed = 200;
@@ -128,17 +128,8 @@ bool Upgrade::init() {
 }
 
 void Upgrade::InstallInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key) { OnKeyReleased(key); };
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return OnTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(
+        this, [this](Touch& touch) { return OnTouchBegan(touch); }, [this](int key) { OnKeyReleased(key); });
 }
 
 void Upgrade::BuildItems(int tab) {
@@ -452,7 +443,7 @@ void Upgrade::TouchClose(const Vec2& world) {
 }
 
 void Upgrade::OnKeyReleased(int key) {
-    if (key != kBackKey || touchLock || upgradePopupOpen || InTutorial()) return;
+    if (key != KeyCode::Back || touchLock || upgradePopupOpen || InTutorial()) return;
     touchLock = true;
     meta::After(actionRunner, 0.2f, [] { Director::getInstance()->popScene(); });
 }

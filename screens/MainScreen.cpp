@@ -12,6 +12,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
 #include "meta/Multiplayer.h"
@@ -84,21 +85,12 @@ bool MainScreen::init() {
 }
 
 void MainScreen::installInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-
     // The back key ends the application, whatever the menu is doing.
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [](int key) {
-        if (key == KeyCode::Back) Director::getInstance()->end();
-    };
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(
+        this, [this](Touch& touch) { return onTouchBegan(touch); },
+        [](int key) {
+            if (key == KeyCode::Back) Director::getInstance()->end();
+        });
 }
 
 void MainScreen::buildScenery() {
