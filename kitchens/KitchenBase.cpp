@@ -16,6 +16,7 @@
 #include "foundation/LevelManager.h"
 #include "foundation/Readout.h"
 #include "foundation/SceneInput.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "meta/Purchase.h"
@@ -1020,11 +1021,11 @@ void KitchenBase::ShowBriefly(Node* node, float seconds) {
 }
 
 void KitchenBase::PlaySound(const std::string& file) {
-    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
+    sfx::Play(file);
 }
 
 int KitchenBase::PlaySoundHandle(const std::string& file, bool loop) {
-    return AudioEngine::getInstance().play(file, loop, static_cast<float>(SOUND));
+    return sfx::Play(file, loop);
 }
 
 void KitchenBase::StopSound(int handle) {

@@ -2,13 +2,12 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
-#include "engine/services/AudioEngine.h"
-#include "foundation/GameState.h"
+#include "foundation/Sfx.h"
 
 namespace meta {
 
 void PlayEffect(const std::string& file) {
-    engine::AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
+    sfx::Play(file);
 }
 
 bool Hits(const engine::Node* node, const engine::Vec2& worldPoint) {
