@@ -206,7 +206,7 @@ bool LevelScreen::init() {
 
     buildLockedTruckPopup();
     buildTutorialNodes();
-    // The first-time hints of the map come here.
+    startFirstTimeHints();
 
     scheduleUpdate();
     schedule([this](float dt) { CheckForClose(dt); }, 0.0f, kCheckForClose);
@@ -591,7 +591,150 @@ void LevelScreen::IntroPosition(int side) {
     }
 }
 
-void LevelScreen::ShowIndication(int) {}
+// ---- First-time hints ---------------------------------------------------------------------------------
+
+void LevelScreen::startFirstTimeHints() {
+    // Each is offered on every build of the level page until the screen that finishes it saves its
+    // key.
+    if (page != Page::Levels) return;
+    SettingsStore& store = Store();
+    if (TRUCKNO == 1) {
+        struct BoosterTutorial {
+            int levelsDone;
+            const char* key;
+            bool foodHint;
+        };
+        static constexpr BoosterTutorial kBoosters[] = {
+            {7, "HINT_BOOST1", true}, {13, "HINT_BOOST2", true}, {16, "HINT_BOOST3", false}};
+        if (levelsDone == 4 && !store.getBoolForKey("HINT_UPGRADE")) {
+            HINT_UPGRADE_SHOW = true;
+            HINT_UPGRADE = 1;
+            startPlayPopupTutorial(5);
+            // Play waits until the upgrade screen has been seen.
+            popupLayer->playPopupPlayButton->setOpacity(200);
+            scheduleHintStep(1);
+        } else {
+            for (const BoosterTutorial& tutorial : kBoosters) {
+                if (levelsDone != tutorial.levelsDone || store.getBoolForKey(tutorial.key)) continue;
+                HINT_BOOSTER_SHOW = true;
+                if (tutorial.foodHint) HINT_BOOSTERFOOD_SHOW = true;
+                startPlayPopupTutorial(tutorial.levelsDone + 1);
+                break;
+            }
+        }
+    }
+
+    struct SideHint {
+        int keys;
+        const char* key;
+        int step;
+    };
+    static constexpr SideHint kSideHints[] = {{1, "HINT_SHOP", 3}, {2, "HINT_DAILY", 4}, {3, "HINT_SPIN", 5}};
+    for (const SideHint& hint : kSideHints) {
+        if (totalKeys != hint.keys || store.getBoolForKey(hint.key)) continue;
+        DisableTouch();
+        scheduleHintStep(hint.step);
+    }
+}
+
+void LevelScreen::startPlayPopupTutorial(int level) {
+    DisableTouch();
+    LEVEL = level;
+    popupLayer->ShowPlayPopup();
+    // Should the tutorial end without starting the level (no lives left, and the play popup closed
+    // after the energy popup), the map takes its touches back.
+    lockForPopup();
+}
+
+void LevelScreen::scheduleHintStep(int step) {
+    background->runAction(
+        Sequence::create(DelayTime::create(0.3f), CallFunc::create([this, step] { ShowIndication(step); })));
+}
+
+void LevelScreen::ShowIndication(int step) {
+    Vec2 at;
+    SkeletonNode* sideButton = nullptr;
+    switch (step) {
+    case 1:
+        at = Vec2(384, 70);
+        break;
+    case 2:
+        at = Vec2(660, 70);
+        break;
+    case 3:
+        sideButton = sideButtons[Shop];
+        at = sideButton->getPosition() + Vec2(0, 50);
+        hintKind = ShopHint;
+        break;
+    case 4:
+        sideButton = sideButtons[DailyReward];
+        at = sideButton->getPosition() + Vec2(0, 60);
+        hintKind = DailyHint;
+        break;
+    case 5:
+        sideButton = sideButtons[LuckySpin];
+        at = sideButton->getPosition() + Vec2(0, 60);
+        hintKind = SpinHint;
+        break;
+    default:
+        return;
+    }
+    if (sideButton != nullptr) {
+        hintTapCatcher->setPosition(at);
+        hintTapCatcher->setOpacity(255);
+    }
+    spotlight->stopAllActions();
+    spotlight->setPosition(at);
+    spotlight->setScale(4.0f);
+    spotlight->runAction(ScaleTo::create(0.2f, 1.0f));
+    Gen.SetScaleInstruction(this, at, 0.2f);
+}
+
+void LevelScreen::parkSpotlight() {
+    spotlight->stopAllActions();
+    spotlight->setPosition(ParkPosition);
+}
+
+void LevelScreen::finishSideHint() {
+    // The catcher answers once.
+    hintTapCatcher->setOpacity(254);
+    PlayEffect("CMNClick.mp3");
+    Gen.ClearInstruction(this);
+    const int kind = hintKind;
+    hintKind = NoHint;
+    auto done = [this] {
+        hintTapCatcher->setPosition(ParkPosition);
+        parkSpotlight();
+    };
+    switch (kind) {
+    case ShopHint:
+        Pulse(sideButtons[Shop], 0.8f, 1.0f, [this, done] {
+            PSCENENO = 1;
+            PURCHASE_TYPE = 1;
+            HINT_SHOP_SHOW = true;
+            done();
+            pushAndUnlock(Purchase::createScene(), -1.0f);
+        });
+        break;
+    case DailyHint:
+        PSCENENO = 2;
+        Pulse(sideButtons[DailyReward], 0.8f, 1.0f, [this, done] {
+            HINT_DAILY_SHOW = true;
+            done();
+            pushAndUnlock(Purchase::createScene(), -1.0f);
+        });
+        break;
+    case SpinHint:
+        HINT_SPIN_SHOW = true;
+        Pulse(sideButtons[LuckySpin], 0.8f, 1.0f, [this, done] {
+            done();
+            pushAndUnlock(SpinView::createScene(), 0.3f);
+        });
+        break;
+    default:
+        break;
+    }
+}
 
 void LevelScreen::DisableTouch() {
     touchLock = true;
@@ -621,9 +764,7 @@ void LevelScreen::CheckAchiveOpen(float) {
 
 bool LevelScreen::onTouchBegan(Touch& touch) {
     const Vec2 point = convertToNodeSpace(touch.getLocation());
-    if (Hits(hintTapCatcher, point) && hintTapCatcher->getOpacity() == 255) {
-        // The first-time hints finish here.
-    }
+    if (Hits(hintTapCatcher, point) && hintTapCatcher->getOpacity() == 255) finishSideHint();
     if (touchLock) return true;
 
     if (lockedDimmer->getOpacity() == 0) {
@@ -676,8 +817,7 @@ void LevelScreen::pressSide(int which) {
     Pulse(sideButtons[which], 0.8f, 1.0f, [this, which] {
         switch (which) {
         case Achievements:
-            // The achievements popup comes with the achievements; until then the map takes its
-            // touches back at once.
+            popupLayer->ShowAchivementPop();
             lockForPopup();
             break;
         case Settings:
@@ -822,7 +962,15 @@ void LevelScreen::onEnter() {
     coinsLabel->setString(Format("%d", Storage::GetTotalCoin()));
     diamondsLabel->setString(Format("%d", Storage::GetTotalDiamond()));
     catchUpLives();
-    // Step 2 of the upgrade tutorial comes here.
+    if (HINT_UPGRADE == 2 && HINT_UPGRADE_SHOW) {
+        // Back from the upgrade screen in the upgrade tutorial: now Play.
+        parkSpotlight();
+        Gen.ClearInstruction(this);
+        popupLayer->playPopupUpgradeButton->setOpacity(200);
+        popupLayer->playPopupPlayButton->setOpacity(255);
+        background->runAction(
+            Sequence::create(DelayTime::create(0.0f), CallFunc::create([this] { ShowIndication(2); })));
+    }
 }
 
 std::int64_t LevelScreen::PeriodStart(std::int64_t stored, std::int64_t now) {

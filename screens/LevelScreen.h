@@ -32,6 +32,13 @@ class PopupManager;
 // running refill period in epoch seconds of the wall clock and "isrunning" whether one runs. Each
 // entry on stage catches up on the lives earned meanwhile; while the map is shown a 1-s timer counts
 // the period down on screen and into the energy popup's clock.
+//
+// First-time hints, started when the level page is built and offered on every build until the
+// screen that finishes them saves their key: the upgrade tutorial (4 levels of the first kitchen
+// done: the play popup of level 5, Upgrade first, then Play), the booster tutorials (7, 13 and 16
+// done: the play popup of 8, 14 and 17), and the shop, daily-reward and lucky-spin hints (1, 2 and
+// 3 keys in all: a spotlight on the side button, finished by a tap on it through the hint
+// tap-catcher). While a hint shows, the map is locked for everything but the hint.
 class LevelScreen : public engine::Layer {
 public:
     static engine::Scene* createScene();
@@ -59,9 +66,11 @@ public:
     // The level buttons' handler (acts on the ended phase only).
     void onButtonClicked(engine::Button* sender, engine::TouchEventType type);
 
-    // First-time hints of the map (shop, daily reward, spin, upgrade): kinds 0..3. They are not
-    // part of the map yet; the hook does nothing.
-    void ShowIndication(int kind);
+    // One spotlight step of the first-time hints: the spotlight pops at the step's place with the
+    // pointer on it. 1 and 2: the play popup's Upgrade and Play during the upgrade tutorial; 3, 4
+    // and 5: the shop, daily-reward and lucky-spin side buttons, with the hint tap-catcher moved
+    // there for that hint. Other steps do nothing.
+    void ShowIndication(int step);
     void DisableTouch();
     void EnableTouch();
     // Side 1 puts the intro panel on the left, any other side on the right, mirrored.
@@ -82,6 +91,9 @@ public:
     PopupManager* popupLayer = nullptr;
     int levelsDone = 0;
     int totalKeys = 0; // keys of all three trucks
+    // The side-button hint the tap-catcher finishes: 0 none, 1 shop, 2 daily reward, 3 lucky spin.
+    enum HintKind { NoHint = 0, ShopHint = 1, DailyHint = 2, SpinHint = 3 };
+    int hintKind = NoHint;
     int clockMinutes = 30;
     int clockSeconds = 0;
 
@@ -164,4 +176,11 @@ private:
     void stopTimer();
     void payFreeDiamonds();
     void lockForPopup();
+
+    // First-time hints.
+    void startFirstTimeHints();
+    void startPlayPopupTutorial(int level);
+    void scheduleHintStep(int step);
+    void finishSideHint();
+    void parkSpotlight();
 };

@@ -81,11 +81,6 @@ void PopupManager::BuildEnergyPopup() {
     energyClose = MakeCloseButton(energyPopup, Vec2(561, 505));
 }
 
-void PopupManager::BuildAchievementsPopup() {
-    // Built out of sight; its rows and claim buttons come with the achievements.
-    achievementsPopup = MakePanel("CMN_Achv_Pop.png", ParkPosition);
-}
-
 void PopupManager::BuildFreeDiamondsPopup() {
     freeDiamondsPopup = MakePanel("FP_Pop.png", ParkPosition);
     freeDiamondsGet = Gen.GetSprite(freeDiamondsPopup, 1.0f, "FP_Pop_Get.png", Vec2(275, 130), 1);

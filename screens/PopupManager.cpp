@@ -8,6 +8,8 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/ScrollView.h"
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
@@ -61,8 +63,11 @@ bool PopupManager::init() {
     BuildFreeDiamondsPopup();
 
     spotlight = Gen.GetSprite(this, 1.0f, "CMN_Intro_Bg.png", ParkPosition, 15);
+    achievementRunner = Gen.GetSprite(this, 1.0f, ParkPosition);
 
     BuildRoutes();
+    // Owners read the claim badge's flag as soon as the layer exists.
+    UpdateAchivement();
     scheduleUpdate();
     return true;
 }
@@ -227,7 +232,8 @@ void PopupManager::BuildRoutes() {
     AddNotEnoughRoute();
     AddSettingsRoute();
     AddEnergyRoute();
-    // The achievements popup comes with its own rows and claim buttons.
+    // Only the close button: the rows' claim buttons are engine buttons with their own handler.
+    AddAchievementsRoute();
     AddFreeDiamondsRoute();
 }
 
@@ -258,6 +264,8 @@ void PopupManager::onEnter() {
 void PopupManager::ShowIndication(int step) {
     Node* target = nullptr;
     std::vector<Node*> setAside;
+    Vec2 shift;
+    std::function<void()> afterPop;
     switch (step) {
     case 1:
         setAside = {playPopupPlayButton, playPopupUpgradeButton, playSlots[1].icon, playSlots[2].icon};
@@ -275,16 +283,31 @@ void PopupManager::ShowIndication(int step) {
         setAside = {playPopupPlayButton, playPopupUpgradeButton, playSlots[0].icon, playSlots[1].icon};
         target = playSlots[2].back;
         break;
+    case 5: {
+        if (achievementHintRow < 1 || achievementHintRow > kAchievementRows) return;
+        target = achievementRows[static_cast<std::size_t>(achievementHintRow - 1)].claimButton;
+        shift = Vec2(-20.0f, 0.0f);
+        afterPop = [this] { achievementsList->setTouchEnabled(true); };
+        break;
+    }
+    case 6:
+        target = achievementsClose;
+        afterPop = [this] { achievementsClose->setOpacity(OpacityState::Live); };
+        break;
     default:
         return;
     }
     for (Node* node : setAside) node->setOpacity(OpacityState::SetAside);
 
     const Vec2 world = target->getParent()->convertToWorldSpace(target->getPosition());
-    const Vec2 at = convertToNodeSpace(world);
+    const Vec2 at = convertToNodeSpace(world) + shift;
     spotlight->stopAllActions();
     spotlight->setPosition(at);
     spotlight->setScale(4.0f);
-    spotlight->runAction(ScaleTo::create(0.2f, 1.0f));
+    if (afterPop)
+        spotlight->runAction(
+            Sequence::create(ScaleTo::create(0.2f, 1.0f), CallFunc::create(std::move(afterPop))));
+    else
+        spotlight->runAction(ScaleTo::create(0.2f, 1.0f));
     Gen.SetScaleInstruction(this, Vec2(at.x + 15.0f, at.y - 15.0f), 0.2f);
 }

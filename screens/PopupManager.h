@@ -9,10 +9,13 @@
 #include <vector>
 
 namespace engine {
+class Button;
 class Label;
 class ProgressTimer;
+class ScrollView;
 class Sprite;
 class Touch;
+enum class TouchEventType;
 } // namespace engine
 
 // The flow the popup layer is waiting on (PopupManager::popupType).
@@ -109,11 +112,37 @@ public:
     void ShowSettingPopup(); // popupOpen = 1
     void ShowEnergyPop();    // popupType 3
     void ShowFPPop();        // free diamonds; popupType 6, popupOpen = 1
+    // The achievements of TRUCKNO; popupOpen = 1. Runs the claiming tutorial on the first opening
+    // with something to claim.
+    void ShowAchivementPop();
 
-    // The layer's tutorial steps on the play popup: 1, 3 and 4 put the spotlight and pointer on
+    // The layer's tutorial steps. On the play popup: 1, 3 and 4 put the spotlight and pointer on
     // booster slot 1, 2 and 3 and set Play, Upgrade and the other slots aside (opacity 253); 2 puts
-    // them on Play and makes Play live again. Other steps do nothing.
+    // them on Play and makes Play live again. On the achievements popup: 5 points at the claim
+    // button of the row the claiming tutorial waits on (the list takes touches again once the
+    // spotlight has popped), 6 at the close button (live again once the spotlight has popped).
+    // Other steps do nothing.
     void ShowIndication(int step);
+
+    // ---- Achievements ------------------------------------------------------------------------------
+    // Four rows per kitchen, three tiers each; a claim pays tier + 1 diamonds and raises the tier,
+    // and a tier of 3 (or more) is a finished row. Tiers are saved per kitchen: "Achivement<row>" in
+    // the first, "T<truck>Achivement<row>" in the others; the counters are Storage's.
+    static constexpr int kAchievementRows = 4;
+    static constexpr int kAchievementTiers = 3;
+    // Refreshes the four rows of TRUCKNO and anyAchievementClaimable.
+    void UpdateAchivement();
+    // The row's target at its current tier for TRUCKNO; a finished row gives its last target. 0 for
+    // rows and kitchens without achievements.
+    static int GetAchivementTarget(int row);
+    // The row's title naming GetAchivementTarget(row); empty without achievements.
+    static std::string GetAchivementTitle(int row);
+    // The saved tier of a row of TRUCKNO (0..3; bad values read as 0, anything above 3 as 3), and
+    // the key it is saved under.
+    static int GetAchivementTier(int row);
+    static std::string AchivementTierKey(int row);
+    // The claim buttons' handler: acts on the ended phase of a live claim button only.
+    void AchiveButtonClicked(engine::Button* sender, engine::TouchEventType type);
 
     // Boosters owned for a slot: 1 no-burn, 2 instant cook, any other value double coins.
     int GetBoosterAvailiable(int slot) const;
@@ -147,6 +176,8 @@ public:
     engine::Sprite* NoJobPopup() const { return noJobPopup; }
     engine::Sprite* SettingsPopup() const { return settingsPopup; }
     engine::Sprite* AchievementsPopup() const { return achievementsPopup; }
+    engine::Sprite* AchievementsClose() const { return achievementsClose; }
+    engine::ScrollView* AchievementsList() const { return achievementsList; }
     engine::Sprite* Spotlight() const { return spotlight; }
     float PopupScale() const { return popupScale; }
 
@@ -159,6 +190,21 @@ public:
     };
     const BoosterSlot& PlaySlot(int index) const { return playSlots[index]; }
     const BoosterSlot& PauseSlot(int index) const { return pauseSlots[index]; }
+
+    // One achievement row of the popup (index 0 is row 1).
+    struct AchievementRow {
+        engine::Sprite* panel = nullptr;
+        engine::Label* title = nullptr;
+        engine::Sprite* progressGroup = nullptr; // holds the bar and its label
+        engine::ProgressTimer* bar = nullptr;
+        engine::Label* progressLabel = nullptr;
+        engine::Sprite* rewardIcon = nullptr;
+        engine::Label* rewardLabel = nullptr;
+        engine::Button* claimButton = nullptr;
+    };
+    const AchievementRow& AchievementRowAt(int index) const { return achievementRows[index]; }
+    // The row the claiming tutorial points at (1..4), 0 while it does not run on this layer.
+    int AchievementTutorialRow() const { return achievementHintRow; }
 
 private:
     // ---- The shared protocol ----------------------------------------------------------------------
@@ -244,6 +290,7 @@ private:
     void AddSettingsRoute();
     void AddEnergyRoute();
     void AddFreeDiamondsRoute();
+    void AddAchievementsRoute();
 
     // ---- Play popup and booster slots -------------------------------------------------------------
     static bool SlotUnlocked(int index);
@@ -277,6 +324,13 @@ private:
     // Re-opens the extension, second-chance or energy popup that `popupType` names; false for
     // any other value.
     bool ReturnToOrigin();
+
+    // ---- Achievements ------------------------------------------------------------------------------
+    void StartAchievementTutorial();
+    void ClaimAchievement(int row);
+    void CloseAchievements();
+    // 1..4 for a claim button of this layer, 0 for anything else.
+    int AchievementRowOf(const engine::Button* button) const;
 
     // ---- Lives, not-enough, settings, free diamonds ------------------------------------------------
     struct AudioToggles {
@@ -318,6 +372,13 @@ private:
     engine::Sprite* noJobPopup = nullptr;
     engine::Sprite* settingsPopup = nullptr;
     engine::Sprite* achievementsPopup = nullptr;
+    engine::Sprite* achievementsClose = nullptr;
+    engine::ScrollView* achievementsList = nullptr;
+    std::array<AchievementRow, kAchievementRows> achievementRows{};
+    // Runs the delayed steps of a claim; never stopped by the popups' own actions.
+    engine::Node* achievementRunner = nullptr;
+    int achievementHintRow = 0;
+    std::array<bool, kAchievementRows> achievementClaimPending{};
 
     // Play popup.
     engine::Label* playTitle = nullptr;

@@ -70,6 +70,10 @@ KitchenSession::KitchenSession(const LevelSetup& setup) : driver_(Options(setup)
     booted_ = driver_.boot();
 }
 
+KitchenSession::KitchenSession(engine::testkit::BootOptions options) : driver_(std::move(options)) {
+    booted_ = driver_.boot();
+}
+
 Truck1* KitchenSession::kitchen() const {
     engine::Scene* scene = driver_.runningScene();
     if (scene == nullptr) return nullptr;

@@ -34,6 +34,9 @@ struct LevelSetup {
 class KitchenSession {
 public:
     explicit KitchenSession(const LevelSetup& setup);
+    // Boots with the options as given: without an application factory, the game registered with
+    // the driver, from its own start.
+    explicit KitchenSession(engine::testkit::BootOptions options);
     engine::testkit::Driver& driver() { return driver_; }
     // The running kitchen, or null once the scene changed.
     Truck1* kitchen() const;

@@ -25,6 +25,13 @@ protected:
         Store().setIntegerForKey("TRUCK3KEY", truck3);
         Store().flush();
     }
+    // Marks the map's first-time hints as done, for tests about other things.
+    static void HintsSeen() {
+        for (const char* key : {"HINT_UPGRADE", "HINT_BOOST1", "HINT_BOOST2", "HINT_BOOST3", "HINT_SHOP",
+                                "HINT_DAILY", "HINT_SPIN"})
+            Store().setBoolForKey(key, true);
+        Store().flush();
+    }
     static void SetLives(int lives) {
         Store().setIntegerForKey("Life", lives);
         Store().flush();

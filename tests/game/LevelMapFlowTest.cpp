@@ -92,6 +92,7 @@ TEST_F(LevelMapFlowTest, FreshStartReachesTheFirstKitchensLevelPageAndStartsLeve
 
 TEST_F(LevelMapFlowTest, CompletingALevelMakesTheNextOneCurrentAndCountsItsKey) {
     Boot();
+    HintsSeen();
     ReachMenu();
     TapPlayOnMenu();
     ASSERT_TRUE(D().tapNode(Map()->trucks[0].tapArea));
@@ -330,6 +331,7 @@ TEST_F(LevelMapFlowTest, LockedTruckPopupTakesOneTapAtATime) {
 TEST_F(LevelMapFlowTest, PushedScreensComeBackToCurrentCounters) {
     Boot();
     SetKeys(3);
+    HintsSeen();
     LevelScreen* map = ShowLevels(1);
     ASSERT_TRUE(D().tapNode(map->coinsPanel));
     D().advance(1.0);
@@ -348,6 +350,7 @@ TEST_F(LevelMapFlowTest, PushedScreensComeBackToCurrentCounters) {
 
 TEST_F(LevelMapFlowTest, SideButtonsComeWithTheFirstKeysAndLeadToTheirScreens) {
     Boot();
+    HintsSeen();
     // Shop, daily reward, spin and free diamonds appear with the first three keys.
     struct Parking {
         int keys;

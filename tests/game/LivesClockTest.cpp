@@ -33,6 +33,7 @@ protected:
     // Three keys put every side button on screen.
     LevelScreen* ShowLevelPage() {
         SetKeys(3);
+        HintsSeen();
         return ShowLevels(1);
     }
 };
@@ -167,6 +168,7 @@ TEST_F(LivesClockTest, APushedScreenForAnHourCannotGiveASixthLife) {
     BootAt(12, 0);
     SetLives(4);
     SetKeys(3);
+    HintsSeen();
     SetRefillPeriod(true, Now() - kPeriod + 5);
     LevelScreen* map = ShowLevels(1);
     ASSERT_EQ(Text(map->clockLabel), "00:05");
@@ -193,6 +195,7 @@ TEST_F(LivesClockTest, TenMinutesInTheShopShowOnTheClockWhenItPops) {
     BootAt(12, 0);
     SetLives(3);
     SetKeys(3);
+    HintsSeen();
     LevelScreen* map = ShowLevels(1);
     ASSERT_EQ(Text(map->clockLabel), "30:00");
     ASSERT_TRUE(D().tapNode(map->coinsPanel));

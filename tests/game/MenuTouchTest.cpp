@@ -94,6 +94,7 @@ TEST_F(MenuTouchTest, MainMenu) {
 TEST_F(MenuTouchTest, TopBar) {
     Boot();
     SetKeys(3);
+    HintsSeen();
     for (int page : {1, 2}) {
         CheckScreen(page == 1 ? "truck page top bar" : "level page top bar", [this, page] {
             LevelScreen* map = page == 1 ? ShowTrucks() : ShowLevels(1);
@@ -125,6 +126,7 @@ TEST_F(MenuTouchTest, TruckPage) {
 TEST_F(MenuTouchTest, LockedTruckPopup) {
     Boot();
     SetKeys(3);
+    HintsSeen();
     CheckScreen("locked-truck popup", [this] {
         LevelScreen* map = ShowTrucks();
         D().tapNode(map->trucks[1].tapArea);
@@ -139,6 +141,7 @@ TEST_F(MenuTouchTest, LockedTruckPopup) {
 TEST_F(MenuTouchTest, LevelPage) {
     Boot();
     SetKeys(4);
+    HintsSeen();
     CheckScreen("level page", [this] {
         LevelScreen* map = ShowLevels(1);
         D().advance(1.5);

@@ -1,0 +1,436 @@
+#include "tests/game/Truck2Player.h"
+
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "foundation/Customer.h"
+#include "foundation/Dishes.h"
+#include "foundation/GameState.h"
+#include "screens/PopupManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace burgertest {
+namespace {
+
+constexpr double kRetapSeconds = 0.4;
+
+// The plate states a dish goes through, the bare bun first.
+std::vector<int> Chain(int dish) {
+    switch (dish) {
+    case DishId::Burger:
+        return {Truck2::kBurgerBun, 102};
+    case DishId::CheeseBurger:
+        return {Truck2::kBurgerBun, 102, 103};
+    case DishId::TomatoBurger:
+        return {Truck2::kBurgerBun, 102, 104};
+    case DishId::CheeseTomatoBurger:
+        return {Truck2::kBurgerBun, 102, 103, 105};
+    case DishId::Hotdog:
+        return {Truck2::kHotdogBun, 112};
+    case DishId::CabbageHotdog:
+        return {Truck2::kHotdogBun, 112, 113};
+    case DishId::Sauce1Hotdog:
+        return {Truck2::kHotdogBun, 112, 114};
+    case DishId::Sauce2Hotdog:
+        return {Truck2::kHotdogBun, 112, 115};
+    case DishId::CabbageSauce1Hotdog:
+        return {Truck2::kHotdogBun, 112, 113, 116};
+    case DishId::CabbageSauce2Hotdog:
+        return {Truck2::kHotdogBun, 112, 113, 117};
+    default:
+        return {};
+    }
+}
+
+bool OnLine(int dish, bool hotdog) {
+    return hotdog ? dish >= 112 && dish <= 117 : dish >= 102 && dish <= 105;
+}
+
+// The topping that turns `from` into `to`, and the node the player taps for it.
+int ToppingCode(int to) {
+    switch (to) {
+    case 103:
+        return Truck2::Cheese;
+    case 104:
+    case 105:
+        return Truck2::Tomato;
+    case 113:
+        return Truck2::Cabbage;
+    case 114:
+    case 116:
+        return Truck2::Sauce;
+    default:
+        return Truck2::Sauce + 100;
+    }
+}
+
+int ToppingKind(int code) {
+    switch (code) {
+    case Truck2::Cheese:
+        return Truck2::ToppingCheese;
+    case Truck2::Tomato:
+        return Truck2::ToppingTomato;
+    case Truck2::Cabbage:
+        return Truck2::ToppingCabbage;
+    case Truck2::Sauce:
+        return Truck2::ToppingSauce1;
+    default:
+        return Truck2::ToppingSauce2;
+    }
+}
+
+const engine::Node* ToppingNode(const Truck2& k, int code) {
+    switch (code) {
+    case Truck2::Cheese:
+        return k.cheeseUnlocked ? k.cheesePlate : nullptr;
+    case Truck2::Tomato:
+        return k.tomatoUnlocked ? k.tomatoArea : nullptr;
+    case Truck2::Cabbage:
+        return k.cabbageUnlocked ? k.cabbageArea : nullptr;
+    case Truck2::Sauce:
+        return k.sauce1Unlocked ? k.sauce1 : nullptr;
+    default:
+        return k.sauce2Unlocked ? k.sauce2 : nullptr;
+    }
+}
+
+// Whether the customer still takes dishes or soon will (walking in, or about to show its order).
+bool StillWants(const Truck2& k, std::size_t index) {
+    const Customer* c = k.customers[index];
+    if (k.exitCounted[index] || c->IsOrderCompleted()) return false;
+    if (c->isOrdering) return true;
+    const float placeX = k.placePosition[static_cast<std::size_t>(std::clamp(c->place, 1, 4))].x;
+    return c->receivedCount == 0 && c->getPositionX() >= placeX - 0.5f && c->orderBubble != nullptr &&
+           c->orderBubble->getScale() < 0.01f;
+}
+
+std::vector<int> Wanted(const Truck2& k) {
+    std::vector<int> dishes;
+    for (std::size_t i = 0; i < k.customers.size(); ++i) {
+        if (!StillWants(k, i)) continue;
+        const Customer* c = k.customers[i];
+        for (int s = 0; s < std::min(c->dishCount, 2); ++s) {
+            if (!c->dishServed[static_cast<std::size_t>(s)])
+                dishes.push_back(c->orderDishes[static_cast<std::size_t>(s)]);
+        }
+    }
+    return dishes;
+}
+
+bool OrderingWants(const Truck2& k, int dish) {
+    return k.GetFoodCustomer(dish) != 0;
+}
+
+} // namespace
+
+const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::Running:
+        return "running";
+    case Outcome::Won:
+        return "won";
+    case Outcome::TimeExtension:
+        return "lost (time)";
+    case Outcome::CustomerExtension:
+        return "lost (customers)";
+    case Outcome::SecondChance:
+        return "lost (extra rule)";
+    case Outcome::Stuck:
+        return "stuck";
+    }
+    return "?";
+}
+
+bool BurgerPlayer::Tap(const engine::Node* node, const std::string& key) {
+    if (node == nullptr) return false;
+    const double now = session_.driver().now();
+    auto it = lastTap_.find(key);
+    if (it != lastTap_.end() && now - it->second < kRetapSeconds) return false;
+    lastTap_[key] = now;
+    ++taps_;
+    session_.driver().tapNode(node);
+    return true;
+}
+
+void BurgerPlayer::DoubleTap(const engine::Node* node, const std::string& key) {
+    taps_ += 2;
+    session_.driver().tapNode(node);
+    session_.driver().tapNode(node);
+    lastTap_[key] = session_.driver().now();
+}
+
+bool BurgerPlayer::TutorialStep(Truck2& k) {
+    switch (k.expectedTouchCode) {
+    case Truck2::BurgerBuns:
+        return Tap(k.burgerBunArea, "bbuns");
+    case Truck2::TikkiTray:
+        return Tap(k.tikkiTrayArea, "ttray");
+    case Truck2::HotdogBuns:
+        return Tap(k.hotdogBunArea, "hbuns");
+    case Truck2::SausageTray:
+        return Tap(k.sausageTrayArea, "stray");
+    case Truck2::StoveTikki:
+    case Truck2::SausagePan: {
+        const bool hotdog = k.expectedTouchCode == Truck2::SausagePan;
+        for (int s = 1; s <= 3; ++s) {
+            const auto& st = (hotdog ? k.pans : k.stoves)[static_cast<std::size_t>(s)];
+            if (st.node->getTag() == StationState::Ready && st.item->isVisible())
+                return Tap(hotdog ? static_cast<const engine::Node*>(st.node) : st.item, "station");
+        }
+        return false;
+    }
+    case Truck2::BurgerPlateCode:
+    case Truck2::HotdogPlateCode: {
+        const bool hotdog = k.expectedTouchCode == Truck2::HotdogPlateCode;
+        for (int p = 1; p <= k.plateCount; ++p) {
+            const auto& plate = (hotdog ? k.hotdogPlates : k.burgerPlates)[static_cast<std::size_t>(p)];
+            if (OnLine(plate.node->getTag(), hotdog)) return Tap(plate.node, "plate");
+        }
+        return false;
+    }
+    case Truck2::Cheese:
+    case Truck2::Tomato:
+    case Truck2::Cabbage:
+    case Truck2::Sauce:
+        return Tap(ToppingNode(k, k.expectedTouchCode), "topping");
+    case Truck2::FriesMachine:
+        return Tap(k.friesArea, "fries");
+    case Truck2::FriesBox:
+        for (int b = 1; b <= k.boxCount; ++b) {
+            if (k.friesBoxes[static_cast<std::size_t>(b)]->getTag() == PlateState::Full)
+                return Tap(k.friesBoxes[static_cast<std::size_t>(b)], "box");
+        }
+        return false;
+    case Truck2::CokeGlass:
+        for (int m = 1; m <= k.glassCount; ++m) {
+            const auto& machine = k.cokeMachines[static_cast<std::size_t>(m)];
+            if (machine.glass->getTag() == PlateState::Full && machine.glass->isVisible())
+                return Tap(machine.glass, "glass");
+        }
+        return false;
+    case Truck2::CupcakeButton:
+    case Truck2::AutoServeButton:
+        // A booster only acts on a customer that shows its order.
+        if (k.CheckCupCake() == 0) return false;
+        return Tap(k.expectedTouchCode == Truck2::CupcakeButton ? k.cupcakeButton : k.autoServeButton,
+                   "booster");
+    default:
+        return false;
+    }
+}
+
+bool BurgerPlayer::Serve(Truck2& k) {
+    for (const bool hotdog : {false, true}) {
+        for (int p = 1; p <= k.plateCount; ++p) {
+            const auto& plate = (hotdog ? k.hotdogPlates : k.burgerPlates)[static_cast<std::size_t>(p)];
+            const int dish = plate.node->getTag();
+            if (plate.node->isVisible() && OnLine(dish, hotdog) && OrderingWants(k, dish) &&
+                Tap(plate.node, (hotdog ? "hplate" : "bplate") + std::to_string(p)))
+                return true;
+        }
+    }
+    if (k.friesUnlocked && OrderingWants(k, DishId::FrenchFries)) {
+        for (int b = 1; b <= k.boxCount; ++b) {
+            const auto* box = k.friesBoxes[static_cast<std::size_t>(b)];
+            if (box->getTag() == PlateState::Full && Tap(box, "box" + std::to_string(b))) return true;
+        }
+    }
+    if (OrderingWants(k, DishId::Coke)) {
+        for (int m = 1; m <= k.glassCount; ++m) {
+            const auto& machine = k.cokeMachines[static_cast<std::size_t>(m)];
+            if (machine.glass->getTag() == PlateState::Full && machine.glass->isVisible() &&
+                Tap(machine.glass, "glass" + std::to_string(m)))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool BurgerPlayer::ClearBurnt(Truck2& k) {
+    if (k.NoDustbin) return false;
+    for (const bool hotdog : {false, true}) {
+        for (int s = 1; s <= 3; ++s) {
+            const auto& st = (hotdog ? k.pans : k.stoves)[static_cast<std::size_t>(s)];
+            if (st.node->getTag() != StationState::Burnt || !st.item->isVisible()) continue;
+            DoubleTap(hotdog ? static_cast<const engine::Node*>(st.node) : st.item, "station");
+            return true;
+        }
+    }
+    if (k.friesUnlocked && k.friesMachine->getTag() == StationState::Burnt && k.friesBasket->isVisible()) {
+        DoubleTap(k.friesArea, "fries");
+        return true;
+    }
+    return false;
+}
+
+bool BurgerPlayer::CookLine(Truck2& k, bool hotdog) {
+    if (hotdog && !k.hotdogUnlocked) return false;
+    const auto& plates = hotdog ? k.hotdogPlates : k.burgerPlates;
+    const int bun = hotdog ? Truck2::kHotdogBun : Truck2::kBurgerBun;
+    const int plain = hotdog ? DishId::Hotdog : DishId::Burger;
+    const std::string prefix = hotdog ? "hplate" : "bplate";
+
+    std::vector<int> wanted;
+    for (int dish : Wanted(k)) {
+        if (OnLine(dish, hotdog)) wanted.push_back(dish);
+    }
+    // Assign each wanted dish to the most advanced plate on its way.
+    std::array<int, 4> target{};
+    int unassigned = 0;
+    for (int dish : wanted) {
+        const std::vector<int> chain = Chain(dish);
+        int best = 0;
+        int bestStep = -1;
+        for (int p = 1; p <= k.plateCount; ++p) {
+            if (target[static_cast<std::size_t>(p)] != 0) continue;
+            int state = plates[static_cast<std::size_t>(p)].node->getTag();
+            if (state == PlateState::Incoming) state = plain;
+            const auto it = std::find(chain.begin(), chain.end(), state);
+            if (it == chain.end()) continue;
+            const int step = static_cast<int>(it - chain.begin());
+            if (step > bestStep) {
+                best = p;
+                bestStep = step;
+            }
+        }
+        if (best != 0)
+            target[static_cast<std::size_t>(best)] = dish;
+        else
+            ++unassigned;
+    }
+
+    // Toppings onto our plates, when the topping would land on that plate.
+    for (int p = 1; p <= k.plateCount; ++p) {
+        const int dish = target[static_cast<std::size_t>(p)];
+        const int state = plates[static_cast<std::size_t>(p)].node->getTag();
+        if (dish == 0 || state == dish || state == bun || state == PlateState::Incoming) continue;
+        const std::vector<int> chain = Chain(dish);
+        const auto it = std::find(chain.begin(), chain.end(), state);
+        if (it == chain.end() || it + 1 == chain.end()) continue;
+        const int code = ToppingCode(*(it + 1));
+        const int kind = ToppingKind(code);
+        const int lands = FirstAccepting(Truck2::ToppingRules(), kind, k.plateCount, [&plates](int i) {
+            return plates[static_cast<std::size_t>(i)].node->getTag();
+        });
+        if (lands == p && Tap(ToppingNode(k, code), "topping" + std::to_string(code))) return true;
+    }
+
+    int buns = 0;
+    int empty = 0;
+    for (int p = 1; p <= k.plateCount; ++p) {
+        const int state = plates[static_cast<std::size_t>(p)].node->getTag();
+        if (state == bun) ++buns;
+        if (state == PlateState::Empty && plates[static_cast<std::size_t>(p)].node->isVisible()) ++empty;
+    }
+    const auto& stations = hotdog ? k.pans : k.stoves;
+    const int stationCount = hotdog ? k.panCount : k.stoveCount;
+    int cooking = 0;
+    for (int s = 1; s <= stationCount; ++s) {
+        const auto& st = stations[static_cast<std::size_t>(s)];
+        const int state = st.node->getTag();
+        if (state == StationState::Cooking || (state == StationState::Ready && st.item->isVisible()))
+            ++cooking;
+        if (state == StationState::Ready && st.item->isVisible() && buns > 0 &&
+            Tap(hotdog ? static_cast<const engine::Node*>(st.node) : st.item, "station" + std::to_string(s)))
+            return true;
+    }
+    if (unassigned > 0 && empty > 0 && Tap(hotdog ? k.hotdogBunArea : k.burgerBunArea, prefix + "buns"))
+        return true;
+    const int pattiesNeeded = buns + std::min(unassigned, empty);
+    if (cooking < pattiesNeeded && (hotdog ? k.CheckEmptySausag() : k.CheckEmptyTikki()) != 0 &&
+        Tap(hotdog ? k.sausageTrayArea : k.tikkiTrayArea, prefix + "tray"))
+        return true;
+
+    // Every plate taken while dishes wait for one: throw away a plate nobody will take.
+    if (unassigned > 0 && empty == 0 && !k.NoDustbin) {
+        for (int p = 1; p <= k.plateCount; ++p) {
+            const auto& plate = plates[static_cast<std::size_t>(p)];
+            const int state = plate.node->getTag();
+            if (target[static_cast<std::size_t>(p)] != 0 || state == PlateState::Empty ||
+                state == PlateState::Incoming || !plate.node->isVisible())
+                continue;
+            const std::string key = prefix + std::to_string(p);
+            const auto it = lastTap_.find(key);
+            if (it != lastTap_.end() && session_.driver().now() - it->second < kRetapSeconds) continue;
+            DoubleTap(plate.node, key);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BurgerPlayer::Fries(Truck2& k) {
+    if (!k.friesUnlocked || k.friesMachine->getTag() != StationState::Idle || !k.CheckEmptyFF()) return false;
+    int wanted = 0;
+    for (int dish : Wanted(k)) {
+        if (dish == DishId::FrenchFries) ++wanted;
+    }
+    for (int b = 1; b <= k.boxCount; ++b) {
+        if (k.friesBoxes[static_cast<std::size_t>(b)]->getTag() != PlateState::Empty) --wanted;
+    }
+    return wanted > 0 && Tap(k.friesArea, "fries");
+}
+
+void BurgerPlayer::Step() {
+    Truck2* k = session_.kitchen();
+    if (k == nullptr) return;
+    if (k->failureState == 1) {
+        if (k->continueLabel->isVisible() && continueFailures) {
+            ++taps_;
+            session_.driver().tap(engine::Vec2(512.0f, 600.0f));
+        }
+        return;
+    }
+    if (k->touchLock) return;
+    if (IS_HINT) {
+        TutorialStep(*k);
+        return;
+    }
+    if (Serve(*k)) return;
+    if (ClearBurnt(*k)) return;
+    if (CookLine(*k, false)) return;
+    if (CookLine(*k, true)) return;
+    Fries(*k);
+}
+
+PlayResult BurgerPlayer::Play(double budgetSeconds) {
+    PlayResult result;
+    engine::testkit::Driver& d = session_.driver();
+    const double start = d.now();
+    while (d.now() - start < budgetSeconds) {
+        Truck2* k = session_.kitchen();
+        if (k == nullptr) {
+            result.outcome = Outcome::Stuck;
+            break;
+        }
+        result.coins = k->levelCoins;
+        result.progress = k->Progress();
+        result.target = k->levelTarget;
+        const PopupType type = k->popupLayer->popupType;
+        if (type == PopupType::LevelComplete) {
+            result.outcome = Outcome::Won;
+            break;
+        }
+        if (type == PopupType::TimeExtension) {
+            result.outcome = Outcome::TimeExtension;
+            break;
+        }
+        if (type == PopupType::CustomerExtension) {
+            result.outcome = Outcome::CustomerExtension;
+            break;
+        }
+        if (type == PopupType::SecondChance) {
+            result.outcome = Outcome::SecondChance;
+            break;
+        }
+        Step();
+        d.advanceFrames(5);
+    }
+    if (result.outcome == Outcome::Running) result.outcome = Outcome::Stuck;
+    result.seconds = d.now() - start;
+    result.taps = taps_;
+    return result;
+}
+
+} // namespace burgertest
