@@ -11,6 +11,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
@@ -103,19 +104,8 @@ bool Multiplayer::init() {
 }
 
 void Multiplayer::installInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-
     // The mode is left only through its own flow: the back key does nothing.
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [](int) {};
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(this, [this](Touch& touch) { return onTouchBegan(touch); }, {});
 }
 
 void Multiplayer::drawCharacterOrder() {

@@ -9,6 +9,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
@@ -123,17 +124,8 @@ bool Purchase::init() {
 }
 
 void Purchase::InstallInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key) { OnKeyReleased(key); };
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return OnTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(
+        this, [this](Touch& touch) { return OnTouchBegan(touch); }, [this](int key) { OnKeyReleased(key); });
 }
 
 void Purchase::ApplyScale() {

@@ -11,6 +11,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
 #include "foundation/Storage.h"
 #include "meta/CurrencyFlight.h"
 #include "meta/MetaCommon.h"
@@ -158,20 +159,11 @@ bool SpinView::init() {
 }
 
 void SpinView::installInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key) {
-        if (key == KeyCode::Back) onBack();
-    };
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(
+        this, [this](Touch& touch) { return onTouchBegan(touch); },
+        [this](int key) {
+            if (key == KeyCode::Back) onBack();
+        });
 }
 
 void SpinView::buildNodes() {

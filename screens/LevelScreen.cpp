@@ -18,6 +18,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/SceneInput.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "meta/Multiplayer.h"
@@ -214,20 +215,12 @@ bool LevelScreen::init() {
 }
 
 void LevelScreen::installInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key) {
-        if (key != KeyCode::Back || touchLock) return;
-        goBack();
-    };
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(
+        this, [this](Touch& touch) { return onTouchBegan(touch); },
+        [this](int key) {
+            if (key != KeyCode::Back || touchLock) return;
+            goBack();
+        });
 }
 
 void LevelScreen::buildCommon() {
