@@ -20,7 +20,6 @@
 #include "screens/LevelScreen.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 using namespace engine;
@@ -50,12 +49,6 @@ void PlaySound(const char* file) {
 // The versus search sounds, the clock ticks and the count-up loop follow the music switch.
 int PlayAtMusic(const char* file, bool loop = false) {
     return AudioEngine::getInstance().play(file, loop, static_cast<float>(MUSIC));
-}
-
-std::string Numbered(const char* pattern, int n) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, n);
-    return buffer;
 }
 
 int OpponentCharacter() {
@@ -185,14 +178,14 @@ void Multiplayer::startSearch() {
 
 void Multiplayer::flashFace() {
     PlayAtMusic("MltConnectFind.mp3");
-    Sprite* face = Gen.GetSprite(connectPopup, 1.1f, Numbered("MltIconC%d.png", Draw(1, kCharacters)),
+    Sprite* face = Gen.GetSprite(connectPopup, 1.1f, meta::Format("MltIconC%d.png", Draw(1, kCharacters)),
                                  Vec2(446.0f, 265.0f));
     face->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0.1f)), RemoveSelf::create()));
 }
 
 void Multiplayer::connectOpponent() {
     MULT_RANDOMC_NO = Draw(1, kCharacters);
-    opponentIcon->setTexture(Numbered("MltIconC%d.png", MULT_RANDOMC_NO));
+    opponentIcon->setTexture(meta::Format("MltIconC%d.png", MULT_RANDOMC_NO));
     opponentIcon->setScale(1.1f);
     opponentIcon->runAction(EaseBackIn::create(ScaleTo::create(0.2f, 1.0f)));
     connectPopup->stopAllActions();
@@ -217,13 +210,13 @@ void Multiplayer::buildRound() {
     frontBoard = Gen.GetSprite(this, 1.0f, "MltFrtbg.png", kCentre, 5);
     timeUpSign = Gen.GetSprite(this, 0.0f, "Mlt_TimeUp.png", kCentre, 11);
     for (int d = 1; d <= kMaxDishes; ++d) {
-        tableDishes[d - 1] = Gen.GetSprite(this, 1.0f, Numbered("MltTablFood%d.png", d), ParkPosition, 5);
+        tableDishes[d - 1] = Gen.GetSprite(this, 1.0f, meta::Format("MltTablFood%d.png", d), ParkPosition, 5);
     }
 
     timeLeft = kRoundSeconds;
     timerPanel =
         Gen.GetSprite(this, 1.0f, "MltTimerP.png", Vec2(512.0f, static_cast<float>(ChangeY) + 730.0f), 6);
-    roundTimeLabel = Gen.createLabel(timerPanel, Numbered("%.2ds", timeLeft), kFont, Vec2(130.0f, 38.0f),
+    roundTimeLabel = Gen.createLabel(timerPanel, meta::Format("%.2ds", timeLeft), kFont, Vec2(130.0f, 38.0f),
                                      30.0f, kTimerColour, 1);
     servedLabel = Gen.createLabel(timerPanel, "00", kFont, Vec2(320.0f, 38.0f), 30.0f, kTimerColour, 1);
 
@@ -232,8 +225,8 @@ void Multiplayer::buildRound() {
 
     playerIcon = Gen.GetSprite(this, 1.3f, "MltIconC0.png", Vec2(-688.0f, 484.0f), 10);
     playerTrail = Gen.GetSprite(playerIcon, 0.8f, "Mlt_Vs_EffectL.png", Vec2(-55.0f, 70.0f), -1);
-    opponentIcon =
-        Gen.GetSprite(this, 1.3f, Numbered("MltIconC%d.png", OpponentCharacter()), Vec2(1712.0f, 284.0f), 10);
+    opponentIcon = Gen.GetSprite(this, 1.3f, meta::Format("MltIconC%d.png", OpponentCharacter()),
+                                 Vec2(1712.0f, 284.0f), 10);
     opponentTrail = Gen.GetSprite(opponentIcon, 0.8f, "Mlt_Vs_EffectR.png", Vec2(190.0f, 72.0f), -1);
 }
 
@@ -305,7 +298,7 @@ void Multiplayer::SetFoodPosition() {
     }
     for (int d = 1; d <= dishCount; ++d) {
         Sprite* dish = tableDishes[d - 1];
-        dish->setTexture(Numbered("MltTablFood%d.png", d));
+        dish->setTexture(meta::Format("MltTablFood%d.png", d));
         dish->setPosition(DishGridPoint(tableStage, dishSlot[d]));
         dish->setScale(0.0f);
         dish->setTag(d);
@@ -386,7 +379,8 @@ void Multiplayer::flyDish(int dish, Customer* customer, int slot) {
     if (icon == nullptr || icon->getParent() == nullptr) return;
     const Vec2 target = convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition()));
 
-    Sprite* flying = Gen.GetSprite(this, 1.0f, Numbered("MltTablFood%d.png", dish), table->getPosition(), 6);
+    Sprite* flying =
+        Gen.GetSprite(this, 1.0f, meta::Format("MltTablFood%d.png", dish), table->getPosition(), 6);
     flying->runAction(
         Sequence::create(Spawn::create(JumpTo::create(0.3f, target, 120.0f, 1), ScaleTo::create(0.3f, 0.5f)),
                          DelayTime::create(0.05f), CallFunc::create([] { PlaySound("T2_ReceiveFood.mp3"); }),
@@ -413,7 +407,7 @@ void Multiplayer::wrongTap() {
     timeLeft -= kWrongTapSeconds;
     const bool timeUp = timeLeft <= 0;
     if (timeUp) timeLeft = 0;
-    roundTimeLabel->setString(Numbered("%.2ds", timeLeft));
+    roundTimeLabel->setString(meta::Format("%.2ds", timeLeft));
 
     Label* penalty =
         Gen.createLabel(timerPanel, "-2sec", kFont, Vec2(137.0f, 20.0f), 36.0f, kPenaltyColour, 1);
@@ -428,7 +422,7 @@ void Multiplayer::wrongTap() {
 void Multiplayer::Timer(float) {
     if (roundOver) return;
     timeLeft = std::max(timeLeft - 1, 0);
-    roundTimeLabel->setString(Numbered("%.2ds", timeLeft));
+    roundTimeLabel->setString(meta::Format("%.2ds", timeLeft));
     if (timeLeft <= 5) PlayAtMusic("MltClock.mp3");
     if (timeLeft == 0) EndRound();
 }
@@ -483,7 +477,7 @@ void Multiplayer::buildResults() {
 
     playerIcon = Gen.GetSprite(this, 1.0f, "MltIconC0.png", Vec2(52.0f, 353.0f));
     opponentIcon =
-        Gen.GetSprite(this, 1.0f, Numbered("MltIconC%d.png", OpponentCharacter()), Vec2(972.0f, 353.0f));
+        Gen.GetSprite(this, 1.0f, meta::Format("MltIconC%d.png", OpponentCharacter()), Vec2(972.0f, 353.0f));
     const char* plates[2] = {"MltFinalPlyr1.png", "MltFinalPlyr2.png"};
     Sprite* icons[2] = {playerIcon, opponentIcon};
     for (int side = 0; side < 2; ++side) {

@@ -18,6 +18,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/Readout.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
@@ -29,7 +30,6 @@
 #include "screens/VideoChannel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 using namespace engine;
@@ -56,11 +56,7 @@ constexpr const char* kBadgeSlot = "button  !_a";
 // Locked-truck popup states (panel tag).
 enum LockedTag { LockedClosed = 0, LockedOpening = 1, LockedOpen = 2, LockedClosing = 3 };
 
-template <class... A> std::string Format(const char* pattern, A... args) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
+using readout::Format;
 
 void PlayEffect(const char* file) {
     AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
