@@ -12,6 +12,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/SceneInput.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
@@ -40,10 +41,6 @@ const Color3B kPenaltyColour{255, 0, 0};
 
 int Draw(int lo, int hi) {
     return RandomGenerator::getInstance().randomInt(lo, hi);
-}
-
-void PlaySound(const char* file) {
-    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
 }
 
 // The versus search sounds, the clock ticks and the count-up loop follow the music switch.
@@ -235,7 +232,7 @@ void Multiplayer::startIntro() {
     // dim lifts (0.6 s): 3.8 s in all.
     roundDim->runAction(Sequence::create(
         DelayTime::create(0.5f), FadeIn::create(0.2f), CallFunc::create([this] {
-            PlaySound("MltVsScreen.mp3");
+            sfx::Play("MltVsScreen.mp3");
             vsIcon->runAction(FadeIn::create(0.4f));
             playerIcon->runAction(MoveBy::create(0.5f, Vec2(1000.0f, 0.0f)));
             opponentIcon->runAction(
@@ -368,7 +365,7 @@ void Multiplayer::GiveFoodToCustomer(int dish, int serial) {
     if (serial < 1 || serial > static_cast<int>(customers.size())) return;
     Customer* customer = customers[static_cast<std::size_t>(serial - 1)];
     MULT_DISH_NO += 1;
-    PlaySound("BreadTap.mp3");
+    sfx::Play("BreadTap.mp3");
     const int slot = customer->Send_MltOrder(dish);
     if (slot == 1 || slot == 2) flyDish(dish, customer, slot);
 }
@@ -383,7 +380,7 @@ void Multiplayer::flyDish(int dish, Customer* customer, int slot) {
         Gen.GetSprite(this, 1.0f, meta::Format("MltTablFood%d.png", dish), table->getPosition(), 6);
     flying->runAction(
         Sequence::create(Spawn::create(JumpTo::create(0.3f, target, 120.0f, 1), ScaleTo::create(0.3f, 0.5f)),
-                         DelayTime::create(0.05f), CallFunc::create([] { PlaySound("T2_ReceiveFood.mp3"); }),
+                         DelayTime::create(0.05f), CallFunc::create([] { sfx::Play("T2_ReceiveFood.mp3"); }),
                          RemoveSelf::create()));
 }
 
@@ -403,7 +400,7 @@ void Multiplayer::tapDish(Sprite* dish) {
 }
 
 void Multiplayer::wrongTap() {
-    PlaySound("T2_wrongtap.mp3");
+    sfx::Play("T2_wrongtap.mp3");
     timeLeft -= kWrongTapSeconds;
     const bool timeUp = timeLeft <= 0;
     if (timeUp) timeLeft = 0;
@@ -526,7 +523,7 @@ void Multiplayer::popStar(int index, float delay) {
     static constexpr const char* kSounds[3] = {"Mlt_Star1.mp3", "Mlt_Star2.mp3", "Mlt_Star3.mp3"};
     const char* sound = kSounds[index];
     resultStars[static_cast<std::size_t>(index)]->runAction(
-        Sequence::create(DelayTime::create(delay), CallFunc::create([sound] { PlaySound(sound); }),
+        Sequence::create(DelayTime::create(delay), CallFunc::create([sound] { sfx::Play(sound); }),
                          Spawn::create(EaseBackOut::create(ScaleTo::create(0.3f, 1.2f)),
                                        JumpBy::create(0.3f, Vec2(0.0f, 0.0f), 30.0f, 1)),
                          EaseBackIn::create(ScaleTo::create(0.1f, 1.0f))));
@@ -591,7 +588,7 @@ void Multiplayer::countLabelDone(int pair) {
     if (pending <= 0) return;
     if (--pending > 0) return;
     AudioEngine::getInstance().stop(progressSound);
-    PlaySound("MltCountDone.mp3");
+    sfx::Play("MltCountDone.mp3");
     if (pair == 0) {
         CountDishes(MULT_DISH_NO);
     } else {
@@ -600,7 +597,7 @@ void Multiplayer::countLabelDone(int pair) {
 }
 
 void Multiplayer::OnFinal() {
-    PlaySound("Mlt_WinEffect.mp3");
+    sfx::Play("Mlt_WinEffect.mp3");
     for (Sprite* text : resultTexts) {
         text->setScale(2.0f);
         text->runAction(EaseBounceIn::create(ScaleTo::create(0.3f, 1.0f)));
@@ -615,7 +612,7 @@ void Multiplayer::OnFinal() {
 
     resultButton->runAction(Sequence::create(
         DelayTime::create(1.0f), ScaleTo::create(0.15f, 1.0f), FadeIn::create(0.1f), CallFunc::create([] {
-            PlaySound("Mlt_CompltSnd.mp3");
+            sfx::Play("Mlt_CompltSnd.mp3");
             ZEPADS::ShowInterstitialAd();
         }),
         RepeatForever::create(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.15f, 1.0f),
@@ -623,7 +620,7 @@ void Multiplayer::OnFinal() {
 }
 
 void Multiplayer::pressResult() {
-    PlaySound("CMNClick.mp3");
+    sfx::Play("CMNClick.mp3");
     resultButton->setOpacity(kPressed);
     resultButton->stopAllActions();
     meta::PressPulse(resultButton);
