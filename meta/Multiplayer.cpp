@@ -24,10 +24,10 @@
 #include <string>
 
 using namespace engine;
+using meta::kFont;
 
 namespace {
 
-constexpr const char* kFont = "fonts/POETSENONE-REGULAR.ttf";
 constexpr const char* kTimerKey = "Multiplayer::Timer";
 constexpr uint8_t kLive = 255;
 constexpr uint8_t kPressed = 254;

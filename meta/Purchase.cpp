@@ -25,7 +25,6 @@ using meta::Hits;
 
 namespace {
 
-constexpr int kBackKey = 6;
 constexpr int kLockedOpacity = 254;
 constexpr int kLive = 255;
 
@@ -321,7 +320,7 @@ bool Purchase::TouchClose(const Vec2& world) {
 }
 
 void Purchase::OnKeyReleased(int key) {
-    if (key != kBackKey) return;
+    if (key != KeyCode::Back) return;
     if (TouchLocked() || HINT_SHOP_SHOW || HINT_DAILY_SHOW) return;
     touchLock = true;
     meta::After(actionRunner, 0.2f, [] { Director::getInstance()->popScene(); });
