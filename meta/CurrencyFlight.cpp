@@ -5,6 +5,7 @@
 #include "engine/nodes/Sprite.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "meta/MetaCommon.h"
 
@@ -59,7 +60,7 @@ void RunCurrencyFlight(engine::Node* layer, engine::Node* runner, const Currency
     for (int i = 0; i < flight.sprites; ++i) {
         if (i > 0) steps.push_back(DelayTime::create(flight.spacing));
         steps.push_back(CallFunc::create([layer, flight] {
-            if (!flight.sound.empty()) meta::PlayEffect(flight.sound);
+            if (!flight.sound.empty()) sfx::Play(flight.sound);
             Sprite* sprite = Gen.GetSprite(layer, flight.spriteScale, flight.sprite, flight.start, flight.z);
             auto path = BezierTo::create(flight.duration, {flight.control1, flight.control2, flight.end});
             auto eased = EaseBezierAction::create(path);
@@ -76,7 +77,7 @@ void RunCurrencyFlight(engine::Node* layer, engine::Node* runner, const Currency
     const CounterPanel target = *panel;
     meta::After(target.panel, flight.showDelay, [target, flight, shown = std::move(shown)] {
         target.Refresh();
-        if (!flight.showSound.empty()) meta::PlayEffect(flight.showSound);
+        if (!flight.showSound.empty()) sfx::Play(flight.showSound);
         if (shown) shown();
         if (flight.pulse) target.Pulse();
     });

@@ -2,13 +2,8 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
-#include "foundation/Sfx.h"
 
 namespace meta {
-
-void PlayEffect(const std::string& file) {
-    sfx::Play(file);
-}
 
 bool Hits(const engine::Node* node, const engine::Vec2& worldPoint) {
     if (node == nullptr) return false;

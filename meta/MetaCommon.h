@@ -21,9 +21,6 @@ inline constexpr engine::Color3B kTextBrown{177, 93, 59};
 // printf-style text of one or two integers.
 using readout::Format;
 
-// A sound effect at volume SOUND.
-void PlayEffect(const std::string& file);
-
 // Whether a design-space point lies inside the node's bounding box, tested in its parent's space.
 // A node without a parent, or at scale 0, is never hit.
 bool Hits(const engine::Node* node, const engine::Vec2& worldPoint);

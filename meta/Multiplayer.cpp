@@ -11,6 +11,8 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
@@ -19,14 +21,13 @@
 #include "screens/LevelScreen.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 using namespace engine;
+using meta::kFont;
 
 namespace {
 
-constexpr const char* kFont = "fonts/POETSENONE-REGULAR.ttf";
 constexpr const char* kTimerKey = "Multiplayer::Timer";
 constexpr uint8_t kLive = 255;
 constexpr uint8_t kPressed = 254;
@@ -42,19 +43,9 @@ int Draw(int lo, int hi) {
     return RandomGenerator::getInstance().randomInt(lo, hi);
 }
 
-void PlaySound(const char* file) {
-    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
-}
-
 // The versus search sounds, the clock ticks and the count-up loop follow the music switch.
 int PlayAtMusic(const char* file, bool loop = false) {
     return AudioEngine::getInstance().play(file, loop, static_cast<float>(MUSIC));
-}
-
-std::string Numbered(const char* pattern, int n) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, n);
-    return buffer;
 }
 
 int OpponentCharacter() {
@@ -103,19 +94,8 @@ bool Multiplayer::init() {
 }
 
 void Multiplayer::installInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-
     // The mode is left only through its own flow: the back key does nothing.
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [](int) {};
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(this, [this](Touch& touch) { return onTouchBegan(touch); }, {});
 }
 
 void Multiplayer::drawCharacterOrder() {
@@ -195,14 +175,14 @@ void Multiplayer::startSearch() {
 
 void Multiplayer::flashFace() {
     PlayAtMusic("MltConnectFind.mp3");
-    Sprite* face = Gen.GetSprite(connectPopup, 1.1f, Numbered("MltIconC%d.png", Draw(1, kCharacters)),
+    Sprite* face = Gen.GetSprite(connectPopup, 1.1f, meta::Format("MltIconC%d.png", Draw(1, kCharacters)),
                                  Vec2(446.0f, 265.0f));
     face->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0.1f)), RemoveSelf::create()));
 }
 
 void Multiplayer::connectOpponent() {
     MULT_RANDOMC_NO = Draw(1, kCharacters);
-    opponentIcon->setTexture(Numbered("MltIconC%d.png", MULT_RANDOMC_NO));
+    opponentIcon->setTexture(meta::Format("MltIconC%d.png", MULT_RANDOMC_NO));
     opponentIcon->setScale(1.1f);
     opponentIcon->runAction(EaseBackIn::create(ScaleTo::create(0.2f, 1.0f)));
     connectPopup->stopAllActions();
@@ -227,13 +207,13 @@ void Multiplayer::buildRound() {
     frontBoard = Gen.GetSprite(this, 1.0f, "MltFrtbg.png", kCentre, 5);
     timeUpSign = Gen.GetSprite(this, 0.0f, "Mlt_TimeUp.png", kCentre, 11);
     for (int d = 1; d <= kMaxDishes; ++d) {
-        tableDishes[d - 1] = Gen.GetSprite(this, 1.0f, Numbered("MltTablFood%d.png", d), ParkPosition, 5);
+        tableDishes[d - 1] = Gen.GetSprite(this, 1.0f, meta::Format("MltTablFood%d.png", d), ParkPosition, 5);
     }
 
     timeLeft = kRoundSeconds;
     timerPanel =
         Gen.GetSprite(this, 1.0f, "MltTimerP.png", Vec2(512.0f, static_cast<float>(ChangeY) + 730.0f), 6);
-    roundTimeLabel = Gen.createLabel(timerPanel, Numbered("%.2ds", timeLeft), kFont, Vec2(130.0f, 38.0f),
+    roundTimeLabel = Gen.createLabel(timerPanel, meta::Format("%.2ds", timeLeft), kFont, Vec2(130.0f, 38.0f),
                                      30.0f, kTimerColour, 1);
     servedLabel = Gen.createLabel(timerPanel, "00", kFont, Vec2(320.0f, 38.0f), 30.0f, kTimerColour, 1);
 
@@ -242,8 +222,8 @@ void Multiplayer::buildRound() {
 
     playerIcon = Gen.GetSprite(this, 1.3f, "MltIconC0.png", Vec2(-688.0f, 484.0f), 10);
     playerTrail = Gen.GetSprite(playerIcon, 0.8f, "Mlt_Vs_EffectL.png", Vec2(-55.0f, 70.0f), -1);
-    opponentIcon =
-        Gen.GetSprite(this, 1.3f, Numbered("MltIconC%d.png", OpponentCharacter()), Vec2(1712.0f, 284.0f), 10);
+    opponentIcon = Gen.GetSprite(this, 1.3f, meta::Format("MltIconC%d.png", OpponentCharacter()),
+                                 Vec2(1712.0f, 284.0f), 10);
     opponentTrail = Gen.GetSprite(opponentIcon, 0.8f, "Mlt_Vs_EffectR.png", Vec2(190.0f, 72.0f), -1);
 }
 
@@ -252,7 +232,7 @@ void Multiplayer::startIntro() {
     // dim lifts (0.6 s): 3.8 s in all.
     roundDim->runAction(Sequence::create(
         DelayTime::create(0.5f), FadeIn::create(0.2f), CallFunc::create([this] {
-            PlaySound("MltVsScreen.mp3");
+            sfx::Play("MltVsScreen.mp3");
             vsIcon->runAction(FadeIn::create(0.4f));
             playerIcon->runAction(MoveBy::create(0.5f, Vec2(1000.0f, 0.0f)));
             opponentIcon->runAction(
@@ -315,7 +295,7 @@ void Multiplayer::SetFoodPosition() {
     }
     for (int d = 1; d <= dishCount; ++d) {
         Sprite* dish = tableDishes[d - 1];
-        dish->setTexture(Numbered("MltTablFood%d.png", d));
+        dish->setTexture(meta::Format("MltTablFood%d.png", d));
         dish->setPosition(DishGridPoint(tableStage, dishSlot[d]));
         dish->setScale(0.0f);
         dish->setTag(d);
@@ -385,7 +365,7 @@ void Multiplayer::GiveFoodToCustomer(int dish, int serial) {
     if (serial < 1 || serial > static_cast<int>(customers.size())) return;
     Customer* customer = customers[static_cast<std::size_t>(serial - 1)];
     MULT_DISH_NO += 1;
-    PlaySound("BreadTap.mp3");
+    sfx::Play("BreadTap.mp3");
     const int slot = customer->Send_MltOrder(dish);
     if (slot == 1 || slot == 2) flyDish(dish, customer, slot);
 }
@@ -396,10 +376,11 @@ void Multiplayer::flyDish(int dish, Customer* customer, int slot) {
     if (icon == nullptr || icon->getParent() == nullptr) return;
     const Vec2 target = convertToNodeSpace(icon->getParent()->convertToWorldSpace(icon->getPosition()));
 
-    Sprite* flying = Gen.GetSprite(this, 1.0f, Numbered("MltTablFood%d.png", dish), table->getPosition(), 6);
+    Sprite* flying =
+        Gen.GetSprite(this, 1.0f, meta::Format("MltTablFood%d.png", dish), table->getPosition(), 6);
     flying->runAction(
         Sequence::create(Spawn::create(JumpTo::create(0.3f, target, 120.0f, 1), ScaleTo::create(0.3f, 0.5f)),
-                         DelayTime::create(0.05f), CallFunc::create([] { PlaySound("T2_ReceiveFood.mp3"); }),
+                         DelayTime::create(0.05f), CallFunc::create([] { sfx::Play("T2_ReceiveFood.mp3"); }),
                          RemoveSelf::create()));
 }
 
@@ -419,11 +400,11 @@ void Multiplayer::tapDish(Sprite* dish) {
 }
 
 void Multiplayer::wrongTap() {
-    PlaySound("T2_wrongtap.mp3");
+    sfx::Play("T2_wrongtap.mp3");
     timeLeft -= kWrongTapSeconds;
     const bool timeUp = timeLeft <= 0;
     if (timeUp) timeLeft = 0;
-    roundTimeLabel->setString(Numbered("%.2ds", timeLeft));
+    roundTimeLabel->setString(meta::Format("%.2ds", timeLeft));
 
     Label* penalty =
         Gen.createLabel(timerPanel, "-2sec", kFont, Vec2(137.0f, 20.0f), 36.0f, kPenaltyColour, 1);
@@ -438,7 +419,7 @@ void Multiplayer::wrongTap() {
 void Multiplayer::Timer(float) {
     if (roundOver) return;
     timeLeft = std::max(timeLeft - 1, 0);
-    roundTimeLabel->setString(Numbered("%.2ds", timeLeft));
+    roundTimeLabel->setString(meta::Format("%.2ds", timeLeft));
     if (timeLeft <= 5) PlayAtMusic("MltClock.mp3");
     if (timeLeft == 0) EndRound();
 }
@@ -493,7 +474,7 @@ void Multiplayer::buildResults() {
 
     playerIcon = Gen.GetSprite(this, 1.0f, "MltIconC0.png", Vec2(52.0f, 353.0f));
     opponentIcon =
-        Gen.GetSprite(this, 1.0f, Numbered("MltIconC%d.png", OpponentCharacter()), Vec2(972.0f, 353.0f));
+        Gen.GetSprite(this, 1.0f, meta::Format("MltIconC%d.png", OpponentCharacter()), Vec2(972.0f, 353.0f));
     const char* plates[2] = {"MltFinalPlyr1.png", "MltFinalPlyr2.png"};
     Sprite* icons[2] = {playerIcon, opponentIcon};
     for (int side = 0; side < 2; ++side) {
@@ -542,7 +523,7 @@ void Multiplayer::popStar(int index, float delay) {
     static constexpr const char* kSounds[3] = {"Mlt_Star1.mp3", "Mlt_Star2.mp3", "Mlt_Star3.mp3"};
     const char* sound = kSounds[index];
     resultStars[static_cast<std::size_t>(index)]->runAction(
-        Sequence::create(DelayTime::create(delay), CallFunc::create([sound] { PlaySound(sound); }),
+        Sequence::create(DelayTime::create(delay), CallFunc::create([sound] { sfx::Play(sound); }),
                          Spawn::create(EaseBackOut::create(ScaleTo::create(0.3f, 1.2f)),
                                        JumpBy::create(0.3f, Vec2(0.0f, 0.0f), 30.0f, 1)),
                          EaseBackIn::create(ScaleTo::create(0.1f, 1.0f))));
@@ -607,7 +588,7 @@ void Multiplayer::countLabelDone(int pair) {
     if (pending <= 0) return;
     if (--pending > 0) return;
     AudioEngine::getInstance().stop(progressSound);
-    PlaySound("MltCountDone.mp3");
+    sfx::Play("MltCountDone.mp3");
     if (pair == 0) {
         CountDishes(MULT_DISH_NO);
     } else {
@@ -616,7 +597,7 @@ void Multiplayer::countLabelDone(int pair) {
 }
 
 void Multiplayer::OnFinal() {
-    PlaySound("Mlt_WinEffect.mp3");
+    sfx::Play("Mlt_WinEffect.mp3");
     for (Sprite* text : resultTexts) {
         text->setScale(2.0f);
         text->runAction(EaseBounceIn::create(ScaleTo::create(0.3f, 1.0f)));
@@ -631,7 +612,7 @@ void Multiplayer::OnFinal() {
 
     resultButton->runAction(Sequence::create(
         DelayTime::create(1.0f), ScaleTo::create(0.15f, 1.0f), FadeIn::create(0.1f), CallFunc::create([] {
-            PlaySound("Mlt_CompltSnd.mp3");
+            sfx::Play("Mlt_CompltSnd.mp3");
             ZEPADS::ShowInterstitialAd();
         }),
         RepeatForever::create(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.15f, 1.0f),
@@ -639,7 +620,7 @@ void Multiplayer::OnFinal() {
 }
 
 void Multiplayer::pressResult() {
-    PlaySound("CMNClick.mp3");
+    sfx::Play("CMNClick.mp3");
     resultButton->setOpacity(kPressed);
     resultButton->stopAllActions();
     meta::PressPulse(resultButton);

@@ -9,6 +9,8 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
@@ -20,11 +22,9 @@
 using namespace engine;
 using meta::Format;
 using meta::Hits;
-using meta::PlayEffect;
 
 namespace {
 
-constexpr int kBackKey = 6;
 constexpr int kLockedOpacity = 254;
 constexpr int kLive = 255;
 
@@ -123,17 +123,8 @@ bool Purchase::init() {
 }
 
 void Purchase::InstallInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key) { OnKeyReleased(key); };
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return OnTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(
+        this, [this](Touch& touch) { return OnTouchBegan(touch); }, [this](int key) { OnKeyReleased(key); });
 }
 
 void Purchase::ApplyScale() {
@@ -309,7 +300,7 @@ bool Purchase::OnTouchBegan(Touch& touch) {
 bool Purchase::TouchClose(const Vec2& world) {
     if (closeButton->getTag() != 1 || closeButton->getOpacity() != kLive || !Hits(closeButton, world))
         return false;
-    PlayEffect("ClosePop.mp3");
+    sfx::Play("ClosePop.mp3");
     if (hintStage == 3) {
         Gen.ClearInstruction(this);
         spotlight->setPosition(ParkPosition);
@@ -329,7 +320,7 @@ bool Purchase::TouchClose(const Vec2& world) {
 }
 
 void Purchase::OnKeyReleased(int key) {
-    if (key != kBackKey) return;
+    if (key != KeyCode::Back) return;
     if (TouchLocked() || HINT_SHOP_SHOW || HINT_DAILY_SHOW) return;
     touchLock = true;
     meta::After(actionRunner, 0.2f, [] { Director::getInstance()->popScene(); });
@@ -338,7 +329,7 @@ void Purchase::OnKeyReleased(int key) {
 bool Purchase::TouchNotEnough(const Vec2& world) {
     if (notEnoughPanel->getTag() != 1) return false;
     if (Hits(notEnoughOk, world)) {
-        PlayEffect("BtnClick.mp3");
+        sfx::Play("BtnClick.mp3");
         notEnoughPanel->setTag(2);
         meta::PressPulse(notEnoughOk, [this] { OpenDiamondShop(); });
         return true;
@@ -386,7 +377,7 @@ bool Purchase::TouchTabs(const Vec2& world) {
 
 void Purchase::SwitchTab(int tab) {
     actionRunner->setTag(ShopState::SwitchingTab);
-    PlayEffect("BtnClick.mp3");
+    sfx::Play("BtnClick.mp3");
     cardsEnabled = false;
     PURCHASE_TYPE = tab;
     shownTab = tab;
@@ -413,7 +404,7 @@ bool Purchase::TouchCards(const Vec2& world) {
             }
             if (Hits(c.buy, world)) {
                 if (c.buy->getOpacity() != kLive) return true; // locked: nothing, not even a sound
-                PlayEffect("BtnClick.mp3");
+                sfx::Play("BtnClick.mp3");
                 cardsEnabled = false;
                 actionRunner->setTag(ShopState::Busy);
                 meta::PressPulse(c.buy, [this, k] { BuyBooster(k); });
@@ -429,7 +420,7 @@ bool Purchase::TouchCards(const Vec2& world) {
 
 void Purchase::TapPackCard(int card) {
     touchLock = true;
-    PlayEffect("BtnClick.mp3");
+    sfx::Play("BtnClick.mp3");
     meta::PressPulse(CardButton(shownTab, card), [this] { touchLock = false; });
     SendRequest(card == 1 ? RequestKind::Video : RequestKind::Store, shownTab, card);
 }
@@ -444,7 +435,7 @@ void Purchase::TapInfo(int card) {
     infoLabel->setString(getBoostInfoString(card));
     infoPopup->stopAllActions();
     infoPopup->runAction(Sequence::create(
-        CallFunc::create([] { PlayEffect("PopupOpen.mp3"); }),
+        CallFunc::create([] { sfx::Play("PopupOpen.mp3"); }),
         EaseBackOut::create(ScaleTo::create(0.3f, popupScale + 0.2f)), DelayTime::create(1.0f),
         EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this] {
             shopDim->runAction(FadeTo::create(0.1f, 0));
@@ -498,7 +489,7 @@ void Purchase::ShowNotEnoughPopup() {
     shopDim->stopAllActions();
     shopDim->runAction(FadeTo::create(0.1f, 255));
     notEnoughPanel->runAction(
-        Sequence::create(CallFunc::create([] { PlayEffect("PopupOpen.mp3"); }),
+        Sequence::create(CallFunc::create([] { sfx::Play("PopupOpen.mp3"); }),
                          EaseBackOut::create(ScaleTo::create(0.3f, popupScale)), CallFunc::create([this] {
                              notEnoughClose->runAction(EaseBackOut::create(ScaleTo::create(0.25f, 1.0f)));
                          }),

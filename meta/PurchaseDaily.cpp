@@ -13,6 +13,7 @@
 #include "engine/services/WallClock.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "meta/MetaCommon.h"
 
@@ -22,7 +23,6 @@
 using namespace engine;
 using meta::Format;
 using meta::Hits;
-using meta::PlayEffect;
 
 namespace {
 
@@ -241,7 +241,7 @@ bool Purchase::TouchDaily(const Vec2& world) {
         for (int k = 1; k <= 3; ++k) {
             Sprite* button = n.videoButtons[k - 1];
             if (button->getOpacity() != kLive || !Hits(button, world)) continue;
-            PlayEffect("BtnClick.mp3");
+            sfx::Play("BtnClick.mp3");
             touchLock = true;
             SendRequest(RequestKind::Video, 0, k);
             meta::PressPulse(button, [this] { touchLock = false; });
@@ -256,7 +256,7 @@ bool Purchase::TouchDaily(const Vec2& world) {
     if (state != daily::Open) return false;
 
     if (n.claimButton->getOpacity() == kLive && Hits(n.claimButton, world)) {
-        PlayEffect("BtnClick.mp3");
+        sfx::Play("BtnClick.mp3");
         n.claimPopup->setTag(daily::Claiming);
         if (hintStage == 5) {
             Gen.ClearInstruction(this);
@@ -268,7 +268,7 @@ bool Purchase::TouchDaily(const Vec2& world) {
         return true;
     }
     if (n.claimDoubleButton->getOpacity() == kLive && Hits(n.claimDoubleButton, world)) {
-        PlayEffect("BtnClick.mp3");
+        sfx::Play("BtnClick.mp3");
         n.claimPopup->setTag(daily::Claiming);
         SendRequest(RequestKind::Video, 0, daily::kDoubledClaim);
         meta::PressPulse(n.claimDoubleButton, [this] {
@@ -282,7 +282,7 @@ bool Purchase::TouchDaily(const Vec2& world) {
 
 void Purchase::OpenClaimPopup() {
     daily::Nodes& n = dailyNodes;
-    PlayEffect("BtnClick.mp3");
+    sfx::Play("BtnClick.mp3");
     meta::PressPulse(n.claimMarker);
     n.amountLabel->setString(Format("%d", GetItemValue(claimDay)));
     if (hintStage == 4) {
@@ -304,7 +304,7 @@ void Purchase::OpenClaimPopup() {
         Sequence::create(EaseBackIn::create(ScaleTo::create(0.3f, 0.9f)),
                          EaseBounceOut::create(ScaleTo::create(0.2f, 1.0f)), CallFunc::create([this] {
                              daily::Nodes& nodes = dailyNodes;
-                             PlayEffect("DailyCollect.mp3");
+                             sfx::Play("DailyCollect.mp3");
                              for (Sprite* button : {nodes.claimButton, nodes.claimDoubleButton}) {
                                  button->setVisible(true);
                                  button->stopAllActions();
@@ -392,14 +392,14 @@ void Purchase::EffectClaim(int kind) {
         for (int i = 0; i < 3; ++i) {
             if (i > 0) steps.push_back(DelayTime::create(0.08f));
             steps.push_back(CallFunc::create([this] {
-                PlayEffect("diamond_effect_3.mp3");
+                sfx::Play("diamond_effect_3.mp3");
                 Sprite* icon = Gen.GetSprite(this, 1.0f, "CMN_PlayPop_BoostI1.png", kCentre, 7);
                 icon->runAction(
                     Sequence::create(MoveBy::create(0.8f, Vec2(0.0f, 80.0f)), RemoveSelf::create()));
             }));
         }
         actionRunner->runAction(Sequence::createWithVector(std::move(steps)));
-        PlayEffect("PurchaseGet.mp3");
+        sfx::Play("PurchaseGet.mp3");
         break;
     }
     default:
@@ -414,7 +414,7 @@ void Purchase::EffectClaim(int kind) {
 void Purchase::GrantDailyVideo(int item) {
     switch (item) {
     case daily::kVideoNoBurn: {
-        PlayEffect("PurchaseGet.mp3");
+        sfx::Play("PurchaseGet.mp3");
         Storage::SetBoostNoBurn(1);
         Sprite* icon = Gen.GetSprite(this, 1.0f, "CMN_PlayPop_BoostI1.png", Vec2(165.0f, 202.0f), 7);
         Label* plus =

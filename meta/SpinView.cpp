@@ -11,6 +11,8 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "meta/CurrencyFlight.h"
 #include "meta/MetaCommon.h"
@@ -78,7 +80,6 @@ std::string Clock(int hours, int minutes, int seconds) {
 }
 
 using meta::kFont;
-using meta::PlayEffect;
 
 } // namespace
 
@@ -158,20 +159,11 @@ bool SpinView::init() {
 }
 
 void SpinView::installInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key) {
-        if (key == KeyCode::Back) onBack();
-    };
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(
+        this, [this](Touch& touch) { return onTouchBegan(touch); },
+        [this](int key) {
+            if (key == KeyCode::Back) onBack();
+        });
 }
 
 void SpinView::buildNodes() {
@@ -284,7 +276,7 @@ bool SpinView::onTouchBegan(Touch& touch) {
 }
 
 void SpinView::pressSpin() {
-    PlayEffect("BtnClick.mp3");
+    sfx::Play("BtnClick.mp3");
     spinButton->setOpacity(kSpent);
     touchLock = true;
     meta::PressPulse(spinButton);
@@ -307,7 +299,7 @@ void SpinView::pressSpin() {
 }
 
 void SpinView::pressClose() {
-    PlayEffect("ClosePop.mp3");
+    sfx::Play("ClosePop.mp3");
     closeButton->setTag(kClosePressed);
     touchLock = true;
     HINT_SPIN_SHOW = false;
@@ -326,7 +318,7 @@ void SpinView::onBack() {
 }
 
 void SpinView::tick(bool slow) {
-    PlayEffect("SpinRoll.mp3");
+    sfx::Play("SpinRoll.mp3");
     const float swing = slow ? 0.1f : 0.05f;
     wheelPointer->stopAllActions();
     wheelPointer->setRotation(0.0f);
@@ -387,7 +379,7 @@ void SpinView::flyCurrency(bool coins) {
 }
 
 void SpinView::showBooster(const SegmentReward& reward) {
-    PlayEffect("spin_itemget.mp3");
+    sfx::Play("spin_itemget.mp3");
     Sprite* icon = Gen.GetSprite(this, 0.0f, reward.icon, kCentre, 7);
     const Vec2 centre = Gen.GetCenter(icon);
     Label* count =

@@ -12,6 +12,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/SceneInput.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "meta/MetaCommon.h"
 #include "meta/UpgradeTables.h"
@@ -23,7 +24,6 @@
 using namespace engine;
 using meta::Format;
 using meta::Hits;
-using meta::PlayEffect;
 using upgrade::ApplianceKind;
 using upgrade::kApplianceTab;
 using upgrade::kFoodTab;
@@ -367,14 +367,14 @@ bool Upgrade::TouchPopup(const Vec2& world) {
                 spotlight->setPosition(ParkPosition);
             }
         }
-        PlayEffect("BtnClick.mp3");
+        sfx::Play("BtnClick.mp3");
         upgradePopup->setTag(2);
         meta::PressPulse(upgradeButton, [this] { BuySelected(); });
         return true;
     }
     if (Hits(popupClose, world) && !InTutorial()) {
         upgradePopup->setTag(2);
-        PlayEffect("ClosePop.mp3");
+        sfx::Play("ClosePop.mp3");
         meta::PressPulse(popupClose, [this] { ClosePopup(); });
         return true;
     }
@@ -394,7 +394,7 @@ bool Upgrade::TouchTabs(const Vec2& world) {
 
 void Upgrade::SwitchTab(int tab) {
     actionRunner->setTag(1);
-    PlayEffect("BtnClick.mp3");
+    sfx::Play("BtnClick.mp3");
     for (int t : {kApplianceTab, kFoodTab}) {
         tabButtons[t - 1]->setTexture(TabImage(t, false));
         tabButtons[t - 1]->setOpacity(kLive);
@@ -433,10 +433,10 @@ void Upgrade::TapItem(int tab, int item) {
     selectedItem = item;
     selectedTab = tab;
     if (sprite->getTag() == 1) {
-        PlayEffect("UpgradeUnlock.mp3");
+        sfx::Play("UpgradeUnlock.mp3");
         meta::After(actionRunner, 0.4f, [this] { ShowUpgradePopup(); });
     } else {
-        PlayEffect("UpgradeLocked.mp3");
+        sfx::Play("UpgradeLocked.mp3");
         meta::After(actionRunner, 0.2f, [this] { ShowOpenPopup(); });
     }
 }
@@ -444,7 +444,7 @@ void Upgrade::TapItem(int tab, int item) {
 void Upgrade::TouchClose(const Vec2& world) {
     if (closeButton->getTag() != 1 || !Hits(closeButton, world) || !CanTouch(kCodeClose)) return;
     closeButton->setTag(2);
-    PlayEffect("ClosePop.mp3");
+    sfx::Play("ClosePop.mp3");
     touchLock = true;
     meta::PressPulse(closeButton, [] {
         HINT_UPGRADE = 2;
@@ -504,7 +504,7 @@ void Upgrade::ShowUpgradePopup() {
     upgradeDim->runAction(FadeTo::create(0.1f, 255));
     upgradePopup->stopAllActions();
     upgradePopup->runAction(
-        Sequence::create(CallFunc::create([] { PlayEffect("PopupOpen.mp3"); }),
+        Sequence::create(CallFunc::create([] { sfx::Play("PopupOpen.mp3"); }),
                          EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)), CallFunc::create([this] {
                              popupClose->runAction(EaseBackOut::create(ScaleTo::create(0.3f, 1.0f)));
                              if (InTutorial()) meta::After(actionRunner, 0.1f, [this] { ShowIndication(2); });
@@ -619,9 +619,9 @@ void Upgrade::BuySelected() {
     upgradeDim->runAction(Sequence::create(DelayTime::create(0.7f), FadeTo::create(0.2f, 0)));
     const Vec2 grid = upgrade::FindItem(truck, tab, item)->grid;
     upgradePopup->runAction(
-        Sequence::create(DelayTime::create(0.6f), CallFunc::create([] { PlayEffect("PopupClose.mp3"); }),
+        Sequence::create(DelayTime::create(0.6f), CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
                          EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this, grid] {
-                             PlayEffect("UpgradeDone.mp3");
+                             sfx::Play("UpgradeDone.mp3");
                              Gen.PlayParAny(this, "UpgradePar.plist", grid, false, 10, 0.3f, 0);
                          }),
                          DelayTime::create(0.2f), CallFunc::create([this] {
@@ -633,7 +633,7 @@ void Upgrade::BuySelected() {
 void Upgrade::ClosePopup() {
     upgradeDim->stopAllActions();
     upgradeDim->runAction(Sequence::create(DelayTime::create(0.2f), FadeTo::create(0.1f, 0)));
-    upgradePopup->runAction(Sequence::create(CallFunc::create([] { PlayEffect("PopupClose.mp3"); }),
+    upgradePopup->runAction(Sequence::create(CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
                                              EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
                                              CallFunc::create([this] { PopupClosed(); })));
 }

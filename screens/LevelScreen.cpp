@@ -7,7 +7,6 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/Platform.h"
 #include "engine/services/RandomGenerator.h"
 #include "engine/services/SettingsStore.h"
@@ -18,6 +17,9 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/Readout.h"
+#include "foundation/SceneInput.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "meta/Multiplayer.h"
@@ -28,7 +30,6 @@
 #include "screens/VideoChannel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 using namespace engine;
@@ -55,15 +56,7 @@ constexpr const char* kBadgeSlot = "button  !_a";
 // Locked-truck popup states (panel tag).
 enum LockedTag { LockedClosed = 0, LockedOpening = 1, LockedOpen = 2, LockedClosing = 3 };
 
-template <class... A> std::string Format(const char* pattern, A... args) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, args...);
-    return text;
-}
-
-void PlayEffect(const char* file) {
-    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
-}
+using readout::Format;
 
 // Down to `low` in 0.2 s, elastic back to `high` in 0.4 s, then `then`.
 void Pulse(Node* node, float low, float high, std::function<void()> then) {
@@ -214,20 +207,12 @@ bool LevelScreen::init() {
 }
 
 void LevelScreen::installInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key) {
-        if (key != KeyCode::Back || touchLock) return;
-        goBack();
-    };
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(
+        this, [this](Touch& touch) { return onTouchBegan(touch); },
+        [this](int key) {
+            if (key != KeyCode::Back || touchLock) return;
+            goBack();
+        });
 }
 
 void LevelScreen::buildCommon() {
@@ -698,7 +683,7 @@ void LevelScreen::parkSpotlight() {
 void LevelScreen::finishSideHint() {
     // The catcher answers once.
     hintTapCatcher->setOpacity(254);
-    PlayEffect("CMNClick.mp3");
+    sfx::Play("CMNClick.mp3");
     Gen.ClearInstruction(this);
     const int kind = hintKind;
     hintKind = NoHint;
@@ -792,7 +777,7 @@ bool LevelScreen::onTouchBegan(Touch& touch) {
 }
 
 void LevelScreen::pressTopBar(Node* node, int which) {
-    PlayEffect("CMNClick.mp3");
+    sfx::Play("CMNClick.mp3");
     DisableTouch();
     Pulse(node, 0.8f, 1.0f, [this, which] {
         if (which == 0) {
@@ -806,7 +791,7 @@ void LevelScreen::pressTopBar(Node* node, int which) {
 }
 
 void LevelScreen::pressSide(int which) {
-    PlayEffect("CMNClick.mp3");
+    sfx::Play("CMNClick.mp3");
     DisableTouch();
     if (which == DailyReward) PSCENENO = 2;
     if (which == Versus) {
@@ -872,7 +857,7 @@ void LevelScreen::touchTruckPage(const Vec2& point) {
     if (tag != LockedClosed) {
         if (tag == LockedOpen &&
             Hits(lockedOk, lockedPanel->convertToNodeSpace(convertToWorldSpace(point)))) {
-            PlayEffect("CMNClick.mp3");
+            sfx::Play("CMNClick.mp3");
             lockedPanel->setTag(LockedClosing);
             Pulse(lockedOk, 0.8f, 1.0f, [this] { closeLockedPopup(); });
         }
@@ -897,7 +882,7 @@ void LevelScreen::pressTruck(int n) {
     if (truck.front->getOpacity() == 255) {
         touchLock = true;
         Gen.PlayParAny(truck.front, "TruckPlayBtn.plist", Gen.GetCenter(truck.front), false, 2, 0.2f, 0);
-        PlayEffect("PlaySnd2.mp3");
+        sfx::Play("PlaySnd2.mp3");
         CSCENENO = 2;
         TRUCKNO = n;
         press([] { Director::getInstance()->replaceScene(LevelScreen::createScene(), kSceneFade); });
@@ -918,7 +903,7 @@ void LevelScreen::openLockedPopup(int n) {
     }
     lockedDimmer->stopAllActions();
     lockedDimmer->runAction(FadeTo::create(0.2f, 255));
-    lockedPanel->runAction(Sequence::create(CallFunc::create([] { PlayEffect("PopupOpen.mp3"); }),
+    lockedPanel->runAction(Sequence::create(CallFunc::create([] { sfx::Play("PopupOpen.mp3"); }),
                                             EaseBackOut::create(ScaleTo::create(0.5f, 1.2f)),
                                             CallFunc::create([this] { lockedPanel->setTag(LockedOpen); })));
 }
@@ -926,13 +911,13 @@ void LevelScreen::openLockedPopup(int n) {
 void LevelScreen::closeLockedPopup() {
     lockedDimmer->stopAllActions();
     lockedDimmer->runAction(Sequence::create(DelayTime::create(0.3f), FadeTo::create(0.2f, 0)));
-    lockedPanel->runAction(Sequence::create(CallFunc::create([] { PlayEffect("PopupClose.mp3"); }),
+    lockedPanel->runAction(Sequence::create(CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
                                             EaseBackIn::create(ScaleTo::create(0.5f, 0.0f)),
                                             CallFunc::create([this] { lockedPanel->setTag(LockedClosed); })));
 }
 
 void LevelScreen::pressVideoIcon() {
-    PlayEffect("CMNClick.mp3");
+    sfx::Play("CMNClick.mp3");
     videoIcon->setOpacity(254);
     videoIcon->runAction(Sequence::create(ScaleTo::create(0.2f, 0.6f),
                                           EaseElasticOut::create(ScaleTo::create(0.4f, 0.8f), 0.3f)));
@@ -944,7 +929,7 @@ void LevelScreen::onButtonClicked(Button* sender, TouchEventType type) {
     if (type != TouchEventType::Ended || sender == nullptr) return;
     DisableTouch();
     LEVEL = sender->getTag();
-    PlayEffect("PlaySnd2.mp3");
+    sfx::Play("PlaySnd2.mp3");
     const bool completed = sender->getOpacity() == 254;
     if (!completed) Gen.PlayParAny(sender, "LevelBtnPart.plist", Gen.GetCenter(sender), false, 10, 0.2f, 0);
     Pulse(sender, 0.75f, 0.95f, [this, completed] {
@@ -1116,7 +1101,7 @@ void LevelScreen::payFreeDiamonds() {
     dimmer->stopAllActions();
     dimmer->runAction(Sequence::create(DelayTime::create(0.2f), FadeTo::create(0.1f, 0)));
     popup->runAction(Sequence::create(
-        CallFunc::create([] { PlayEffect("PopupClose.mp3"); }),
+        CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
         EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this, popup] {
             popup->setTag(PopupTagState::Closed);
             popupLayer->popupType = PopupType::None;
@@ -1129,7 +1114,7 @@ void LevelScreen::payFreeDiamonds() {
             for (int i = 0; i < 3; ++i) {
                 background->runAction(Sequence::create(
                     DelayTime::create(0.08f * static_cast<float>(i)), CallFunc::create([this, from, to] {
-                        PlayEffect("diamond_effect_3.mp3");
+                        sfx::Play("diamond_effect_3.mp3");
                         Sprite* diamond = Gen.GetSprite(this, 0.8f, "Cmn_EffectD.png", from, 7);
                         diamond->runAction(Sequence::create(MoveTo::create(0.8f, to), RemoveSelf::create()));
                     })));
@@ -1138,7 +1123,7 @@ void LevelScreen::payFreeDiamonds() {
                 Sequence::create(DelayTime::create(0.8f), CallFunc::create([this] {
                                      diamondsLabel->setString(Format("%d", Storage::GetTotalDiamond()));
                                      touchLock = false;
-                                     PlayEffect("diamond_add.mp3");
+                                     sfx::Play("diamond_add.mp3");
                                  }),
                                  ScaleTo::create(0.2f, 1.05f), ScaleTo::create(0.2f, 1.0f)));
         })));

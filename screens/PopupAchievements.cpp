@@ -14,6 +14,7 @@
 #include "engine/widgets/ScrollView.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 
 using namespace engine;
@@ -239,7 +240,7 @@ void PopupManager::AchiveButtonClicked(engine::Button* sender, TouchEventType ty
     achievementClaimPending[index] = true;
     sender->setEnabled(false);
     achievementsList->setTouchEnabled(false);
-    PlayEffect("BtnClick.mp3");
+    sfx::Play("BtnClick.mp3");
 
     if (HINT_ACHIVE_SHOW && row == achievementHintRow) {
         Store().setBoolForKey(kTutorialDoneKey, true);
@@ -266,7 +267,7 @@ void PopupManager::ClaimAchievement(int row) {
         UpdateAchivement();
         return;
     }
-    PlayEffect("diamond_effect_3.mp3");
+    sfx::Play("diamond_effect_3.mp3");
     // The tier and the diamonds are saved together (one flush); the diamond only animates them.
     Store().setIntegerForKey(AchivementTierKey(row), tier + 1);
     Storage::AddDiamonds(tier + 1);
@@ -276,7 +277,7 @@ void PopupManager::ClaimAchievement(int row) {
     Sprite* diamond = Gen.GetSprite(this, 1.0f, "Cmn_EffectD.png", from, 7);
     diamond->runAction(Sequence::create(
         DelayTime::create(0.1f), MoveTo::create(0.3f, Vec2(622.0f, static_cast<float>(ChangeY) + 730.0f)),
-        CallFunc::create([] { PlayEffect("diamond_add.mp3"); }), RemoveSelf::create()));
+        CallFunc::create([] { sfx::Play("diamond_add.mp3"); }), RemoveSelf::create()));
     nodes.rewardLabel->setString(Format("%d", tier + 2));
     UpdateAchivement();
 }

@@ -13,6 +13,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/ZEPADS.h"
 #include "screens/LoadingScreen.h"
@@ -148,7 +149,7 @@ void PopupManager::ShowLevelFailed(int) {
     failedBar->stopAllActions();
     failedBar->setPercentage(0.0f);
     failedBar->runAction(ProgressTo::create(0.3f, PercentOf(levelProgress, target)));
-    PlayEffect("levelfailed.mp3");
+    sfx::Play("levelfailed.mp3");
 
     Opening opening;
     opening.moveToCentre = false;

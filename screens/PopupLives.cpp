@@ -13,6 +13,7 @@
 #include "engine/services/SettingsStore.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/ZEPADS.h"
 
@@ -156,7 +157,7 @@ void PopupManager::AddEnergyRoute() {
                                    Press(energyPopup, energyClose, PressSound::Close, true, [this] {
                                        // Back to the play popup, which fades the dimmer in again.
                                        energyPopup->runAction(Sequence::create(
-                                           CallFunc::create([] { PlayEffect("PopupClose.mp3"); }),
+                                           CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
                                            EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
                                            DelayTime::create(0.15f),
                                            CallFunc::create([this] { ShowPlayPopup(); })));
@@ -284,7 +285,7 @@ bool PopupManager::ReturnToOrigin() {
 
 void PopupManager::OpenShopFromNotEnough() {
     // The dimmer stays: the popup that sent us opens again under the shop.
-    notEnoughPopup->runAction(Sequence::create(CallFunc::create([] { PlayEffect("PopupClose.mp3"); }),
+    notEnoughPopup->runAction(Sequence::create(CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
                                                EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
                                                CallFunc::create([this] {
                                                    notEnoughPopup->setTag(PopupTagState::Closed);

@@ -13,6 +13,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Sfx.h"
 
 using namespace engine;
 using namespace popup;
@@ -130,7 +131,7 @@ void PopupManager::Open(Sprite* panel, Opening opening) {
         if (after) after();
     });
     auto grow = EaseBackOut::create(ScaleTo::create(0.3f, popupScale));
-    auto sound = CallFunc::create([] { PlayEffect("PopupOpen.mp3"); });
+    auto sound = CallFunc::create([] { sfx::Play("PopupOpen.mp3"); });
     if (!opening.hasMiddleStep) {
         panel->runAction(Sequence::create(sound, grow, opened));
         return;
@@ -151,7 +152,7 @@ void PopupManager::Open(Sprite* panel, Opening opening) {
 
 void PopupManager::Close(Sprite* panel, std::function<void()> endStep, bool fadeDimmer) {
     if (fadeDimmer) FadeDimmerOut();
-    panel->runAction(Sequence::create(CallFunc::create([] { PlayEffect("PopupClose.mp3"); }),
+    panel->runAction(Sequence::create(CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
                                       EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
                                       CallFunc::create(std::move(endStep))));
 }
@@ -170,23 +171,19 @@ void PopupManager::Press(Sprite* panel, Node* button, PressSound sound, bool bus
                          std::function<void()> action) {
     switch (sound) {
     case PressSound::Click:
-        PlayEffect("BtnClick.mp3");
+        sfx::Play("BtnClick.mp3");
         break;
     case PressSound::Close:
-        PlayEffect("ClosePop.mp3");
+        sfx::Play("ClosePop.mp3");
         break;
     case PressSound::Toggle:
-        PlayEffect("SoundBtnEffect.mp3");
+        sfx::Play("SoundBtnEffect.mp3");
         break;
     case PressSound::None:
         break;
     }
     if (busy) panel->setTag(PopupTagState::Busy);
     Pulse(button, std::move(action));
-}
-
-void PopupManager::PlayEffect(const std::string& file) {
-    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
 }
 
 void PopupManager::StartMusic() {

@@ -234,7 +234,6 @@ private:
                std::function<void()> action);
     // Scale to 0.8 over 0.2 s, elastic back to 1 over 0.4 s, then `then`.
     static void Pulse(engine::Node* node, std::function<void()> then);
-    static void PlayEffect(const std::string& file);
     static void StartMusic();
 
     // One tappable thing of a popup, tested in the space of its parent.

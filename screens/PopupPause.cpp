@@ -12,6 +12,7 @@
 #include "engine/services/AudioEngine.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/ZEPADS.h"
 #include "screens/LevelScreen.h"
@@ -41,12 +42,12 @@ void PopupManager::ShowToggleImages(const AudioToggles& toggles) {
 void PopupManager::AddToggleButtons(std::vector<Button>& buttons, const AudioToggles& toggles) {
     // The switches change at once, with no pulse and no change of the popup's tag; neither is saved.
     buttons.push_back({{toggles.soundIcon, toggles.soundBack}, false, {}, [toggles] {
-                           PlayEffect("SoundBtnEffect.mp3");
+                           sfx::Play("SoundBtnEffect.mp3");
                            SOUND = SOUND == 1 ? 0 : 1;
                            ShowToggleImages(toggles);
                        }});
     buttons.push_back({{toggles.musicIcon, toggles.musicBack}, false, {}, [toggles] {
-                           PlayEffect("SoundBtnEffect.mp3");
+                           sfx::Play("SoundBtnEffect.mp3");
                            if (MUSIC == 1) {
                                MUSIC = 0;
                                AudioEngine::getInstance().stopAll();
@@ -151,7 +152,7 @@ void PopupManager::ShowPause() {
 void PopupManager::TapPauseSlot(int index) {
     BoosterSlot& slot = pauseSlots[index];
     const BoosterSlotRule& rule = SlotRule(index);
-    PlayEffect("BtnClick.mp3");
+    sfx::Play("BtnClick.mp3");
     pauseBoosterTapBusy = true;
     const bool unlocked = slot.panel->getTag() == 1;
     if (unlocked && SlotCount(index) == 0) {
@@ -162,7 +163,7 @@ void PopupManager::TapPauseSlot(int index) {
         });
         return;
     }
-    PlayEffect("LockTap.mp3");
+    sfx::Play("LockTap.mp3");
     Pulse(slot.icon, [this] { pauseBoosterTapBusy = false; });
     if (!unlocked) {
         pauseTooltipLabel->setString(rule.lockedText);
@@ -221,7 +222,7 @@ void PopupManager::ConfirmQuit() {
         half->setAnchorPoint(Vec2(0.5f, 0.0f));
         half->runAction(RotateBy::create(0.15f, turns[i]));
     }
-    PlayEffect("lifelose.mp3");
+    sfx::Play("lifelose.mp3");
     Label* minusOne = MakeLabel(quitPopup, "-1", heartAt + Vec2(0, 50), 38, Color3B::white(), 3);
     minusOne->enableOutline(Color4B(0, 0, 0, 200), 3);
     minusOne->runAction(

@@ -14,6 +14,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "kitchens/Truck1.h"
 #include "kitchens/Truck2.h"
@@ -366,7 +367,7 @@ void PopupManager::TapPlaySlot(int index) {
     BoosterSlot& slot = playSlots[index];
     const BoosterSlotRule& rule = SlotRule(index);
     boosterTapBusy = true;
-    PlayEffect("BtnClick.mp3");
+    sfx::Play("BtnClick.mp3");
     const bool unlocked = slot.panel->getTag() == 1;
     if (unlocked && SlotCount(index) == 0) {
         // None owned: the shop's booster tab.
@@ -376,7 +377,7 @@ void PopupManager::TapPlaySlot(int index) {
         });
         return;
     }
-    PlayEffect("LockTap.mp3");
+    sfx::Play("LockTap.mp3");
     if (!unlocked) {
         playTooltipLabel->setString(rule.lockedText);
         ShowTooltip(playTooltip, slot.back->getPosition() + Vec2(0, 60), 0.3f);
