@@ -4,12 +4,12 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/RandomGenerator.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
 #include "foundation/Order.h"
+#include "foundation/Sfx.h"
 
 #include <algorithm>
 
@@ -51,10 +51,6 @@ int PlaceIndex(int place) {
 
 std::string Numbered(const char* base, int lo, int hi) {
     return base + std::to_string(RandomGenerator::getInstance().randomInt(lo, hi));
-}
-
-void PlaySound(const char* file) {
-    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
 }
 
 void SetBarImage(ProgressTimer* bar, const char* image) {
@@ -150,7 +146,7 @@ void Customer::PlayRandom(float) {
 
 void Customer::DoOrder() {
     StopPendingPop();
-    auto pop = Sequence::create(CallFunc::create([] { PlaySound("OrderPopup.mp3"); }),
+    auto pop = Sequence::create(CallFunc::create([] { sfx::Play("OrderPopup.mp3"); }),
                                 EaseBounceOut::create(ScaleTo::create(0.5f, 1.0f)), CallFunc::create([this] {
                                     // A pop still pending when the order was completed (two dishes
                                     // in quick succession) or lost must not reopen it.
@@ -246,7 +242,7 @@ void Customer::SendOrder(int dishId) {
 
 void Customer::RecevieOrder(int dishId) {
     receivedCount += 1;
-    PlaySound("T2_ReceiveFood.mp3");
+    sfx::Play("T2_ReceiveFood.mp3");
 
     const int slot = dishId == orderDishes[0] ? 1 : dishId == orderDishes[1] ? 2 : 0;
     StopCountdown();
@@ -366,7 +362,7 @@ void Customer::Play_MltIdle() {
     if (getParent() != nullptr) getParent()->reorderChild(this, 1);
     AnimationStart();
     patienceBack->setVisible(false);
-    auto pop = Sequence::create(CallFunc::create([] { PlaySound("OrderPopup.mp3"); }),
+    auto pop = Sequence::create(CallFunc::create([] { sfx::Play("OrderPopup.mp3"); }),
                                 EaseBounceOut::create(ScaleTo::create(0.5f, 1.0f)), CallFunc::create([this] {
                                     if (!orderClosed_) isOrdering = true;
                                 }));

@@ -1,9 +1,8 @@
 #include "foundation/Storage.h"
 
-#include <cstdio>
-
 #include "engine/services/SettingsStore.h"
 #include "foundation/GameState.h"
+#include "foundation/Readout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,18 +33,20 @@ void Change(const std::string& key, std::int64_t delta) {
 }
 
 // Keys follow printf patterns ("Upgrade_T%dApp%d").
-template <class... Args> std::string KeyOf(const char* pattern, Args... args) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, args...);
-    return buffer;
-}
+using readout::Format;
 
-std::string TruckKey(int truck) { return KeyOf("TRUCK%dKEY", truck); }
-std::string AppKey(int appliance) { return KeyOf("Upgrade_T%dApp%d", TRUCKNO, appliance); }
-std::string FoodKey(int food) { return KeyOf("Upgrade_T%dFood%d", TRUCKNO, food); }
+std::string TruckKey(int truck) {
+    return Format("TRUCK%dKEY", truck);
+}
+std::string AppKey(int appliance) {
+    return Format("Upgrade_T%dApp%d", TRUCKNO, appliance);
+}
+std::string FoodKey(int food) {
+    return Format("Upgrade_T%dFood%d", TRUCKNO, food);
+}
 std::string AchivementKey(int row) {
-    if (TRUCKNO == 1) return KeyOf("TotalAchivement%d", row);
-    return KeyOf("T%dTotalAchivement%d", TRUCKNO, row);
+    if (TRUCKNO == 1) return Format("TotalAchivement%d", row);
+    return Format("T%dTotalAchivement%d", TRUCKNO, row);
 }
 
 constexpr const char* kLife = "Life";

@@ -14,15 +14,18 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/Readout.h"
+#include "foundation/SceneInput.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "meta/Purchase.h"
 #include "screens/PopupManager.h"
 
 #include <algorithm>
-#include <cstdio>
 
 using namespace engine;
+using readout::Format;
 
 namespace {
 
@@ -35,28 +38,8 @@ constexpr int kPauseCode = 1000;
 constexpr const char* kResumePollKey = "CheckForResume";
 constexpr const char* kTimerKey = "Timer";
 
-std::string Format(const char* pattern, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
-std::string Format(const char* pattern, int a, int b) {
-    char text[48];
-    std::snprintf(text, sizeof text, pattern, a, b);
-    return text;
-}
-
 bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-// HUD percent of the target: floating point and never outside 0..100.
-float PercentOfTarget(int progress, int target) {
-    if (target <= 0) return 0.0f;
-    const double percent = 100.0 / static_cast<double>(target) * static_cast<double>(progress);
-    if (!(percent > 0.0)) return 0.0f;
-    return percent >= 100.0 ? 100.0f : static_cast<float>(percent);
 }
 
 std::vector<KitchenTraits> MakeTraits() {
@@ -132,13 +115,8 @@ KitchenBase::~KitchenBase() = default;
 // ---- Build --------------------------------------------------------------------------------------------
 
 bool KitchenBase::init() {
-    auto touch = EventListenerTouchOneByOne::create();
-    touch->setSwallowTouches(true);
-    touch->onTouchBegan = [this](Touch& t) { return OnTouchBegan(t); };
-    Director::getInstance()->getEventDispatcher()->addListener(touch, this);
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [](int) {}; // the back key does nothing in a kitchen
-    Director::getInstance()->getEventDispatcher()->addListener(keys, this);
+    // The back key does nothing in a kitchen.
+    InstallSceneInput(this, [this](Touch& t) { return OnTouchBegan(t); }, {});
 
     level = LEVEL;
     levelTarget = LevelManager::GetLevelTarget(LEVEL);
@@ -796,7 +774,7 @@ void KitchenBase::UpdateProgressHud() {
     const int progress = Progress();
     progressLabel->setString(Format("%d/%d", progress, levelTarget));
     progressBar->stopAllActions();
-    progressBar->runAction(ProgressTo::create(0.3f, PercentOfTarget(progress, levelTarget)));
+    progressBar->runAction(ProgressTo::create(0.3f, readout::PercentOf(progress, levelTarget)));
 }
 
 void KitchenBase::ReceiveEffect(int serial, int unused) {
@@ -1043,11 +1021,11 @@ void KitchenBase::ShowBriefly(Node* node, float seconds) {
 }
 
 void KitchenBase::PlaySound(const std::string& file) {
-    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
+    sfx::Play(file);
 }
 
 int KitchenBase::PlaySoundHandle(const std::string& file, bool loop) {
-    return AudioEngine::getInstance().play(file, loop, static_cast<float>(SOUND));
+    return sfx::Play(file, loop);
 }
 
 void KitchenBase::StopSound(int handle) {

@@ -2,27 +2,12 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Node.h"
-#include "engine/services/AudioEngine.h"
-#include "foundation/GameState.h"
-
-#include <cstdio>
+#include "foundation/Sfx.h"
 
 namespace meta {
 
-std::string Format(const char* pattern, int value) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, value);
-    return text;
-}
-
-std::string Format(const char* pattern, int first, int second) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, first, second);
-    return text;
-}
-
 void PlayEffect(const std::string& file) {
-    engine::AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
+    sfx::Play(file);
 }
 
 bool Hits(const engine::Node* node, const engine::Vec2& worldPoint) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Types.h"
+#include "foundation/Readout.h"
 
 #include <functional>
 #include <string>
@@ -18,8 +19,7 @@ inline constexpr const char* kFont = "fonts/POETSENONE-REGULAR.ttf";
 inline constexpr engine::Color3B kTextBrown{177, 93, 59};
 
 // printf-style text of one or two integers.
-std::string Format(const char* pattern, int value);
-std::string Format(const char* pattern, int first, int second);
+using readout::Format;
 
 // A sound effect at volume SOUND.
 void PlayEffect(const std::string& file);

@@ -11,6 +11,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
 #include "foundation/Storage.h"
 #include "meta/MetaCommon.h"
 #include "meta/UpgradeTables.h"
@@ -29,7 +30,6 @@ using upgrade::kFoodTab;
 
 namespace {
 
-constexpr int kBackKey = 6;
 constexpr int kLive = 255;
 constexpr int kCurrentTab = 254;
 constexpr int kDimmed = 200;
@@ -40,6 +40,15 @@ constexpr const char* kCheckPopClose = "CheckPopClose";
 
 std::string TabImage(int tab, bool current) {
     return Format(current ? "Up_type%ds.png" : "Up_type%d.png", tab);
+}
+
+std::string ItemImage(int truck, int tab, int item) {
+    return Format(tab == kApplianceTab ? "Up_T%dA%d.png" : "Up_T%dF%d.png", truck, item);
+}
+
+// The popup's stars: the bought level (0..3, a saved level above the table as 3), or 3 when full.
+std::string StarsImage(int level, bool full) {
+    return Format("Up_PopStar%d.png", full ? 3 : std::clamp(level, 0, 3));
 }
 
 Label* EffectLabel(Node* parent, Vec2 pos, Color3B colour, Color4B outline) {
@@ -103,7 +112,7 @@ bool Upgrade::init() {
     BuildPopup();
 
     for (int tab : {kApplianceTab, kFoodTab}) {
-        const int count = tab == kApplianceTab ? appCount : foodCount;
+        const int count = CountOf(tab);
         for (int item = 1; item <= count; ++item) {
             const upgrade::Item* def = upgrade::FindItem(truck, tab, item);
             if (LEVEL > def->unlockLevel) NodesOf(tab, item)->sprite->setTag(1);
@@ -128,26 +137,16 @@ bool Upgrade::init() {
 }
 
 void Upgrade::InstallInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](int key) { OnKeyReleased(key); };
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return OnTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(
+        this, [this](Touch& touch) { return OnTouchBegan(touch); }, [this](int key) { OnKeyReleased(key); });
 }
 
 void Upgrade::BuildItems(int tab) {
-    const int count = tab == kApplianceTab ? appCount : foodCount;
-    const char* image = tab == kApplianceTab ? "Up_T%dA%d.png" : "Up_T%dF%d.png";
+    const int count = CountOf(tab);
     for (int item = 1; item <= count; ++item) {
         const upgrade::Item* def = upgrade::FindItem(truck, tab, item);
         ItemNodes& n = *NodesOf(tab, item);
-        n.sprite = Gen.GetSprite(this, 1.0f, Format(image, truck, item),
+        n.sprite = Gen.GetSprite(this, 1.0f, ItemImage(truck, tab, item),
                                  tab == kApplianceTab ? def->grid : ParkPosition);
         n.sprite->setTag(0);
         const float centreX = Gen.GetCenter(n.sprite).x;
@@ -192,7 +191,7 @@ void Upgrade::BuildPopup() {
     effects.speedTo = EffectLabel(effects.speed, Vec2(180.0f, 36.0f), kCream, kBrownOutline);
     effects.speedArrow = Gen.GetSprite(effects.speed, 1.0f, "Up_PopArrow.png", Vec2(110.0f, 39.0f), 1);
 
-    itemImage = Gen.GetSprite(upgradePopup, 0.8f, Format("Up_T%dA%d.png", truck > 0 ? truck : 1, 1),
+    itemImage = Gen.GetSprite(upgradePopup, 0.8f, ItemImage(truck > 0 ? truck : 1, kApplianceTab, 1),
                               Vec2(115.0f, 345.0f), 2);
     starsSprite =
         Gen.GetSprite(itemImage, 1.0f, "Up_PopStar0.png", Vec2(Gen.GetCenter(itemImage).x, 10.0f), 1);
@@ -255,6 +254,10 @@ Sprite* Upgrade::RecommendBadge(int tab, int item) const {
     return n ? n->badge : nullptr;
 }
 
+int Upgrade::CountOf(int tab) const {
+    return tab == kApplianceTab ? appCount : tab == kFoodTab ? foodCount : 0;
+}
+
 int Upgrade::LevelOf(int tab, int item) const {
     return tab == kApplianceTab ? Storage::GetUpgradeAppValue(item) : Storage::GetUpgradeFoodValue(item);
 }
@@ -307,11 +310,9 @@ void Upgrade::ShowGridState(int tab, int item) {
 
 void Upgrade::Show_Items(int tab) {
     for (int t : {kApplianceTab, kFoodTab}) {
-        const int count = t == kApplianceTab ? appCount : foodCount;
-        for (int item = 1; item <= count; ++item) NodesOf(t, item)->sprite->setPosition(ParkPosition);
+        for (int item = 1; item <= CountOf(t); ++item) NodesOf(t, item)->sprite->setPosition(ParkPosition);
     }
-    const int count = tab == kApplianceTab ? appCount : tab == kFoodTab ? foodCount : 0;
-    for (int item = 1; item <= count; ++item)
+    for (int item = 1; item <= CountOf(tab); ++item)
         NodesOf(tab, item)->sprite->setPosition(upgrade::FindItem(truck, tab, item)->grid);
 }
 
@@ -409,7 +410,7 @@ void Upgrade::SwitchTab(int tab) {
 bool Upgrade::TouchItems(const Vec2& world) {
     if (upgradeDim->getTag() != 0) return false;
     for (int tab : {kApplianceTab, kFoodTab}) {
-        const int count = tab == kApplianceTab ? appCount : foodCount;
+        const int count = CountOf(tab);
         for (int item = 1; item <= count; ++item) {
             if (!Hits(NodesOf(tab, item)->sprite, world)) continue;
             if (InTutorial()) {
@@ -452,7 +453,7 @@ void Upgrade::TouchClose(const Vec2& world) {
 }
 
 void Upgrade::OnKeyReleased(int key) {
-    if (key != kBackKey || touchLock || upgradePopupOpen || InTutorial()) return;
+    if (key != KeyCode::Back || touchLock || upgradePopupOpen || InTutorial()) return;
     touchLock = true;
     meta::After(actionRunner, 0.2f, [] { Director::getInstance()->popScene(); });
 }
@@ -478,7 +479,7 @@ void Upgrade::ShowUpgradePopup() {
     upgradePopupOpen = true;
     const int tab = selectedTab;
     const int item = selectedItem;
-    itemImage->setTexture(Format(tab == kApplianceTab ? "Up_T%dA%d.png" : "Up_T%dF%d.png", truck, item));
+    itemImage->setTexture(ItemImage(truck, tab, item));
     itemNameLabel->setString(GetName(item));
     starsSprite->setPosition(Vec2(Gen.GetCenter(itemImage).x, 10.0f));
 
@@ -491,7 +492,7 @@ void Upgrade::ShowUpgradePopup() {
 
     FillEffects(level, full);
 
-    starsSprite->setTexture(Format("Up_PopStar%d.png", full ? 3 : std::clamp(level, 0, 3)));
+    starsSprite->setTexture(StarsImage(level, full));
     costPanel->setVisible(true);
     if (full) {
         upgradeButton->setOpacity(kDimmed);
@@ -612,7 +613,7 @@ void Upgrade::BuySelected() {
     const bool full = upgrade::IsFull(truck, tab, item, level);
 
     ShowGridState(tab, item);
-    starsSprite->setTexture(Format("Up_PopStar%d.png", full ? 3 : std::clamp(level, 0, 3)));
+    starsSprite->setTexture(StarsImage(level, full));
 
     upgradeDim->stopAllActions();
     upgradeDim->runAction(Sequence::create(DelayTime::create(0.7f), FadeTo::create(0.2f, 0)));
@@ -624,9 +625,7 @@ void Upgrade::BuySelected() {
                              Gen.PlayParAny(this, "UpgradePar.plist", grid, false, 10, 0.3f, 0);
                          }),
                          DelayTime::create(0.2f), CallFunc::create([this] {
-                             upgradePopup->setTag(0);
-                             popupClose->setScale(0.0f);
-                             upgradePopupOpen = false;
+                             PopupClosed();
                              if (InTutorial()) meta::After(actionRunner, 0.1f, [this] { ShowIndication(3); });
                          })));
 }
@@ -636,11 +635,13 @@ void Upgrade::ClosePopup() {
     upgradeDim->runAction(Sequence::create(DelayTime::create(0.2f), FadeTo::create(0.1f, 0)));
     upgradePopup->runAction(Sequence::create(CallFunc::create([] { PlayEffect("PopupClose.mp3"); }),
                                              EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
-                                             CallFunc::create([this] {
-                                                 upgradePopup->setTag(0);
-                                                 popupClose->setScale(0.0f);
-                                                 upgradePopupOpen = false;
-                                             })));
+                                             CallFunc::create([this] { PopupClosed(); })));
+}
+
+void Upgrade::PopupClosed() {
+    upgradePopup->setTag(0);
+    popupClose->setScale(0.0f);
+    upgradePopupOpen = false;
 }
 
 void Upgrade::CheckPopClose(float) {

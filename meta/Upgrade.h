@@ -106,6 +106,7 @@ private:
     void ShowGridState(int tab, int item);
     ItemNodes* NodesOf(int tab, int item);
     const ItemNodes* NodesOf(int tab, int item) const;
+    int CountOf(int tab) const; // the tab's items (0 for no tab)
     int LevelOf(int tab, int item) const;
     int PriceOf(int tab, int item) const;
     void FillEffects(int level, bool full);
@@ -120,6 +121,7 @@ private:
     void TapItem(int tab, int item);
     void BuySelected();
     void ClosePopup();
+    void PopupClosed();
     bool InTutorial() const;
 
     engine::Sprite* actionRunner = nullptr;

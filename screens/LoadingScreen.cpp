@@ -2,7 +2,6 @@
 
 #include "engine/core/Action.h"
 #include "engine/core/Director.h"
-#include "engine/core/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
@@ -10,6 +9,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
 #include "screens/LevelScreen.h"
@@ -57,20 +57,8 @@ bool LoadingScreen::init() {
 }
 
 void LoadingScreen::installInput() {
-    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
-
-    // The back key does nothing here.
-    auto keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [](int) {};
-    events->addListener(keys, this);
-
-    // Every touch is claimed and swallowed; nothing reacts to it.
-    auto touches = engine::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](engine::Touch&) { return true; };
-    touches->onTouchMoved = [](engine::Touch&) {};
-    touches->onTouchEnded = [](engine::Touch&) {};
-    events->addListener(touches, this);
+    // Every touch is claimed and swallowed and nothing reacts to it; the back key does nothing here.
+    InstallSceneInput(this, {}, {});
 }
 
 void LoadingScreen::buildNodes() {

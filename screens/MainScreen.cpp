@@ -6,12 +6,13 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
 #include "engine/services/Platform.h"
 #include "engine/services/RandomGenerator.h"
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneInput.h"
+#include "foundation/Sfx.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
 #include "meta/Multiplayer.h"
@@ -27,10 +28,6 @@ constexpr const char* kCheckPopClose = "MainScreen::CheckPopClose";
 constexpr float kSceneFade = 0.5f;
 constexpr uint8_t kLive = 255;
 constexpr uint8_t kNotLive = 254;
-
-void PlayEffect(const char* file) {
-    AudioEngine::getInstance().play(file, false, static_cast<float>(SOUND));
-}
 
 // The menu's press pulse: down to `low` in 0.2 s, elastic back to `high` in 0.4 s.
 FiniteTimeActionPtr Pulse(float low, float high) {
@@ -84,21 +81,12 @@ bool MainScreen::init() {
 }
 
 void MainScreen::installInput() {
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-
     // The back key ends the application, whatever the menu is doing.
-    auto keys = EventListenerKeyboard::create();
-    keys->onKeyReleased = [](int key) {
-        if (key == KeyCode::Back) Director::getInstance()->end();
-    };
-    events->addListener(keys, this);
-
-    auto touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
-    touches->onTouchMoved = [](Touch&) {};
-    touches->onTouchEnded = [](Touch&) {};
-    events->addListener(touches, this);
+    InstallSceneInput(
+        this, [this](Touch& touch) { return onTouchBegan(touch); },
+        [](int key) {
+            if (key == KeyCode::Back) Director::getInstance()->end();
+        });
 }
 
 void MainScreen::buildScenery() {
@@ -223,7 +211,7 @@ void MainScreen::pressPlay() {
     SkeletonNode* play = mainMenuButton[Play];
     play->setOpacity(kNotLive);
     touchLock = true;
-    PlayEffect("PlaySnd2.mp3");
+    sfx::Play("PlaySnd2.mp3");
     Gen.PlayParAny(this, "MSPlayBtn.plist", tapSprite[Play]->getPosition(), false, 1, 0.2f, 0);
     play->runAction(Sequence::create(Pulse(0.6f, 0.8f), CallFunc::create([] {
                                          Director::getInstance()->replaceScene(LevelScreen::createScene(),
@@ -234,7 +222,7 @@ void MainScreen::pressPlay() {
 void MainScreen::pressMoreGames() {
     SkeletonNode* more = mainMenuButton[MoreGames];
     more->setOpacity(kNotLive);
-    PlayEffect("CMNClick.mp3");
+    sfx::Play("CMNClick.mp3");
     ZEPADS::ShowMoreGames();
     more->runAction(Sequence::create(Pulse(0.6f, 0.8f), FadeIn::create(0.0f)));
 }
@@ -242,7 +230,7 @@ void MainScreen::pressMoreGames() {
 void MainScreen::pressVersus() {
     SkeletonNode* versus = mainMenuButton[Versus];
     versus->setOpacity(kNotLive);
-    PlayEffect("CMNClick.mp3");
+    sfx::Play("CMNClick.mp3");
     touchLock = true;
     MULT_CUSTOMER_NO = 0;
     MULT_DISH_NO = 0;
@@ -255,14 +243,14 @@ void MainScreen::pressVersus() {
 
 void MainScreen::pressSettings() {
     touchLock = true;
-    PlayEffect("CMNClick.mp3");
+    sfx::Play("CMNClick.mp3");
     settingsButton->runAction(Pulse(0.6f, 0.8f));
     popupLayer->ShowSettingPopup();
     schedule([this](float dt) { CheckPopClose(dt); }, 0.0f, kCheckPopClose);
 }
 
 void MainScreen::pressVideoIcon() {
-    PlayEffect("CMNClick.mp3");
+    sfx::Play("CMNClick.mp3");
     videoIcon->setOpacity(kNotLive);
     videoIcon->runAction(Sequence::create(
         Pulse(0.6f, 0.8f), CallFunc::create([] { Platform::getInstance().openURL(Links::VideoChannel); }),

@@ -38,34 +38,33 @@ void View::setDesignResolutionSize(float width, float height, ResolutionPolicy p
     policy_ = policy;
 }
 
-float View::getScaleX() const {
-    if (designSize_.width <= 0.0f) return 1.0f;
-    const float sx = frameSize_.width / designSize_.width;
-    const float sy = frameSize_.height / designSize_.height;
-    switch (policy_) {
+namespace {
+// One axis's scale under the policy, from the frame-to-design ratios of both axes: ExactFit
+// stretches each axis on its own, NoBorder fills the frame (the larger ratio), ShowAll fits in it
+// (the smaller).
+float PolicyScale(ResolutionPolicy policy, float own, float sx, float sy) {
+    switch (policy) {
     case ResolutionPolicy::ExactFit:
-        return sx;
+        return own;
     case ResolutionPolicy::NoBorder:
         return std::max(sx, sy);
     case ResolutionPolicy::ShowAll:
         return std::min(sx, sy);
     }
-    return sx;
+    return own;
+}
+} // namespace
+
+float View::getScaleX() const {
+    if (designSize_.width <= 0.0f) return 1.0f;
+    const float sx = frameSize_.width / designSize_.width;
+    return PolicyScale(policy_, sx, sx, frameSize_.height / designSize_.height);
 }
 
 float View::getScaleY() const {
     if (designSize_.height <= 0.0f) return 1.0f;
-    const float sx = frameSize_.width / designSize_.width;
     const float sy = frameSize_.height / designSize_.height;
-    switch (policy_) {
-    case ResolutionPolicy::ExactFit:
-        return sy;
-    case ResolutionPolicy::NoBorder:
-        return std::max(sx, sy);
-    case ResolutionPolicy::ShowAll:
-        return std::min(sx, sy);
-    }
-    return sy;
+    return PolicyScale(policy_, sy, frameSize_.width / designSize_.width, sy);
 }
 
 Size View::getVisibleSize() const {

@@ -1,16 +1,13 @@
 #include "engine/services/AudioEngine.h"
 
+#include "engine/services/ServiceInstance.h"
+
 #include <cmath>
 #include <memory>
 
 namespace engine {
 
 namespace {
-
-std::unique_ptr<AudioEngine>& instanceSlot() {
-    static std::unique_ptr<AudioEngine> slot;
-    return slot;
-}
 
 float clampVolume(float v) {
     if (std::isnan(v) || v < 0) return 0;
@@ -20,13 +17,11 @@ float clampVolume(float v) {
 } // namespace
 
 AudioEngine& AudioEngine::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new AudioEngine());
-    return *slot;
+    return ServiceInstance<AudioEngine>::get([] { return new AudioEngine(); });
 }
 
 void AudioEngine::resetInstance() {
-    instanceSlot().reset(new AudioEngine());
+    ServiceInstance<AudioEngine>::reset([] { return new AudioEngine(); });
 }
 
 void AudioEngine::record(AudioOp op, int id, std::string file, bool loop, float volume) {

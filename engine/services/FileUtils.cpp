@@ -3,10 +3,10 @@
 #include "engine/services/FileIo.h"
 #include "engine/services/Log.h"
 #include "engine/services/PropertyList.h"
+#include "engine/services/ServiceInstance.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #ifndef GALLEY_SOURCE_DIR
@@ -18,11 +18,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::unique_ptr<FileUtils>& instanceSlot() {
-    static std::unique_ptr<FileUtils> slot;
-    return slot;
-}
 
 bool isRegularFile(const fs::path& p) {
     std::error_code ec;
@@ -48,13 +43,11 @@ bool isConfinedRelativePath(const std::string& rel) {
 FileUtils::FileUtils() : dataFolder_(defaultDataFolder()), writablePath_(defaultWritablePath()) {}
 
 FileUtils& FileUtils::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new FileUtils());
-    return *slot;
+    return ServiceInstance<FileUtils>::get([] { return new FileUtils(); });
 }
 
 void FileUtils::resetInstance() {
-    instanceSlot().reset(new FileUtils());
+    ServiceInstance<FileUtils>::reset([] { return new FileUtils(); });
 }
 
 std::string FileUtils::defaultDataFolder() {

@@ -1,28 +1,18 @@
 #include "engine/services/JavaBridge.h"
 
 #include "engine/services/Log.h"
+#include "engine/services/ServiceInstance.h"
 
 #include <memory>
 
 namespace engine {
 
-namespace {
-
-std::unique_ptr<JavaBridge>& instanceSlot() {
-    static std::unique_ptr<JavaBridge> slot;
-    return slot;
-}
-
-} // namespace
-
 JavaBridge& JavaBridge::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new JavaBridge());
-    return *slot;
+    return ServiceInstance<JavaBridge>::get([] { return new JavaBridge(); });
 }
 
 void JavaBridge::resetInstance() {
-    instanceSlot().reset(new JavaBridge());
+    ServiceInstance<JavaBridge>::reset([] { return new JavaBridge(); });
 }
 
 void JavaBridge::registerStaticMethod(const std::string& classPath, const std::string& method,

@@ -1,28 +1,16 @@
 #include "engine/services/Platform.h"
 
 #include "engine/services/Log.h"
-
-#include <memory>
+#include "engine/services/ServiceInstance.h"
 
 namespace engine {
 
-namespace {
-
-std::unique_ptr<Platform>& instanceSlot() {
-    static std::unique_ptr<Platform> slot;
-    return slot;
-}
-
-} // namespace
-
 Platform& Platform::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new Platform());
-    return *slot;
+    return ServiceInstance<Platform>::get([] { return new Platform(); });
 }
 
 void Platform::resetInstance() {
-    instanceSlot().reset(new Platform());
+    ServiceInstance<Platform>::reset([] { return new Platform(); });
 }
 
 bool Platform::openURL(const std::string& url) {

@@ -1,30 +1,19 @@
 #include "engine/services/RandomGenerator.h"
 
 #include "engine/services/Log.h"
+#include "engine/services/ServiceInstance.h"
 
 #include <cmath>
-#include <memory>
 #include <string>
 
 namespace engine {
 
-namespace {
-
-std::unique_ptr<RandomGenerator>& instanceSlot() {
-    static std::unique_ptr<RandomGenerator> slot;
-    return slot;
-}
-
-} // namespace
-
 RandomGenerator& RandomGenerator::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new RandomGenerator());
-    return *slot;
+    return ServiceInstance<RandomGenerator>::get([] { return new RandomGenerator(); });
 }
 
 void RandomGenerator::resetInstance() {
-    instanceSlot().reset(new RandomGenerator());
+    ServiceInstance<RandomGenerator>::reset([] { return new RandomGenerator(); });
 }
 
 void RandomGenerator::seed(std::uint32_t value) {

@@ -3,6 +3,7 @@
 #include "engine/services/FileIo.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/Log.h"
+#include "engine/services/ServiceInstance.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,11 +23,6 @@ namespace {
 
 constexpr const char* kTag = "settings";
 
-std::unique_ptr<SettingsStore>& instanceSlot() {
-    static std::unique_ptr<SettingsStore> slot;
-    return slot;
-}
-
 bool exists(const std::string& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
@@ -35,17 +31,17 @@ bool exists(const std::string& path) {
 } // namespace
 
 SettingsStore& SettingsStore::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) {
-        slot.reset(new SettingsStore());
-        slot->folder_ = FileUtils::defaultWritablePath();
-        if (slot->folder_.empty()) Log::warning(kTag, "no home folder: progress is kept in memory only");
-    }
-    return *slot;
+    return ServiceInstance<SettingsStore>::get([] {
+        auto* store = new SettingsStore();
+        store->folder_ = FileUtils::defaultWritablePath();
+        if (store->folder_.empty()) Log::warning(kTag, "no home folder: progress is kept in memory only");
+        return store;
+    });
 }
 
+// A fresh store has no save folder until one is set.
 void SettingsStore::resetInstance() {
-    instanceSlot().reset(new SettingsStore());
+    ServiceInstance<SettingsStore>::reset([] { return new SettingsStore(); });
 }
 
 void SettingsStore::setSaveFolder(std::string folder) {

@@ -1,19 +1,15 @@
 #include "engine/services/WallClock.h"
 
+#include "engine/services/ServiceInstance.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 
 namespace engine {
 
 namespace {
-
-std::unique_ptr<WallClock>& instanceSlot() {
-    static std::unique_ptr<WallClock> slot;
-    return slot;
-}
 
 LocalTime fromTm(const std::tm& tm) {
     LocalTime t;
@@ -37,13 +33,11 @@ double systemNow() {
 } // namespace
 
 WallClock& WallClock::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot) slot.reset(new WallClock());
-    return *slot;
+    return ServiceInstance<WallClock>::get([] { return new WallClock(); });
 }
 
 void WallClock::resetInstance() {
-    instanceSlot().reset(new WallClock());
+    ServiceInstance<WallClock>::reset([] { return new WallClock(); });
 }
 
 double WallClock::nowExact() const {

@@ -1,7 +1,6 @@
 #include "engine/widgets/Button.h"
 
 #include "engine/assets/AssetCatalogue.h"
-#include "engine/core/Director.h"
 #include "engine/widgets/ScrollView.h"
 
 namespace engine {
@@ -27,23 +26,8 @@ bool Button::init() {
 bool Button::init(const std::string& normalImage, const std::string& pressedImage,
                   const std::string& disabledImage) {
     loadTextures(normalImage, pressedImage, disabledImage);
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
-    listener_->onTouchMoved = [this](Touch& touch) { onTouchMoved(touch); };
-    listener_->onTouchEnded = [this](Touch& touch) { onTouchEnded(touch); };
-    listener_->onTouchCancelled = [this](Touch& touch) { onTouchCancelled(touch); };
-    registerListener();
+    createTouchListener();
     return true;
-}
-
-void Button::registerListener() {
-    if (listener_ && !listener_->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addListener(listener_, this);
-}
-
-void Button::onEnter() {
-    registerListener();
 }
 
 void Button::loadTextures(const std::string& normalImage, const std::string& pressedImage,

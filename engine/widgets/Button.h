@@ -40,7 +40,6 @@ public:
     bool init() override;
     bool init(const std::string& normalImage, const std::string& pressedImage,
               const std::string& disabledImage);
-    void onEnter() override;
 
     void loadTextures(const std::string& normalImage, const std::string& pressedImage,
                       const std::string& disabledImage);
@@ -65,17 +64,14 @@ public:
     // A touch claimed by the button is in progress.
     bool isPressed() const { return pressed_; }
 
-    const std::shared_ptr<EventListenerTouchOneByOne>& getTouchListener() const { return listener_; }
-
 private:
-    bool onTouchBegan(Touch& touch);
-    void onTouchMoved(Touch& touch);
-    void onTouchEnded(Touch& touch);
-    void onTouchCancelled(Touch& touch);
+    bool onTouchBegan(Touch& touch) override;
+    void onTouchMoved(Touch& touch) override;
+    void onTouchEnded(Touch& touch) override;
+    void onTouchCancelled(Touch& touch) override;
     void setHighlighted(bool inside);
     void release();
     void notify(TouchEventType type);
-    void registerListener();
     ScrollView* enclosingView() const;
 
     std::string normalImage_;
@@ -84,7 +80,6 @@ private:
     bool zoomOnPress_ = false;
     float zoomScale_ = 0.1f;
     TouchCallback callback_;
-    std::shared_ptr<EventListenerTouchOneByOne> listener_;
 
     bool pressed_ = false;
     bool inside_ = false;

@@ -18,24 +18,13 @@ ScrollView::ScrollView() {
 bool ScrollView::init() {
     inner_ = Layout::create();
     Node::addChild(inner_);
-    listener_ = EventListenerTouchOneByOne::create();
-    listener_->setSwallowTouches(true);
-    listener_->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
-    listener_->onTouchMoved = [this](Touch& touch) { onTouchMoved(touch); };
-    listener_->onTouchEnded = [this](Touch& touch) { onTouchEnded(touch); };
-    listener_->onTouchCancelled = [this](Touch& touch) { onTouchCancelled(touch); };
-    registerListener();
+    createTouchListener();
     scheduleUpdate();
     return true;
 }
 
-void ScrollView::registerListener() {
-    if (listener_ && !listener_->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addListener(listener_, this);
-}
-
 void ScrollView::onEnter() {
-    registerListener();
+    Widget::onEnter();
     if (!isUpdateScheduled()) scheduleUpdate();
 }
 

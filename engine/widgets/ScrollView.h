@@ -78,8 +78,6 @@ public:
     void interceptTouchEnded(const Touch& touch);
     void interceptTouchCancelled(const Touch& touch);
 
-    const std::shared_ptr<EventListenerTouchOneByOne>& getTouchListener() const { return listener_; }
-
 protected:
     // Range of the inner container's position.
     Vec2 minPosition() const;
@@ -91,21 +89,19 @@ protected:
     void stopAutoScroll() { autoScrolling_ = false; }
 
 private:
-    bool onTouchBegan(Touch& touch);
-    void onTouchMoved(Touch& touch);
-    void onTouchEnded(Touch& touch);
-    void onTouchCancelled(Touch& touch);
+    bool onTouchBegan(Touch& touch) override;
+    void onTouchMoved(Touch& touch) override;
+    void onTouchEnded(Touch& touch) override;
+    void onTouchCancelled(Touch& touch) override;
     void beginDrag(const Touch& touch);
     void followDrag(const Touch& touch);
     void endDrag(const Touch& touch);
     Vec2 alongDirection(const Vec2& delta) const;
-    void registerListener();
 
     Layout* inner_ = nullptr;
     Direction direction_ = Direction::Vertical;
     bool bounce_ = false;
     bool scrollBar_ = true;
-    std::shared_ptr<EventListenerTouchOneByOne> listener_;
 
     // Drag in progress.
     bool tracking_ = false;

@@ -1,5 +1,6 @@
 #include "engine/widgets/Widget.h"
 
+#include "engine/core/Director.h"
 #include "engine/widgets/ScrollView.h"
 
 namespace engine {
@@ -31,6 +32,25 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
             view != nullptr && !view->viewContains(worldPoint))
             return false;
     return true;
+}
+
+void Widget::createTouchListener() {
+    listener_ = EventListenerTouchOneByOne::create();
+    listener_->setSwallowTouches(true);
+    listener_->onTouchBegan = [this](Touch& touch) { return onTouchBegan(touch); };
+    listener_->onTouchMoved = [this](Touch& touch) { onTouchMoved(touch); };
+    listener_->onTouchEnded = [this](Touch& touch) { onTouchEnded(touch); };
+    listener_->onTouchCancelled = [this](Touch& touch) { onTouchCancelled(touch); };
+    bindTouchListener();
+}
+
+void Widget::onEnter() {
+    bindTouchListener();
+}
+
+void Widget::bindTouchListener() {
+    if (listener_ && !listener_->isRegistered())
+        Director::getInstance()->getEventDispatcher()->addListener(listener_, this);
 }
 
 Layout* Layout::create() {

@@ -34,12 +34,31 @@ public:
     bool isAncestorsVisible() const;
     bool isAncestorsEnabled() const;
 
+    // Binds the touch listener again (cleanup unbinds a node's listeners).
+    void onEnter() override;
+
+    // The widget's own touch listener (null for widgets that take no touches).
+    const std::shared_ptr<EventListenerTouchOneByOne>& getTouchListener() const { return listener_; }
+
 protected:
     // Content rectangle in the widget's own space used by hitTest.
     virtual Rect hitRect() const { return Rect(Vec2(), getContentSize()); }
 
+    // Gives the widget a swallowing touch listener that sends every phase to the handlers below,
+    // and binds it. Call from init.
+    void createTouchListener();
+    virtual bool onTouchBegan(Touch&) { return false; }
+    virtual void onTouchMoved(Touch&) {}
+    virtual void onTouchEnded(Touch&) {}
+    virtual void onTouchCancelled(Touch&) {}
+
     bool enabled_ = true;
     bool touchEnabled_ = false;
+
+private:
+    void bindTouchListener();
+
+    std::shared_ptr<EventListenerTouchOneByOne> listener_;
 };
 
 // A plain container with a content size.
