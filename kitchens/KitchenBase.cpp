@@ -671,10 +671,10 @@ bool KitchenBase::CanTouch(int code) {
     if (!IS_HINT) return true;
     if (code != expectedTouchCode) return false;
     if (GateKeepsStep()) {
-        Gen.ClearInstruction(this);
+        ParkStepPointer();
         return true;
     }
-    Gen.ClearInstruction(this);
+    ParkStepPointer();
     if (code == LastTutorialCode()) IS_HINT = false;
     expectedTouchCode = traits.noStepCode;
     ParkIntro();
@@ -700,7 +700,7 @@ void KitchenBase::IntroPosition(int side) {
 void KitchenBase::ShowStep(const std::string& text, Vec2 spotlightAt, Vec2 pointer, int code, int side) {
     if (!text.empty()) introText->setString(text);
     spotlight->setPosition(spotlightAt);
-    if (pointer != ParkPosition) Gen.SetScaleInstruction(this, pointer, 0.0f);
+    PlaceStepPointer(pointer);
     expectedTouchCode = code != 0 ? code : traits.noStepCode;
     if (side == 1 || side == 2) {
         IntroPosition(side);
@@ -709,6 +709,14 @@ void KitchenBase::ShowStep(const std::string& text, Vec2 spotlightAt, Vec2 point
     } else if (side == 4) {
         introPanel->setPosition(Vec2(150.0f, 300.0f));
     }
+}
+
+void KitchenBase::ParkStepPointer() {
+    Gen.ClearInstruction(this);
+}
+
+void KitchenBase::PlaceStepPointer(Vec2 at) {
+    if (at != ParkPosition) Gen.SetScaleInstruction(this, at, 0.0f);
 }
 
 void KitchenBase::ParkIntro() {

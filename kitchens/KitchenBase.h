@@ -123,6 +123,12 @@ public:
     // `pointer` at ParkPosition means none; `code` 0 keeps the no-step value.
     void ShowStep(const std::string& text, engine::Vec2 spotlight, engine::Vec2 pointer, int code, int side);
     void ParkIntro();
+    // The step pointer. The default is the shared pulsing hint pointer, a child of the layer tagged
+    // 101: parking removes every direct child with that tag, and placing it at ParkPosition keeps a
+    // pointer already shown. A kitchen with its own pointer sprite (or with station nodes tagged 101
+    // directly under the layer) overrides both.
+    virtual void ParkStepPointer();
+    virtual void PlaceStepPointer(engine::Vec2 at);
 
     // ---- Hooks a kitchen implements ---------------------------------------------------------------
     virtual void BuildStations() = 0;

@@ -565,7 +565,7 @@ void Truck1::ThrowToDustbin(int kind, int index) {
     if (level == 3 && IS_HINT) {
         IS_HINT = false;
         expectedTouchCode = traits.noStepCode;
-        Gen.ClearInstruction(this);
+        ParkStepPointer();
         ParkIntro();
         StartCustomersAfterHint();
     }

@@ -169,9 +169,9 @@ void Truck2::BuildStations() {
     burgerBunArea = tapArea(Vec2(370.0f, 90.0f), 0.7f, 0.5f);
     hotdogBunArea = tapArea(Vec2(554.0f, 95.0f), 0.7f, 0.5f);
 
-    // Plates. They hold their state in their tags, and a bare burger bun (101) shares its number
-    // with the tutorial pointer's tag that the gate clears from the layer: a holder keeps the plates
-    // out of that search.
+    // Plates. They hold their state in their tags; a bare burger bun (101) shares its number with the
+    // shared hint pointer's tag, so the plates sit under a holder, away from any search of the
+    // layer's own children for that tag.
     plateHolder = Node::create();
     addChild(plateHolder, 5);
     for (int p = 1; p <= 3; ++p) {
@@ -973,62 +973,55 @@ void Truck2::OnLevelEnd() {
 
 // ---- Touch ------------------------------------------------------------------------------------------
 
-bool Truck2::Gate(int code) {
-    const bool hint = IS_HINT;
-    if (!CanTouch(code)) return false;
-    if (hint) pointer->setPosition(ParkPosition);
-    return true;
-}
-
 void Truck2::StationTouch(const Vec2& p) {
-    if (Hit(tikkiTrayArea, p) && Gate(TikkiTray)) TapTray(false);
+    if (Hit(tikkiTrayArea, p) && CanTouch(TikkiTray)) TapTray(false);
 
     for (int s = 1; s <= 3; ++s) {
         const CookStation& st = stoves[static_cast<std::size_t>(s)];
         if (!st.item->isVisible() || !HitInParent(st.item, p)) continue;
-        if (Gate(StoveTikki)) TapCookStation(false, s);
+        if (CanTouch(StoveTikki)) TapCookStation(false, s);
         break;
     }
 
     if (hotdogUnlocked) {
-        if (Hit(sausageTrayArea, p) && Gate(SausageTray)) TapTray(true);
+        if (Hit(sausageTrayArea, p) && CanTouch(SausageTray)) TapTray(true);
         for (int s = 1; s <= 3; ++s) {
             const CookStation& pan = pans[static_cast<std::size_t>(s)];
             if (!pan.node->isVisible() || !pan.item->isVisible() || !Hit(pan.node, p)) continue;
-            if (Gate(SausagePan)) TapCookStation(true, s);
+            if (CanTouch(SausagePan)) TapCookStation(true, s);
             break;
         }
     }
 
-    if (Hit(burgerBunArea, p) && Gate(BurgerBuns)) TapBuns(false);
+    if (Hit(burgerBunArea, p) && CanTouch(BurgerBuns)) TapBuns(false);
     for (int i = 1; i <= plateCount; ++i) {
         const LinePlate& plate = burgerPlates[static_cast<std::size_t>(i)];
         if (!plate.node->isVisible() || !Hit(plate.node, p)) continue;
-        if (Gate(BurgerPlateCode)) TapPlate(false, i);
+        if (CanTouch(BurgerPlateCode)) TapPlate(false, i);
         break;
     }
 
     if (hotdogUnlocked) {
-        if (Hit(hotdogBunArea, p) && Gate(HotdogBuns)) TapBuns(true);
+        if (Hit(hotdogBunArea, p) && CanTouch(HotdogBuns)) TapBuns(true);
         for (int i = 1; i <= plateCount; ++i) {
             const LinePlate& plate = hotdogPlates[static_cast<std::size_t>(i)];
             if (!plate.node->isVisible() || !Hit(plate.node, p)) continue;
-            if (Gate(HotdogPlateCode)) TapPlate(true, i);
+            if (CanTouch(HotdogPlateCode)) TapPlate(true, i);
             break;
         }
     }
 
-    if (cheeseUnlocked && Hit(cheesePlate, p) && Gate(Cheese)) TapTopping(Cheese);
-    if (tomatoUnlocked && Hit(tomatoArea, p) && Gate(Tomato)) TapTopping(Tomato);
-    if (cabbageUnlocked && Hit(cabbageArea, p) && Gate(Cabbage)) TapTopping(Cabbage);
-    if (sauce1Unlocked && Hit(sauce1, p) && Gate(Sauce)) TapTopping(Sauce);
-    if (sauce2Unlocked && Hit(sauce2, p) && Gate(Sauce)) TapTopping(Sauce + 100);
+    if (cheeseUnlocked && Hit(cheesePlate, p) && CanTouch(Cheese)) TapTopping(Cheese);
+    if (tomatoUnlocked && Hit(tomatoArea, p) && CanTouch(Tomato)) TapTopping(Tomato);
+    if (cabbageUnlocked && Hit(cabbageArea, p) && CanTouch(Cabbage)) TapTopping(Cabbage);
+    if (sauce1Unlocked && Hit(sauce1, p) && CanTouch(Sauce)) TapTopping(Sauce);
+    if (sauce2Unlocked && Hit(sauce2, p) && CanTouch(Sauce)) TapTopping(Sauce + 100);
 
     if (friesUnlocked) {
         if (Hit(friesArea, p)) TapFriesMachine();
         for (int b = 1; b <= boxCount; ++b) {
             Sprite* box = friesBoxes[static_cast<std::size_t>(b)];
-            if (!Hit(box, p) || box->getTag() != PlateState::Full || !Gate(FriesBox)) continue;
+            if (!Hit(box, p) || box->getTag() != PlateState::Full || !CanTouch(FriesBox)) continue;
             TapFriesBox(b);
             break;
         }
@@ -1038,7 +1031,7 @@ void Truck2::StationTouch(const Vec2& p) {
         const CokeMachine& machine = cokeMachines[static_cast<std::size_t>(m)];
         if (!machine.node->isVisible() || !machine.glass->isVisible() || !HitInParent(machine.glass, p))
             continue;
-        if (!Gate(CokeGlass)) continue;
+        if (!CanTouch(CokeGlass)) continue;
         TapCokeGlass(m);
         break;
     }
@@ -1195,13 +1188,13 @@ void Truck2::TapPlate(bool hotdog, int i) {
 
 void Truck2::TapFriesMachine() {
     const int state = friesMachine->getTag();
-    if (state == StationState::Idle && Gate(FriesMachine)) {
+    if (state == StationState::Idle && CanTouch(FriesMachine)) {
         MakeFF();
         friesSound = PlaySoundHandle("T2_FFFrying.mp3", true);
         if (level == 38 && IS_HINT) NextStep(2);
         return;
     }
-    if (state == StationState::Burnt && friesBasket->isVisible() && Gate(FriesMachine) && binEnabled)
+    if (state == StationState::Burnt && friesBasket->isVisible() && CanTouch(FriesMachine) && binEnabled)
         CheckDelete(BinFries, 0);
 }
 
@@ -1298,11 +1291,15 @@ bool Truck2::LineTutorial(bool hotdog) const {
 }
 
 void Truck2::ShowTutorialStep(const char* text, Vec2 spotlightAt, bool withPointer, int code, int side) {
-    spotlight->setPosition(spotlightAt);
-    if (withPointer) pointer->setPosition(spotlightAt);
-    introText->setString(text);
-    expectedTouchCode = code;
-    IntroPosition(side);
+    ShowStep(text, spotlightAt, withPointer ? spotlightAt : ParkPosition, code, side);
+}
+
+void Truck2::ParkStepPointer() {
+    pointer->setPosition(ParkPosition);
+}
+
+void Truck2::PlaceStepPointer(Vec2 at) {
+    pointer->setPosition(at);
 }
 
 void Truck2::ShowIndication(int step) {

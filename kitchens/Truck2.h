@@ -134,6 +134,9 @@ public:
     bool StartTutorial() override;
     void ShowIndication(int step) override;
     int LastTutorialCode() const override;
+    // The kitchen's own "Indication.png" pointer.
+    void ParkStepPointer() override;
+    void PlaceStepPointer(engine::Vec2 at) override;
     void StationTouch(const engine::Vec2& p) override;
     void EmptyBurntStations() override;
     void OnLevelEnd() override;
@@ -207,8 +210,6 @@ public:
     static constexpr engine::Vec2 kDustbinPos{1140.0f, -5.0f};
 
 private:
-    // The tutorial gate for a station tap; also parks this kitchen's own pointer.
-    bool Gate(int code);
     // Whether the layer point hits a node that sits inside another node of the kitchen.
     bool HitInParent(const engine::Node* node, const engine::Vec2& layerPoint) const;
     void TapBuns(bool hotdog);

@@ -391,6 +391,8 @@ TEST_F(Truck2Test, BurgerTutorialOfLevel21) {
     Tap(k.tikkiTrayArea);
     D().advanceFrames(2);
     EXPECT_EQ(k.introText->getString(), "Wait while your tikki is processing");
+    // The bare bun shares the hint pointer's tag; the accepted taps leave its plate alone.
+    EXPECT_EQ(BurgerPlate(1), Truck2::kBurgerBun);
     Seconds(1.6);
     EXPECT_EQ(StoveState(1), StationState::Ready);
     EXPECT_EQ(k.expectedTouchCode, Truck2::StoveTikki);
