@@ -64,7 +64,7 @@ std::vector<KitchenTraits> MakeTraits() {
     t2.truck = 2;
     t2.firstLevel = 21;
     t2.lastLevel = 60;
-    t2.background = "Truck2_BgB.png";
+    t2.background = "T2_BgB.png";
     t2.tutorialLevels = {21, 24, 28, 32, 38, 42, 48};
     t2.tutorialLevelsWithoutSpawns = {21, 22, 25};
     t2.oneStartCallUpTo = 22;
@@ -83,7 +83,8 @@ std::vector<KitchenTraits> MakeTraits() {
     t3.truck = 3;
     t3.firstLevel = 61;
     t3.lastLevel = 100;
-    t3.background = "Truck3_BgB.png";
+    t3.background = "T3_BgBck.png";
+    t3.backgroundZ = 0;
     t3.tutorialLevels = {61, 64, 68, 72, 75, 78, 83, 88};
     t3.tutorialLevelsWithoutSpawns = {61};
     t3.oneStartCallUpTo = 62;
@@ -158,7 +159,7 @@ bool KitchenBase::init() {
         characterOrder[static_cast<std::size_t>(i)] = drawn;
     }
 
-    actionRunner = Gen.GetSprite(this, 1.0f, traits.background, Vec2(512.0f, 384.0f), -500);
+    actionRunner = Gen.GetSprite(this, 1.0f, traits.background, Vec2(512.0f, 384.0f), traits.backgroundZ);
     unpausedRunner = Node::create();
     unpausedRunner->setPosition(ParkPosition);
     addChild(unpausedRunner);

@@ -25,7 +25,9 @@ struct KitchenTraits {
     int truck = 1;
     int firstLevel = 1;
     int lastLevel = 20;
+    // The background sprite (also the action runner) and its z order in the layer.
     const char* background = "";
+    int backgroundZ = -500;
     // Levels that always start with a tutorial script.
     std::vector<int> tutorialLevels;
     // Tutorial levels on which no replacement customers are owed at the start.

@@ -113,7 +113,6 @@ void Truck2::BuildStations() {
     sauce1Unlocked = level >= 48;
     sauce2Unlocked = level >= 51;
 
-    actionRunner->setTexture("T2_BgB.png");
     Gen.GetSprite(this, 1.0f, "T2_BgC.png", Vec2(512.0f, 384.0f), 1);
     Gen.GetSprite(this, 1.0f, "T2_BgF.png", Vec2(512.0f, 384.0f), 1);
     Gen.GetSprite(this, 1.0f, "T2_TableLeft.png", Vec2(85.0f, 169.0f), 2);

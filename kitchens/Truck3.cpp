@@ -250,8 +250,6 @@ Scene* Truck3::NewScene() const {
 // ---- Build --------------------------------------------------------------------------------------------
 
 void Truck3::BuildStations() {
-    actionRunner->setTexture("T3_BgBck.png");
-    actionRunner->setLocalZOrder(0);
 
     bowlCount = Count(Storage::GetUpgradeAppValue(5));
     lines[Noodle].kind = Noodle;

@@ -292,6 +292,8 @@ TEST_F(Truck2Test, CountsByUpgradeLevelAndUnlocks) {
         EXPECT_EQ(k.plateCount, count);
         EXPECT_EQ(k.panCount, count);
         EXPECT_EQ(k.boxCount, count);
+        EXPECT_EQ(k.actionRunner->getImageName(), "T2_BgB.png");
+        EXPECT_EQ(k.actionRunner->getLocalZOrder(), -500);
         EXPECT_FLOAT_EQ(k.GetTikkiMakingTime(), MakingTimeTable[upgrade]);
         Seconds(0.6);
         for (int i = 1; i <= 3; ++i) {

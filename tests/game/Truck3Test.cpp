@@ -347,6 +347,8 @@ TEST_F(Truck3Test, BurnOnANoBurntFoodLevelRaisesThePanelAndTheSecondChanceEmptie
 
 TEST_F(Truck3Test, SoupBowlsFillAtTheStartAndOnlyTheShownOnes) {
     Truck3& k = Boot(62);
+    EXPECT_EQ(k.actionRunner->getImageName(), "T3_BgBck.png");
+    EXPECT_EQ(k.actionRunner->getLocalZOrder(), 0);
     const double filled =
         TimeUntil([&k] { return k.soup.containers[1]->getTag() == PlateState::Full; }, 10.0);
     EXPECT_NEAR(filled, 5.5, 3 * kFrame);
