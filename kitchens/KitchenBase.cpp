@@ -391,13 +391,14 @@ void KitchenBase::RepeatCustomer() {
 }
 
 void KitchenBase::CustomerArrived(Customer* customer, bool replacement) {
-    (void)customer;
-    if (!IS_HINT) return;
-    if (!replacement && IsTutorialLevel() && calledCount == 1) {
-        After(1.2f, [this] { ShowIndication(1); });
-    } else if (replacement && level == traits.firstLevel && calledCount == 2) {
-        After(1.2f, [this] { ShowIndication(traits.secondCustomerStep); });
+    if (IS_HINT) {
+        if (!replacement && IsTutorialLevel() && calledCount == 1) {
+            After(1.2f, [this] { ShowIndication(1); });
+        } else if (replacement && level == traits.firstLevel && calledCount == 2) {
+            After(1.2f, [this] { ShowIndication(traits.secondCustomerStep); });
+        }
     }
+    OnCustomerArrived(customer, replacement);
 }
 
 void KitchenBase::AddCustomer() {
@@ -898,6 +899,7 @@ void KitchenBase::TapCupcake() {
             Storage::RemoveBoostCupCake();
             SetBoosterLabel(cupcakeCount, Storage::GetBoostCupCake());
             GiveCupCake(serial);
+            OnCupcakeGiven(serial);
         }
     } else {
         OpenShopForBoosters();
@@ -912,6 +914,7 @@ void KitchenBase::TapAutoServe() {
         Storage::RemoveBoostAutoServe();
         SetBoosterLabel(autoServeCount, Storage::GetBoostAutoServe());
         CheckAutoServe();
+        OnAutoServeUsed();
     } else {
         OpenShopForBoosters();
     }

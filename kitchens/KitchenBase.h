@@ -146,6 +146,16 @@ public:
     // A tap tested before the touch lock (the first kitchen's booster-food demo); true when taken.
     virtual bool PreLockTouch() { return false; }
     virtual void OnLevelEnd() {}
+    // A customer reached its place (`replacement`: called by RepeatCustomer), after the skeleton's
+    // own tutorial steps for arrivals.
+    virtual void OnCustomerArrived(Customer* customer, bool replacement) {
+        (void)customer;
+        (void)replacement;
+    }
+    // A cupcake was spent on customer `serial` (the count is already lowered and the cake flying).
+    virtual void OnCupcakeGiven(int serial) { (void)serial; }
+    // An auto-serve was spent (the count is already lowered and the order served).
+    virtual void OnAutoServeUsed() {}
     virtual void AfterBuild() {}
     // The level 3 hint of the first kitchen: its awaited tap passes the gate again and again.
     virtual bool GateKeepsStep() const { return false; }

@@ -309,8 +309,6 @@ void Truck2::BuildStations() {
     });
 
     pointer = Gen.GetSprite(this, 1.0f, "Indication.png", ParkPosition, 16);
-    lastCupcakes = Storage::GetBoostCupCake();
-    lastAutoServes = Storage::GetBoostAutoServe();
 }
 
 // ---- Lookups ------------------------------------------------------------------------------------------
@@ -1410,39 +1408,28 @@ void Truck2::CallThreeCustomers() {
     actionRunner->runAction(Sequence::createWithVector(std::move(steps)));
 }
 
-void Truck2::WatchBoosterLessons() {
-    if (!cupcakeTutorial && !autoServeTutorial) return;
-    // The lesson's first customer reaching its place shows the first step.
-    if (!lessonArrivalSeen && !customers.empty()) {
-        Customer* first = customers.front();
-        const Vec2 place = placePosition[static_cast<std::size_t>(std::clamp(first->place, 1, 4))];
-        if (first->getPosition() == place) {
-            lessonArrivalSeen = true;
-            if (cupcakeTutorial) first->SetCustLowProgress();
-            After(1.2f, [this] { ShowIndication(1); });
-        }
-    }
-    // A booster spent ends its lesson: the key is saved and three customers follow.
-    SettingsStore& store = SettingsStore::getInstance();
-    const int cupcakes = Storage::GetBoostCupCake();
-    if (cupcakeTutorial && cupcakes < lastCupcakes) {
-        cupcakeTutorial = false;
-        store.setBoolForKey(kCupcakeHintKey, true);
-        store.flush();
-        CallThreeCustomers();
-    }
-    lastCupcakes = cupcakes;
-    const int autoServes = Storage::GetBoostAutoServe();
-    if (autoServeTutorial && autoServes < lastAutoServes) {
-        autoServeTutorial = false;
-        store.setBoolForKey(kAutoServeHintKey, true);
-        store.flush();
-        CallThreeCustomers();
-    }
-    lastAutoServes = autoServes;
+// The lesson's first customer reaching its place shows the first step.
+void Truck2::OnCustomerArrived(Customer* customer, bool replacement) {
+    if ((!cupcakeTutorial && !autoServeTutorial) || replacement || customer != customers.front()) return;
+    if (cupcakeTutorial) customer->SetCustLowProgress();
+    After(1.2f, [this] { ShowIndication(1); });
 }
 
-void Truck2::update(float dt) {
-    KitchenBase::update(dt);
-    WatchBoosterLessons();
+// A booster spent ends its lesson: the key is saved and three customers follow.
+void Truck2::EndBoosterLesson(bool& lesson, const char* key) {
+    if (!lesson) return;
+    lesson = false;
+    SettingsStore& store = SettingsStore::getInstance();
+    store.setBoolForKey(key, true);
+    store.flush();
+    CallThreeCustomers();
+}
+
+void Truck2::OnCupcakeGiven(int serial) {
+    (void)serial;
+    EndBoosterLesson(cupcakeTutorial, kCupcakeHintKey);
+}
+
+void Truck2::OnAutoServeUsed() {
+    EndBoosterLesson(autoServeTutorial, kAutoServeHintKey);
 }

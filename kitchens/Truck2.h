@@ -141,7 +141,9 @@ public:
     void EmptyBurntStations() override;
     void OnLevelEnd() override;
     engine::Scene* NewScene() const override;
-    void update(float dt) override;
+    void OnCustomerArrived(Customer* customer, bool replacement) override;
+    void OnCupcakeGiven(int serial) override;
+    void OnAutoServeUsed() override;
 
     // ---- State ------------------------------------------------------------------------------------
     int stoveCount = 1;
@@ -233,13 +235,10 @@ private:
     // Whether the level teaches that line (burger 21, 28, 42; hotdog 24, 32, 48).
     bool LineTutorial(bool hotdog) const;
     void CallThreeCustomers();
-    void WatchBoosterLessons();
+    void EndBoosterLesson(bool& lesson, const char* key);
     void Hop(engine::Node* node, float delay, float height, float seconds);
     static const char* BurgerImage(int state);
     static const char* HotdogImage(int state);
 
-    int lastCupcakes = -1;
-    int lastAutoServes = -1;
-    bool lessonArrivalSeen = false;
     std::map<const engine::Node*, engine::Vec2> homes_;
 };

@@ -491,8 +491,11 @@ TEST_F(Truck2Test, BoosterLessonsWithAndWithoutBoosters) {
         Seconds(0.5); // the order shows 1.5 s after the arrival
         Tap(cupcake ? k.cupcakeButton : k.autoServeButton);
         EXPECT_FALSE(IS_HINT);
-        Seconds(1.0);
         engine::SettingsStore& store = engine::SettingsStore::getInstance();
+        // The spent booster ends the lesson within the tap itself.
+        EXPECT_EQ(store.getBoolForKey(key), c.owned > 0);
+        EXPECT_EQ(cupcake ? k.cupcakeTutorial : k.autoServeTutorial, c.owned == 0);
+        Seconds(1.0);
         if (c.owned > 0) {
             EXPECT_TRUE(store.getBoolForKey(key));
             EXPECT_FALSE(cupcake ? k.cupcakeTutorial : k.autoServeTutorial);
