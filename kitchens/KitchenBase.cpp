@@ -92,6 +92,7 @@ std::vector<KitchenTraits> MakeTraits() {
     t3.spawnLockSeconds = 1.0f;
     t3.binFromLevel = 0;
     t3.noStepCode = 1111;
+    t3.buildTouchCode = 1111;
     t3.noDustbinPanelRight = false;
     t3.secondCustomerStep = 5;
     t3.cupcakeFromLevel = 61;
@@ -172,7 +173,7 @@ bool KitchenBase::init() {
     addChild(popupLayer, 10);
 
     BuildIntroPanel();
-    expectedTouchCode = 0;
+    expectedTouchCode = traits.buildTouchCode;
 
     if (!StartTutorial()) {
         CallCustomer();

@@ -41,6 +41,8 @@ struct KitchenTraits {
     int binFromLevel = 1;
     // expectedTouchCode while no tutorial step waits for a tap.
     int noStepCode = 100;
+    // expectedTouchCode from the build until the first tutorial step (no tap matches either value).
+    int buildTouchCode = 0;
     // The skeleton counts achievement rows 1 (completed orders) and 2 (start boosters spent).
     bool countsAchievementRows = false;
     // Levels up to this one get the no-burn booster for free.

@@ -380,10 +380,6 @@ void Truck3::BuildToppings() {
     }
 }
 
-void Truck3::AfterBuild() {
-    expectedTouchCode = traits.noStepCode;
-}
-
 // ---- Lookups ------------------------------------------------------------------------------------------
 
 int Truck3::CheckEmptyPan(int l) const {

@@ -141,7 +141,6 @@ public:
     void PlaceStepPointer(engine::Vec2 at) override;
     void StationTouch(const engine::Vec2& p) override;
     void EmptyBurntStations() override;
-    void AfterBuild() override;
     engine::Scene* NewScene() const override;
 
     // Which line a tutorial level teaches (-1: the custard script or none).

@@ -468,6 +468,7 @@ TEST_F(Truck3Test, EachTutorialAsksForItsStepsInOrderAndEndsOnItsCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Truck3& k = Boot(c.level);
+        EXPECT_EQ(k.expectedTouchCode, 1111); // no step yet
         EXPECT_TRUE(IS_HINT);
         Truck3Player player(*session_);
         std::vector<int> seen;
