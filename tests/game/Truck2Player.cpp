@@ -373,7 +373,7 @@ bool BurgerPlayer::Fries(Truck2& k) {
 }
 
 void BurgerPlayer::Step() {
-    Truck2* k = session_.kitchen();
+    Truck2* k = session_.kitchen<Truck2>();
     if (k == nullptr) return;
     if (k->failureState == 1) {
         if (k->continueLabel->isVisible() && continueFailures) {
@@ -399,7 +399,7 @@ PlayResult BurgerPlayer::Play(double budgetSeconds) {
     engine::testkit::Driver& d = session_.driver();
     const double start = d.now();
     while (d.now() - start < budgetSeconds) {
-        Truck2* k = session_.kitchen();
+        Truck2* k = session_.kitchen<Truck2>();
         if (k == nullptr) {
             result.outcome = Outcome::Stuck;
             break;

@@ -4,7 +4,7 @@
 // (stations, plates and what they hold, the tutorial's awaited tap) and the customers' public
 // order members, and taps the world centre of the thing it means.
 
-#include "tests/game/Truck2Harness.h"
+#include "tests/game/KitchenHarness.h"
 
 #include <map>
 #include <string>
@@ -26,7 +26,7 @@ struct PlayResult {
 
 class BurgerPlayer {
 public:
-    explicit BurgerPlayer(BurgerSession& session) : session_(session) {}
+    explicit BurgerPlayer(kitchentest::KitchenSession& session) : session_(session) {}
     PlayResult Play(double budgetSeconds = 900.0);
     // One decision (every 0.1 s while playing): at most one tap (a double tap for the dustbin).
     void Step();
@@ -41,7 +41,7 @@ private:
     bool CookLine(Truck2& k, bool hotdog);
     bool Fries(Truck2& k);
 
-    BurgerSession& session_;
+    kitchentest::KitchenSession& session_;
     std::map<std::string, double> lastTap_;
     int taps_ = 0;
 };

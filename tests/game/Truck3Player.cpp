@@ -329,7 +329,7 @@ bool Truck3Player::Cook(Truck3& k) {
 }
 
 void Truck3Player::Step() {
-    Truck3* k = session_.kitchen();
+    Truck3* k = session_.kitchen<Truck3>();
     if (k == nullptr) return;
     if (k->failureState == 1) {
         if (k->continueLabel->isVisible() && continueFailures) {
@@ -353,7 +353,7 @@ PlayResult Truck3Player::Play(double budgetSeconds) {
     engine::testkit::Driver& d = session_.driver();
     const double start = d.now();
     while (d.now() - start < budgetSeconds) {
-        Truck3* k = session_.kitchen();
+        Truck3* k = session_.kitchen<Truck3>();
         if (k == nullptr) {
             result.outcome = Outcome::Stuck;
             break;

@@ -5,7 +5,6 @@
 // dishes through their toppings.
 
 #include "tests/game/ScriptedPlayer.h"
-#include "tests/game/Truck3Harness.h"
 
 #include <map>
 #include <string>
@@ -14,7 +13,7 @@ namespace kitchentest {
 
 class Truck3Player {
 public:
-    explicit Truck3Player(Truck3Session& session) : session_(session) {}
+    explicit Truck3Player(KitchenSession& session) : session_(session) {}
     // Plays until the level ends one way or the other (or the time budget runs out).
     PlayResult Play(double budgetSeconds = 900.0);
     // One decision: at most one tap (a double tap for the dustbin).
@@ -33,7 +32,7 @@ private:
     bool ClearBlocked(Truck3& k);
     bool Cook(Truck3& k);
 
-    Truck3Session& session_;
+    KitchenSession& session_;
     std::map<std::string, double> lastTap_;
     int taps_ = 0;
 };

@@ -29,9 +29,9 @@ class Truck3Test : public ::testing::Test {
 protected:
     Truck3& Boot(const LevelSetup& setup) {
         session_.reset(); // one driver at a time
-        session_ = std::make_unique<Truck3Session>(setup);
+        session_ = std::make_unique<KitchenSession>(setup);
         EXPECT_TRUE(session_->booted());
-        return *session_->kitchen();
+        return *session_->kitchen<Truck3>();
     }
     Truck3& Boot(int level, std::map<int, int> appliances = {}) {
         LevelSetup setup;
@@ -40,7 +40,7 @@ protected:
         return Boot(setup);
     }
     engine::testkit::Driver& D() { return session_->driver(); }
-    Truck3& K() { return *session_->kitchen(); }
+    Truck3& K() { return *session_->kitchen<Truck3>(); }
     bool RunUntil(const std::function<bool()>& done, double seconds) { return D().runUntil(done, seconds); }
     // Seconds until `done` holds (-1 when it never does within the timeout).
     double TimeUntil(const std::function<bool()>& done, double timeout) {
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return NoodlePan(1).node->getTag() == StationState::Ready; }, 10.0));
     }
 
-    std::unique_ptr<Truck3Session> session_;
+    std::unique_ptr<KitchenSession> session_;
 };
 
 // ---- Pans -----------------------------------------------------------------------------------------------
