@@ -3,6 +3,7 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "foundation/GeneratorClass2.h"
+#include "kitchens/KitchenBase.h"
 
 #include <algorithm>
 

@@ -64,7 +64,7 @@ std::vector<KitchenTraits> MakeTraits() {
     t2.truck = 2;
     t2.firstLevel = 21;
     t2.lastLevel = 60;
-    t2.background = "Truck2_BgB.png";
+    t2.background = "T2_BgB.png";
     t2.tutorialLevels = {21, 24, 28, 32, 38, 42, 48};
     t2.tutorialLevelsWithoutSpawns = {21, 22, 25};
     t2.oneStartCallUpTo = 22;
@@ -83,7 +83,8 @@ std::vector<KitchenTraits> MakeTraits() {
     t3.truck = 3;
     t3.firstLevel = 61;
     t3.lastLevel = 100;
-    t3.background = "Truck3_BgB.png";
+    t3.background = "T3_BgBck.png";
+    t3.backgroundZ = 0;
     t3.tutorialLevels = {61, 64, 68, 72, 75, 78, 83, 88};
     t3.tutorialLevelsWithoutSpawns = {61};
     t3.oneStartCallUpTo = 62;
@@ -91,6 +92,7 @@ std::vector<KitchenTraits> MakeTraits() {
     t3.spawnLockSeconds = 1.0f;
     t3.binFromLevel = 0;
     t3.noStepCode = 1111;
+    t3.buildTouchCode = 1111;
     t3.noDustbinPanelRight = false;
     t3.secondCustomerStep = 5;
     t3.cupcakeFromLevel = 61;
@@ -158,7 +160,7 @@ bool KitchenBase::init() {
         characterOrder[static_cast<std::size_t>(i)] = drawn;
     }
 
-    actionRunner = Gen.GetSprite(this, 1.0f, traits.background, Vec2(512.0f, 384.0f), -500);
+    actionRunner = Gen.GetSprite(this, 1.0f, traits.background, Vec2(512.0f, 384.0f), traits.backgroundZ);
     unpausedRunner = Node::create();
     unpausedRunner->setPosition(ParkPosition);
     addChild(unpausedRunner);
@@ -171,7 +173,7 @@ bool KitchenBase::init() {
     addChild(popupLayer, 10);
 
     BuildIntroPanel();
-    expectedTouchCode = 0;
+    expectedTouchCode = traits.buildTouchCode;
 
     if (!StartTutorial()) {
         CallCustomer();
@@ -390,13 +392,14 @@ void KitchenBase::RepeatCustomer() {
 }
 
 void KitchenBase::CustomerArrived(Customer* customer, bool replacement) {
-    (void)customer;
-    if (!IS_HINT) return;
-    if (!replacement && IsTutorialLevel() && calledCount == 1) {
-        After(1.2f, [this] { ShowIndication(1); });
-    } else if (replacement && level == traits.firstLevel && calledCount == 2) {
-        After(1.2f, [this] { ShowIndication(traits.secondCustomerStep); });
+    if (IS_HINT) {
+        if (!replacement && IsTutorialLevel() && calledCount == 1) {
+            After(1.2f, [this] { ShowIndication(1); });
+        } else if (replacement && level == traits.firstLevel && calledCount == 2) {
+            After(1.2f, [this] { ShowIndication(traits.secondCustomerStep); });
+        }
     }
+    OnCustomerArrived(customer, replacement);
 }
 
 void KitchenBase::AddCustomer() {
@@ -671,10 +674,10 @@ bool KitchenBase::CanTouch(int code) {
     if (!IS_HINT) return true;
     if (code != expectedTouchCode) return false;
     if (GateKeepsStep()) {
-        Gen.ClearInstruction(this);
+        ParkStepPointer();
         return true;
     }
-    Gen.ClearInstruction(this);
+    ParkStepPointer();
     if (code == LastTutorialCode()) IS_HINT = false;
     expectedTouchCode = traits.noStepCode;
     ParkIntro();
@@ -700,7 +703,7 @@ void KitchenBase::IntroPosition(int side) {
 void KitchenBase::ShowStep(const std::string& text, Vec2 spotlightAt, Vec2 pointer, int code, int side) {
     if (!text.empty()) introText->setString(text);
     spotlight->setPosition(spotlightAt);
-    if (pointer != ParkPosition) Gen.SetScaleInstruction(this, pointer, 0.0f);
+    PlaceStepPointer(pointer);
     expectedTouchCode = code != 0 ? code : traits.noStepCode;
     if (side == 1 || side == 2) {
         IntroPosition(side);
@@ -709,6 +712,14 @@ void KitchenBase::ShowStep(const std::string& text, Vec2 spotlightAt, Vec2 point
     } else if (side == 4) {
         introPanel->setPosition(Vec2(150.0f, 300.0f));
     }
+}
+
+void KitchenBase::ParkStepPointer() {
+    Gen.ClearInstruction(this);
+}
+
+void KitchenBase::PlaceStepPointer(Vec2 at) {
+    if (at != ParkPosition) Gen.SetScaleInstruction(this, at, 0.0f);
 }
 
 void KitchenBase::ParkIntro() {
@@ -889,6 +900,7 @@ void KitchenBase::TapCupcake() {
             Storage::RemoveBoostCupCake();
             SetBoosterLabel(cupcakeCount, Storage::GetBoostCupCake());
             GiveCupCake(serial);
+            OnCupcakeGiven(serial);
         }
     } else {
         OpenShopForBoosters();
@@ -903,6 +915,7 @@ void KitchenBase::TapAutoServe() {
         Storage::RemoveBoostAutoServe();
         SetBoosterLabel(autoServeCount, Storage::GetBoostAutoServe());
         CheckAutoServe();
+        OnAutoServeUsed();
     } else {
         OpenShopForBoosters();
     }

@@ -25,7 +25,9 @@ struct KitchenTraits {
     int truck = 1;
     int firstLevel = 1;
     int lastLevel = 20;
+    // The background sprite (also the action runner) and its z order in the layer.
     const char* background = "";
+    int backgroundZ = -500;
     // Levels that always start with a tutorial script.
     std::vector<int> tutorialLevels;
     // Tutorial levels on which no replacement customers are owed at the start.
@@ -39,6 +41,8 @@ struct KitchenTraits {
     int binFromLevel = 1;
     // expectedTouchCode while no tutorial step waits for a tap.
     int noStepCode = 100;
+    // expectedTouchCode from the build until the first tutorial step (no tap matches either value).
+    int buildTouchCode = 0;
     // The skeleton counts achievement rows 1 (completed orders) and 2 (start boosters spent).
     bool countsAchievementRows = false;
     // Levels up to this one get the no-burn booster for free.
@@ -123,6 +127,12 @@ public:
     // `pointer` at ParkPosition means none; `code` 0 keeps the no-step value.
     void ShowStep(const std::string& text, engine::Vec2 spotlight, engine::Vec2 pointer, int code, int side);
     void ParkIntro();
+    // The step pointer. The default is the shared pulsing hint pointer, a child of the layer tagged
+    // 101: parking removes every direct child with that tag, and placing it at ParkPosition keeps a
+    // pointer already shown. A kitchen with its own pointer sprite (or with station nodes tagged 101
+    // directly under the layer) overrides both.
+    virtual void ParkStepPointer();
+    virtual void PlaceStepPointer(engine::Vec2 at);
 
     // ---- Hooks a kitchen implements ---------------------------------------------------------------
     virtual void BuildStations() = 0;
@@ -138,6 +148,16 @@ public:
     // A tap tested before the touch lock (the first kitchen's booster-food demo); true when taken.
     virtual bool PreLockTouch() { return false; }
     virtual void OnLevelEnd() {}
+    // A customer reached its place (`replacement`: called by RepeatCustomer), after the skeleton's
+    // own tutorial steps for arrivals.
+    virtual void OnCustomerArrived(Customer* customer, bool replacement) {
+        (void)customer;
+        (void)replacement;
+    }
+    // A cupcake was spent on customer `serial` (the count is already lowered and the cake flying).
+    virtual void OnCupcakeGiven(int serial) { (void)serial; }
+    // An auto-serve was spent (the count is already lowered and the order served).
+    virtual void OnAutoServeUsed() {}
     virtual void AfterBuild() {}
     // The level 3 hint of the first kitchen: its awaited tap passes the gate again and again.
     virtual bool GateKeepsStep() const { return false; }

@@ -243,25 +243,21 @@ const char* Truck1::ToppingImage(int dish) {
     }
 }
 
+namespace {
+// Which bread a topping turns a bread into.
+constexpr ToppingRule kToppingRules[] = {
+    {Truck1::ToppingChutney, DishId::Bread, DishId::GreenChutneyBread},
+    {Truck1::ToppingChocolate, DishId::Bread, DishId::ChocolateJamBread},
+    {Truck1::ToppingPineapple, DishId::Bread, DishId::PineappleJamBread},
+    {Truck1::ToppingSalad, DishId::Bread, DishId::SaladBread},
+    {Truck1::ToppingSalad, DishId::GreenChutneyBread, DishId::GreenChutneySaladBread},
+    {Truck1::ToppingFruits, DishId::ChocolateJamBread, DishId::ChocolateJamFruitBread},
+    {Truck1::ToppingFruits, DishId::PineappleJamBread, DishId::PineappleJamFruitBread},
+};
+} // namespace
+
 int Truck1::ToppedDish(int kind, int dish) {
-    switch (kind) {
-    case ToppingChutney:
-        return dish == DishId::Bread ? DishId::GreenChutneyBread : 0;
-    case ToppingChocolate:
-        return dish == DishId::Bread ? DishId::ChocolateJamBread : 0;
-    case ToppingPineapple:
-        return dish == DishId::Bread ? DishId::PineappleJamBread : 0;
-    case ToppingSalad:
-        if (dish == DishId::Bread) return DishId::SaladBread;
-        if (dish == DishId::GreenChutneyBread) return DishId::GreenChutneySaladBread;
-        return 0;
-    case ToppingFruits:
-        if (dish == DishId::ChocolateJamBread) return DishId::ChocolateJamFruitBread;
-        if (dish == DishId::PineappleJamBread) return DishId::PineappleJamFruitBread;
-        return 0;
-    default:
-        return 0;
-    }
+    return ::ToppedDish(kToppingRules, kind, dish);
 }
 
 bool Truck1::CheckEmptyToping(int kind) const {
@@ -420,21 +416,21 @@ void Truck1::EmptyBurntStations() {
 // ---- Toppings -----------------------------------------------------------------------------------------
 
 bool Truck1::ApplyTopping(int kind) {
-    for (int p = 1; p <= plateCount; ++p) {
-        Plate& plate = plates[static_cast<std::size_t>(p)];
-        if (plate.node->getTag() != PlateState::Full) continue;
-        const int next = ToppedDish(kind, plate.toast->getTag());
-        if (next == 0) continue;
-        plate.toast->setTag(next);
-        plate.topping->setTexture(ToppingImage(next));
-        plate.topping->setVisible(true);
-        plate.toast->stopAllActions();
-        plate.toast->setScale(1.0f);
-        plate.toast->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f, 1.2f),
-                                                EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
-        return true;
-    }
-    return false;
+    const int p = FirstAccepting(kToppingRules, kind, plateCount, [this](int i) {
+        const Plate& plate = plates[static_cast<std::size_t>(i)];
+        return plate.node->getTag() == PlateState::Full ? plate.toast->getTag() : 0;
+    });
+    if (p == 0) return false;
+    Plate& plate = plates[static_cast<std::size_t>(p)];
+    const int next = ToppedDish(kind, plate.toast->getTag());
+    plate.toast->setTag(next);
+    plate.topping->setTexture(ToppingImage(next));
+    plate.topping->setVisible(true);
+    plate.toast->stopAllActions();
+    plate.toast->setScale(1.0f);
+    plate.toast->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f, 1.2f),
+                                            EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
+    return true;
 }
 
 // ---- Juice --------------------------------------------------------------------------------------------
@@ -565,7 +561,7 @@ void Truck1::ThrowToDustbin(int kind, int index) {
     if (level == 3 && IS_HINT) {
         IS_HINT = false;
         expectedTouchCode = traits.noStepCode;
-        Gen.ClearInstruction(this);
+        ParkStepPointer();
         ParkIntro();
         StartCustomersAfterHint();
     }

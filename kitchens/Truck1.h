@@ -2,6 +2,7 @@
 
 #include "kitchens/KitchenBase.h"
 #include "kitchens/StationDial.h"
+#include "kitchens/ToppingTable.h"
 
 #include <array>
 

@@ -113,7 +113,6 @@ void Truck2::BuildStations() {
     sauce1Unlocked = level >= 48;
     sauce2Unlocked = level >= 51;
 
-    actionRunner->setTexture("T2_BgB.png");
     Gen.GetSprite(this, 1.0f, "T2_BgC.png", Vec2(512.0f, 384.0f), 1);
     Gen.GetSprite(this, 1.0f, "T2_BgF.png", Vec2(512.0f, 384.0f), 1);
     Gen.GetSprite(this, 1.0f, "T2_TableLeft.png", Vec2(85.0f, 169.0f), 2);
@@ -169,9 +168,9 @@ void Truck2::BuildStations() {
     burgerBunArea = tapArea(Vec2(370.0f, 90.0f), 0.7f, 0.5f);
     hotdogBunArea = tapArea(Vec2(554.0f, 95.0f), 0.7f, 0.5f);
 
-    // Plates. They hold their state in their tags, and a bare burger bun (101) shares its number
-    // with the tutorial pointer's tag that the gate clears from the layer: a holder keeps the plates
-    // out of that search.
+    // Plates. They hold their state in their tags; a bare burger bun (101) shares its number with the
+    // shared hint pointer's tag, so the plates sit under a holder, away from any search of the
+    // layer's own children for that tag.
     plateHolder = Node::create();
     addChild(plateHolder, 5);
     for (int p = 1; p <= 3; ++p) {
@@ -310,8 +309,6 @@ void Truck2::BuildStations() {
     });
 
     pointer = Gen.GetSprite(this, 1.0f, "Indication.png", ParkPosition, 16);
-    lastCupcakes = Storage::GetBoostCupCake();
-    lastAutoServes = Storage::GetBoostAutoServe();
 }
 
 // ---- Lookups ------------------------------------------------------------------------------------------
@@ -973,62 +970,55 @@ void Truck2::OnLevelEnd() {
 
 // ---- Touch ------------------------------------------------------------------------------------------
 
-bool Truck2::Gate(int code) {
-    const bool hint = IS_HINT;
-    if (!CanTouch(code)) return false;
-    if (hint) pointer->setPosition(ParkPosition);
-    return true;
-}
-
 void Truck2::StationTouch(const Vec2& p) {
-    if (Hit(tikkiTrayArea, p) && Gate(TikkiTray)) TapTray(false);
+    if (Hit(tikkiTrayArea, p) && CanTouch(TikkiTray)) TapTray(false);
 
     for (int s = 1; s <= 3; ++s) {
         const CookStation& st = stoves[static_cast<std::size_t>(s)];
         if (!st.item->isVisible() || !HitInParent(st.item, p)) continue;
-        if (Gate(StoveTikki)) TapCookStation(false, s);
+        if (CanTouch(StoveTikki)) TapCookStation(false, s);
         break;
     }
 
     if (hotdogUnlocked) {
-        if (Hit(sausageTrayArea, p) && Gate(SausageTray)) TapTray(true);
+        if (Hit(sausageTrayArea, p) && CanTouch(SausageTray)) TapTray(true);
         for (int s = 1; s <= 3; ++s) {
             const CookStation& pan = pans[static_cast<std::size_t>(s)];
             if (!pan.node->isVisible() || !pan.item->isVisible() || !Hit(pan.node, p)) continue;
-            if (Gate(SausagePan)) TapCookStation(true, s);
+            if (CanTouch(SausagePan)) TapCookStation(true, s);
             break;
         }
     }
 
-    if (Hit(burgerBunArea, p) && Gate(BurgerBuns)) TapBuns(false);
+    if (Hit(burgerBunArea, p) && CanTouch(BurgerBuns)) TapBuns(false);
     for (int i = 1; i <= plateCount; ++i) {
         const LinePlate& plate = burgerPlates[static_cast<std::size_t>(i)];
         if (!plate.node->isVisible() || !Hit(plate.node, p)) continue;
-        if (Gate(BurgerPlateCode)) TapPlate(false, i);
+        if (CanTouch(BurgerPlateCode)) TapPlate(false, i);
         break;
     }
 
     if (hotdogUnlocked) {
-        if (Hit(hotdogBunArea, p) && Gate(HotdogBuns)) TapBuns(true);
+        if (Hit(hotdogBunArea, p) && CanTouch(HotdogBuns)) TapBuns(true);
         for (int i = 1; i <= plateCount; ++i) {
             const LinePlate& plate = hotdogPlates[static_cast<std::size_t>(i)];
             if (!plate.node->isVisible() || !Hit(plate.node, p)) continue;
-            if (Gate(HotdogPlateCode)) TapPlate(true, i);
+            if (CanTouch(HotdogPlateCode)) TapPlate(true, i);
             break;
         }
     }
 
-    if (cheeseUnlocked && Hit(cheesePlate, p) && Gate(Cheese)) TapTopping(Cheese);
-    if (tomatoUnlocked && Hit(tomatoArea, p) && Gate(Tomato)) TapTopping(Tomato);
-    if (cabbageUnlocked && Hit(cabbageArea, p) && Gate(Cabbage)) TapTopping(Cabbage);
-    if (sauce1Unlocked && Hit(sauce1, p) && Gate(Sauce)) TapTopping(Sauce);
-    if (sauce2Unlocked && Hit(sauce2, p) && Gate(Sauce)) TapTopping(Sauce + 100);
+    if (cheeseUnlocked && Hit(cheesePlate, p) && CanTouch(Cheese)) TapTopping(Cheese);
+    if (tomatoUnlocked && Hit(tomatoArea, p) && CanTouch(Tomato)) TapTopping(Tomato);
+    if (cabbageUnlocked && Hit(cabbageArea, p) && CanTouch(Cabbage)) TapTopping(Cabbage);
+    if (sauce1Unlocked && Hit(sauce1, p) && CanTouch(Sauce)) TapTopping(Sauce);
+    if (sauce2Unlocked && Hit(sauce2, p) && CanTouch(Sauce)) TapTopping(Sauce + 100);
 
     if (friesUnlocked) {
         if (Hit(friesArea, p)) TapFriesMachine();
         for (int b = 1; b <= boxCount; ++b) {
             Sprite* box = friesBoxes[static_cast<std::size_t>(b)];
-            if (!Hit(box, p) || box->getTag() != PlateState::Full || !Gate(FriesBox)) continue;
+            if (!Hit(box, p) || box->getTag() != PlateState::Full || !CanTouch(FriesBox)) continue;
             TapFriesBox(b);
             break;
         }
@@ -1038,7 +1028,7 @@ void Truck2::StationTouch(const Vec2& p) {
         const CokeMachine& machine = cokeMachines[static_cast<std::size_t>(m)];
         if (!machine.node->isVisible() || !machine.glass->isVisible() || !HitInParent(machine.glass, p))
             continue;
-        if (!Gate(CokeGlass)) continue;
+        if (!CanTouch(CokeGlass)) continue;
         TapCokeGlass(m);
         break;
     }
@@ -1195,13 +1185,13 @@ void Truck2::TapPlate(bool hotdog, int i) {
 
 void Truck2::TapFriesMachine() {
     const int state = friesMachine->getTag();
-    if (state == StationState::Idle && Gate(FriesMachine)) {
+    if (state == StationState::Idle && CanTouch(FriesMachine)) {
         MakeFF();
         friesSound = PlaySoundHandle("T2_FFFrying.mp3", true);
         if (level == 38 && IS_HINT) NextStep(2);
         return;
     }
-    if (state == StationState::Burnt && friesBasket->isVisible() && Gate(FriesMachine) && binEnabled)
+    if (state == StationState::Burnt && friesBasket->isVisible() && CanTouch(FriesMachine) && binEnabled)
         CheckDelete(BinFries, 0);
 }
 
@@ -1298,11 +1288,15 @@ bool Truck2::LineTutorial(bool hotdog) const {
 }
 
 void Truck2::ShowTutorialStep(const char* text, Vec2 spotlightAt, bool withPointer, int code, int side) {
-    spotlight->setPosition(spotlightAt);
-    if (withPointer) pointer->setPosition(spotlightAt);
-    introText->setString(text);
-    expectedTouchCode = code;
-    IntroPosition(side);
+    ShowStep(text, spotlightAt, withPointer ? spotlightAt : ParkPosition, code, side);
+}
+
+void Truck2::ParkStepPointer() {
+    pointer->setPosition(ParkPosition);
+}
+
+void Truck2::PlaceStepPointer(Vec2 at) {
+    pointer->setPosition(at);
 }
 
 void Truck2::ShowIndication(int step) {
@@ -1414,39 +1408,28 @@ void Truck2::CallThreeCustomers() {
     actionRunner->runAction(Sequence::createWithVector(std::move(steps)));
 }
 
-void Truck2::WatchBoosterLessons() {
-    if (!cupcakeTutorial && !autoServeTutorial) return;
-    // The lesson's first customer reaching its place shows the first step.
-    if (!lessonArrivalSeen && !customers.empty()) {
-        Customer* first = customers.front();
-        const Vec2 place = placePosition[static_cast<std::size_t>(std::clamp(first->place, 1, 4))];
-        if (first->getPosition() == place) {
-            lessonArrivalSeen = true;
-            if (cupcakeTutorial) first->SetCustLowProgress();
-            After(1.2f, [this] { ShowIndication(1); });
-        }
-    }
-    // A booster spent ends its lesson: the key is saved and three customers follow.
-    SettingsStore& store = SettingsStore::getInstance();
-    const int cupcakes = Storage::GetBoostCupCake();
-    if (cupcakeTutorial && cupcakes < lastCupcakes) {
-        cupcakeTutorial = false;
-        store.setBoolForKey(kCupcakeHintKey, true);
-        store.flush();
-        CallThreeCustomers();
-    }
-    lastCupcakes = cupcakes;
-    const int autoServes = Storage::GetBoostAutoServe();
-    if (autoServeTutorial && autoServes < lastAutoServes) {
-        autoServeTutorial = false;
-        store.setBoolForKey(kAutoServeHintKey, true);
-        store.flush();
-        CallThreeCustomers();
-    }
-    lastAutoServes = autoServes;
+// The lesson's first customer reaching its place shows the first step.
+void Truck2::OnCustomerArrived(Customer* customer, bool replacement) {
+    if ((!cupcakeTutorial && !autoServeTutorial) || replacement || customer != customers.front()) return;
+    if (cupcakeTutorial) customer->SetCustLowProgress();
+    After(1.2f, [this] { ShowIndication(1); });
 }
 
-void Truck2::update(float dt) {
-    KitchenBase::update(dt);
-    WatchBoosterLessons();
+// A booster spent ends its lesson: the key is saved and three customers follow.
+void Truck2::EndBoosterLesson(bool& lesson, const char* key) {
+    if (!lesson) return;
+    lesson = false;
+    SettingsStore& store = SettingsStore::getInstance();
+    store.setBoolForKey(key, true);
+    store.flush();
+    CallThreeCustomers();
+}
+
+void Truck2::OnCupcakeGiven(int serial) {
+    (void)serial;
+    EndBoosterLesson(cupcakeTutorial, kCupcakeHintKey);
+}
+
+void Truck2::OnAutoServeUsed() {
+    EndBoosterLesson(autoServeTutorial, kAutoServeHintKey);
 }

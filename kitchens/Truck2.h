@@ -134,11 +134,16 @@ public:
     bool StartTutorial() override;
     void ShowIndication(int step) override;
     int LastTutorialCode() const override;
+    // The kitchen's own "Indication.png" pointer.
+    void ParkStepPointer() override;
+    void PlaceStepPointer(engine::Vec2 at) override;
     void StationTouch(const engine::Vec2& p) override;
     void EmptyBurntStations() override;
     void OnLevelEnd() override;
     engine::Scene* NewScene() const override;
-    void update(float dt) override;
+    void OnCustomerArrived(Customer* customer, bool replacement) override;
+    void OnCupcakeGiven(int serial) override;
+    void OnAutoServeUsed() override;
 
     // ---- State ------------------------------------------------------------------------------------
     int stoveCount = 1;
@@ -207,8 +212,6 @@ public:
     static constexpr engine::Vec2 kDustbinPos{1140.0f, -5.0f};
 
 private:
-    // The tutorial gate for a station tap; also parks this kitchen's own pointer.
-    bool Gate(int code);
     // Whether the layer point hits a node that sits inside another node of the kitchen.
     bool HitInParent(const engine::Node* node, const engine::Vec2& layerPoint) const;
     void TapBuns(bool hotdog);
@@ -232,13 +235,10 @@ private:
     // Whether the level teaches that line (burger 21, 28, 42; hotdog 24, 32, 48).
     bool LineTutorial(bool hotdog) const;
     void CallThreeCustomers();
-    void WatchBoosterLessons();
+    void EndBoosterLesson(bool& lesson, const char* key);
     void Hop(engine::Node* node, float delay, float height, float seconds);
     static const char* BurgerImage(int state);
     static const char* HotdogImage(int state);
 
-    int lastCupcakes = -1;
-    int lastAutoServes = -1;
-    bool lessonArrivalSeen = false;
     std::map<const engine::Node*, engine::Vec2> homes_;
 };

@@ -250,8 +250,6 @@ Scene* Truck3::NewScene() const {
 // ---- Build --------------------------------------------------------------------------------------------
 
 void Truck3::BuildStations() {
-    actionRunner->setTexture("T3_BgBck.png");
-    actionRunner->setLocalZOrder(0);
 
     bowlCount = Count(Storage::GetUpgradeAppValue(5));
     lines[Noodle].kind = Noodle;
@@ -380,10 +378,6 @@ void Truck3::BuildToppings() {
             break;
         }
     }
-}
-
-void Truck3::AfterBuild() {
-    expectedTouchCode = traits.noStepCode;
 }
 
 // ---- Lookups ------------------------------------------------------------------------------------------
@@ -736,13 +730,6 @@ void Truck3::ThrowToDustbin(int kind, int index) {
 
 // ---- Touch --------------------------------------------------------------------------------------------
 
-bool Truck3::Gate(int code) {
-    const bool hint = IS_HINT;
-    if (!CanTouch(code)) return false;
-    if (hint) hintPointer->setPosition(ParkPosition);
-    return true;
-}
-
 bool Truck3::TutorialServes(int dish) const {
     // A tutorial step is not spent on a bowl that nobody waits for yet (the order still popping).
     return !IS_HINT || GetFoodCustomer(dish) != 0;
@@ -750,7 +737,7 @@ bool Truck3::TutorialServes(int dish) const {
 
 void Truck3::StationTouch(const Vec2& p) {
     if (custardUnlocked) {
-        if (Hit(custard.machine, p) && custard.IsIdle() && IsCustBowlEmpty() && Gate(CustardMaker)) {
+        if (Hit(custard.machine, p) && custard.IsIdle() && IsCustBowlEmpty() && CanTouch(CustardMaker)) {
             PlaySound("BreadTap.mp3");
             CustordMaking();
             if (level == 78 && IS_HINT) Hint(0.0f, 2);
@@ -758,7 +745,7 @@ void Truck3::StationTouch(const Vec2& p) {
         for (int j = 1; j <= 3; ++j) {
             Sprite* bowl = custard.containers[static_cast<std::size_t>(j)];
             if (bowl->getTag() == PlateState::Full && Hit(bowl, p) && TutorialServes(DishId::CustardApple) &&
-                Gate(CustardBowl)) {
+                CanTouch(CustardBowl)) {
                 TapCustardBowl(j);
                 break;
             }
@@ -767,7 +754,7 @@ void Truck3::StationTouch(const Vec2& p) {
     for (int j = 1; j <= 3; ++j) {
         Sprite* bowl = soup.containers[static_cast<std::size_t>(j)];
         if (bowl->getTag() == PlateState::Full && Hit(bowl, p) && TutorialServes(DishId::TomatoSoup) &&
-            Gate(SoupBowl)) {
+            CanTouch(SoupBowl)) {
             TapSoupBowl(j);
             break;
         }
@@ -775,7 +762,7 @@ void Truck3::StationTouch(const Vec2& p) {
     for (int l : {Noodle, PastaLine}) {
         const Line& line = lines[static_cast<std::size_t>(l)];
         if (!line.unlocked) continue;
-        if (Hit(line.supply, p) && Gate(kLines[l].supplyCode)) TapSupply(l);
+        if (Hit(line.supply, p) && CanTouch(kLines[l].supplyCode)) TapSupply(l);
         TapPans(l, p);
     }
     for (int t = 0; t < ToppingCount; ++t) {
@@ -783,7 +770,7 @@ void Truck3::StationTouch(const Vec2& p) {
         if (!topping.unlocked || !Hit(topping.node, p)) continue;
         // A tutorial step is not spent on a topping no bowl can take yet (its food still flying).
         if (IS_HINT && ToppingTarget(t) == 0) continue;
-        if (!Gate(kToppings[t].code)) continue;
+        if (!CanTouch(kToppings[t].code)) continue;
         TapTopping(t);
         break;
     }
@@ -815,7 +802,7 @@ bool Truck3::TapPans(int l, const Vec2& p) {
         if (!pan.food->isVisible() ||
             !pan.food->getBoundingBox().containsPoint(pan.node->convertToNodeSpace(world)))
             continue;
-        if (!Gate(layout.panCode)) continue;
+        if (!CanTouch(layout.panCode)) continue;
         const int state = pan.node->getTag();
         if (state == StationState::Burnt) {
             PlaySound("BreadTap.mp3");
@@ -870,7 +857,7 @@ bool Truck3::TapBowls(int l, const Vec2& p) {
         if (!bowl.node->isVisible() || !Hit(bowl.node, p)) continue;
         // Nor on a bowl whose food has not landed or that nobody waits for yet.
         if (IS_HINT && GetFoodCustomer(bowl.node->getTag()) == 0) continue;
-        if (!Gate(layout.bowlCode)) continue;
+        if (!CanTouch(layout.bowlCode)) continue;
         PlaySound("ServePick.mp3");
         const int state = bowl.node->getTag();
         const int serial = GetFoodCustomer(state);
@@ -952,6 +939,13 @@ void Truck3::ShowIndication(int step) {
     }
     if (script == nullptr || step < 1 || step > steps) return;
     const TutorialStep& s = script[step];
-    ShowStep(s.text, s.spot, ParkPosition, s.code, s.side);
-    hintPointer->setPosition(s.pointer ? s.spot : ParkPosition);
+    ShowStep(s.text, s.spot, s.pointer ? s.spot : ParkPosition, s.code, s.side);
+}
+
+void Truck3::ParkStepPointer() {
+    hintPointer->setPosition(ParkPosition);
+}
+
+void Truck3::PlaceStepPointer(Vec2 at) {
+    hintPointer->setPosition(at);
 }

@@ -136,9 +136,11 @@ public:
     bool StartTutorial() override;
     void ShowIndication(int step) override;
     int LastTutorialCode() const override;
+    // The kitchen's own "Indication.png" pointer.
+    void ParkStepPointer() override;
+    void PlaceStepPointer(engine::Vec2 at) override;
     void StationTouch(const engine::Vec2& p) override;
     void EmptyBurntStations() override;
-    void AfterBuild() override;
     engine::Scene* NewScene() const override;
 
     // Which line a tutorial level teaches (-1: the custard script or none).
@@ -162,8 +164,6 @@ public:
 private:
     void BuildLine(int line);
     void BuildToppings();
-    // The gate, also parking the kitchen's own pointer when a tutorial tap is accepted.
-    bool Gate(int code);
     bool TutorialServes(int dish) const;
     void TapSupply(int line);
     bool TapPans(int line, const engine::Vec2& p);

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/services/SettingsStore.h"
 #include "foundation/GameState.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
@@ -12,6 +13,26 @@
 
 namespace kitchentest {
 namespace {
+
+int TruckOf(const LevelSetup& setup) {
+    if (setup.truck != 0) return setup.truck;
+    for (int truck = 1; truck <= 3; ++truck) {
+        const KitchenTraits& traits = KitchenTraitsOf(truck);
+        if (setup.level >= traits.firstLevel && setup.level <= traits.lastLevel) return truck;
+    }
+    return 1;
+}
+
+engine::Scene* KitchenScene(int truck) {
+    switch (truck) {
+    case 2:
+        return Truck2::createScene();
+    case 3:
+        return Truck3::createScene();
+    default:
+        return Truck1::createScene();
+    }
+}
 
 class KitchenApp : public engine::Application {
 public:
@@ -26,7 +47,8 @@ public:
         director->getView()->setDesignResolutionSize(engine::kDesignWidth, engine::kDesignHeight,
                                                      engine::ResolutionPolicy::ExactFit);
         ChooseUiScale(platform.targetPlatform(), director->getView()->getFrameSize().width);
-        TRUCKNO = 1;
+        const int truck = TruckOf(setup_);
+        TRUCKNO = truck;
         LEVEL = setup_.level;
         for (const auto& [appliance, value] : setup_.appliances) {
             for (int i = 0; i < value; ++i) Storage::UpgradeAppValue(appliance);
@@ -37,13 +59,18 @@ public:
         if (setup_.noBurn) Storage::SetBoostNoBurn(1);
         if (setup_.instantCook) Storage::SetBoostInstaCook(1);
         if (setup_.doubleCoin) Storage::SetBoostDoubleCoin(1);
+        if (setup_.cupcakes > 0) Storage::SetBoostCupCake(setup_.cupcakes);
+        if (setup_.autoServes > 0) Storage::SetBoostAutoServe(setup_.autoServes);
+        engine::SettingsStore& store = engine::SettingsStore::getInstance();
+        if (setup_.cupcakeLessonDone) store.setBoolForKey("HINTCUPCAKE", true);
+        if (setup_.autoServeLessonDone) store.setBoolForKey("HINTASERVE", true);
         IS_NoBurn = setup_.noBurn;
         IS_InstantCooking = setup_.instantCook;
         IS_DoubleCoin = setup_.doubleCoin;
         HINT_BOOSTERFOOD_SHOW = setup_.boosterFoodHint;
         Storage::SetLife(setup_.lives);
         if (setup_.before) setup_.before();
-        engine::Scene* scene = setup_.fromPlayPopup ? PopupManager::createScene() : Truck1::createScene();
+        engine::Scene* scene = setup_.fromPlayPopup ? PopupManager::createScene() : KitchenScene(truck);
         if (scene == nullptr) return false;
         director->runWithScene(scene);
         return true;
@@ -74,11 +101,11 @@ KitchenSession::KitchenSession(engine::testkit::BootOptions options) : driver_(s
     booted_ = driver_.boot();
 }
 
-Truck1* KitchenSession::kitchen() const {
+KitchenBase* KitchenSession::runningKitchen() const {
     engine::Scene* scene = driver_.runningScene();
     if (scene == nullptr) return nullptr;
     for (engine::Node* child : scene->getChildren()) {
-        if (auto* kitchen = dynamic_cast<Truck1*>(child)) return kitchen;
+        if (auto* kitchen = dynamic_cast<KitchenBase*>(child)) return kitchen;
     }
     return nullptr;
 }

@@ -13,8 +13,6 @@
 namespace kitchentest {
 namespace {
 
-constexpr double kRetapSeconds = 0.4;
-
 // The dishes a bread dish is made through, plain toast first.
 std::vector<int> Chain(int dish) {
     switch (dish) {
@@ -83,41 +81,6 @@ bool OrderingWants(const Truck1& k, int dish) {
 }
 
 } // namespace
-
-const char* OutcomeName(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::Running:
-        return "running";
-    case Outcome::Won:
-        return "won";
-    case Outcome::TimeExtension:
-        return "lost (time)";
-    case Outcome::CustomerExtension:
-        return "lost (customers)";
-    case Outcome::SecondChance:
-        return "lost (extra rule)";
-    case Outcome::Stuck:
-        return "stuck";
-    }
-    return "?";
-}
-
-bool ScriptedPlayer::TapOnce(const engine::Node* node, const std::string& key) {
-    const double now = session_.driver().now();
-    auto it = lastTap_.find(key);
-    if (it != lastTap_.end() && now - it->second < kRetapSeconds) return false;
-    lastTap_[key] = now;
-    ++taps_;
-    TapNode(session_.driver(), node);
-    return true;
-}
-
-void ScriptedPlayer::DoubleTap(const engine::Node* node, const std::string& key) {
-    taps_ += 2;
-    TapNode(session_.driver(), node);
-    TapNode(session_.driver(), node);
-    lastTap_[key] = session_.driver().now();
-}
 
 bool ScriptedPlayer::TutorialStep(Truck1& k) {
     const int code = k.expectedTouchCode;
@@ -316,63 +279,10 @@ bool ScriptedPlayer::Cook(Truck1& k) {
     return false;
 }
 
-void ScriptedPlayer::Step() {
-    Truck1* k = session_.kitchen();
-    if (k == nullptr) return;
-    if (k->failureState == 1 || k->failureState == 11) {
-        if (k->continueLabel->isVisible() && (continueFailures || k->failureState == 11)) {
-            ++taps_;
-            session_.driver().tap(engine::Vec2(512.0f, 600.0f));
-        }
-        return;
-    }
-    if (k->touchLock) return;
-    if (IS_HINT) {
-        TutorialStep(*k);
-        return;
-    }
-    if (Serve(*k)) return;
-    if (ClearBlocked(*k)) return;
-    Cook(*k);
-}
-
-PlayResult ScriptedPlayer::Play(double budgetSeconds) {
-    PlayResult result;
-    engine::testkit::Driver& d = session_.driver();
-    const double start = d.now();
-    while (d.now() - start < budgetSeconds) {
-        Truck1* k = session_.kitchen();
-        if (k == nullptr) {
-            result.outcome = Outcome::Stuck;
-            break;
-        }
-        result.coins = k->levelCoins;
-        result.progress = k->Progress();
-        result.target = k->levelTarget;
-        const PopupType type = k->popupLayer->popupType;
-        if (type == PopupType::LevelComplete) {
-            result.outcome = Outcome::Won;
-            break;
-        }
-        if (type == PopupType::TimeExtension) {
-            result.outcome = Outcome::TimeExtension;
-            break;
-        }
-        if (type == PopupType::CustomerExtension) {
-            result.outcome = Outcome::CustomerExtension;
-            break;
-        }
-        if (type == PopupType::SecondChance) {
-            result.outcome = Outcome::SecondChance;
-            break;
-        }
-        Step();
-        d.advanceFrames(5);
-    }
-    if (result.outcome == Outcome::Running) result.outcome = Outcome::Stuck;
-    result.seconds = d.now() - start;
-    result.taps = taps_;
-    return result;
+void ScriptedPlayer::PlayStep(Truck1& k) {
+    if (Serve(k)) return;
+    if (ClearBlocked(k)) return;
+    Cook(k);
 }
 
 } // namespace kitchentest

@@ -10,10 +10,8 @@
 #include <algorithm>
 #include <vector>
 
-namespace burgertest {
+namespace kitchentest {
 namespace {
-
-constexpr double kRetapSeconds = 0.4;
 
 // The plate states a dish goes through, the bare bun first.
 std::vector<int> Chain(int dish) {
@@ -124,59 +122,23 @@ bool OrderingWants(const Truck2& k, int dish) {
 
 } // namespace
 
-const char* OutcomeName(Outcome outcome) {
-    switch (outcome) {
-    case Outcome::Running:
-        return "running";
-    case Outcome::Won:
-        return "won";
-    case Outcome::TimeExtension:
-        return "lost (time)";
-    case Outcome::CustomerExtension:
-        return "lost (customers)";
-    case Outcome::SecondChance:
-        return "lost (extra rule)";
-    case Outcome::Stuck:
-        return "stuck";
-    }
-    return "?";
-}
-
-bool BurgerPlayer::Tap(const engine::Node* node, const std::string& key) {
-    if (node == nullptr) return false;
-    const double now = session_.driver().now();
-    auto it = lastTap_.find(key);
-    if (it != lastTap_.end() && now - it->second < kRetapSeconds) return false;
-    lastTap_[key] = now;
-    ++taps_;
-    session_.driver().tapNode(node);
-    return true;
-}
-
-void BurgerPlayer::DoubleTap(const engine::Node* node, const std::string& key) {
-    taps_ += 2;
-    session_.driver().tapNode(node);
-    session_.driver().tapNode(node);
-    lastTap_[key] = session_.driver().now();
-}
-
 bool BurgerPlayer::TutorialStep(Truck2& k) {
     switch (k.expectedTouchCode) {
     case Truck2::BurgerBuns:
-        return Tap(k.burgerBunArea, "bbuns");
+        return TapOnce(k.burgerBunArea, "bbuns");
     case Truck2::TikkiTray:
-        return Tap(k.tikkiTrayArea, "ttray");
+        return TapOnce(k.tikkiTrayArea, "ttray");
     case Truck2::HotdogBuns:
-        return Tap(k.hotdogBunArea, "hbuns");
+        return TapOnce(k.hotdogBunArea, "hbuns");
     case Truck2::SausageTray:
-        return Tap(k.sausageTrayArea, "stray");
+        return TapOnce(k.sausageTrayArea, "stray");
     case Truck2::StoveTikki:
     case Truck2::SausagePan: {
         const bool hotdog = k.expectedTouchCode == Truck2::SausagePan;
         for (int s = 1; s <= 3; ++s) {
             const auto& st = (hotdog ? k.pans : k.stoves)[static_cast<std::size_t>(s)];
             if (st.node->getTag() == StationState::Ready && st.item->isVisible())
-                return Tap(hotdog ? static_cast<const engine::Node*>(st.node) : st.item, "station");
+                return TapOnce(hotdog ? static_cast<const engine::Node*>(st.node) : st.item, "station");
         }
         return false;
     }
@@ -185,7 +147,7 @@ bool BurgerPlayer::TutorialStep(Truck2& k) {
         const bool hotdog = k.expectedTouchCode == Truck2::HotdogPlateCode;
         for (int p = 1; p <= k.plateCount; ++p) {
             const auto& plate = (hotdog ? k.hotdogPlates : k.burgerPlates)[static_cast<std::size_t>(p)];
-            if (OnLine(plate.node->getTag(), hotdog)) return Tap(plate.node, "plate");
+            if (OnLine(plate.node->getTag(), hotdog)) return TapOnce(plate.node, "plate");
         }
         return false;
     }
@@ -193,28 +155,28 @@ bool BurgerPlayer::TutorialStep(Truck2& k) {
     case Truck2::Tomato:
     case Truck2::Cabbage:
     case Truck2::Sauce:
-        return Tap(ToppingNode(k, k.expectedTouchCode), "topping");
+        return TapOnce(ToppingNode(k, k.expectedTouchCode), "topping");
     case Truck2::FriesMachine:
-        return Tap(k.friesArea, "fries");
+        return TapOnce(k.friesArea, "fries");
     case Truck2::FriesBox:
         for (int b = 1; b <= k.boxCount; ++b) {
             if (k.friesBoxes[static_cast<std::size_t>(b)]->getTag() == PlateState::Full)
-                return Tap(k.friesBoxes[static_cast<std::size_t>(b)], "box");
+                return TapOnce(k.friesBoxes[static_cast<std::size_t>(b)], "box");
         }
         return false;
     case Truck2::CokeGlass:
         for (int m = 1; m <= k.glassCount; ++m) {
             const auto& machine = k.cokeMachines[static_cast<std::size_t>(m)];
             if (machine.glass->getTag() == PlateState::Full && machine.glass->isVisible())
-                return Tap(machine.glass, "glass");
+                return TapOnce(machine.glass, "glass");
         }
         return false;
     case Truck2::CupcakeButton:
     case Truck2::AutoServeButton:
         // A booster only acts on a customer that shows its order.
         if (k.CheckCupCake() == 0) return false;
-        return Tap(k.expectedTouchCode == Truck2::CupcakeButton ? k.cupcakeButton : k.autoServeButton,
-                   "booster");
+        return TapOnce(k.expectedTouchCode == Truck2::CupcakeButton ? k.cupcakeButton : k.autoServeButton,
+                       "booster");
     default:
         return false;
     }
@@ -226,21 +188,21 @@ bool BurgerPlayer::Serve(Truck2& k) {
             const auto& plate = (hotdog ? k.hotdogPlates : k.burgerPlates)[static_cast<std::size_t>(p)];
             const int dish = plate.node->getTag();
             if (plate.node->isVisible() && OnLine(dish, hotdog) && OrderingWants(k, dish) &&
-                Tap(plate.node, (hotdog ? "hplate" : "bplate") + std::to_string(p)))
+                TapOnce(plate.node, (hotdog ? "hplate" : "bplate") + std::to_string(p)))
                 return true;
         }
     }
     if (k.friesUnlocked && OrderingWants(k, DishId::FrenchFries)) {
         for (int b = 1; b <= k.boxCount; ++b) {
             const auto* box = k.friesBoxes[static_cast<std::size_t>(b)];
-            if (box->getTag() == PlateState::Full && Tap(box, "box" + std::to_string(b))) return true;
+            if (box->getTag() == PlateState::Full && TapOnce(box, "box" + std::to_string(b))) return true;
         }
     }
     if (OrderingWants(k, DishId::Coke)) {
         for (int m = 1; m <= k.glassCount; ++m) {
             const auto& machine = k.cokeMachines[static_cast<std::size_t>(m)];
             if (machine.glass->getTag() == PlateState::Full && machine.glass->isVisible() &&
-                Tap(machine.glass, "glass" + std::to_string(m)))
+                TapOnce(machine.glass, "glass" + std::to_string(m)))
                 return true;
         }
     }
@@ -313,7 +275,7 @@ bool BurgerPlayer::CookLine(Truck2& k, bool hotdog) {
         const int lands = FirstAccepting(Truck2::ToppingRules(), kind, k.plateCount, [&plates](int i) {
             return plates[static_cast<std::size_t>(i)].node->getTag();
         });
-        if (lands == p && Tap(ToppingNode(k, code), "topping" + std::to_string(code))) return true;
+        if (lands == p && TapOnce(ToppingNode(k, code), "topping" + std::to_string(code))) return true;
     }
 
     int buns = 0;
@@ -332,14 +294,15 @@ bool BurgerPlayer::CookLine(Truck2& k, bool hotdog) {
         if (state == StationState::Cooking || (state == StationState::Ready && st.item->isVisible()))
             ++cooking;
         if (state == StationState::Ready && st.item->isVisible() && buns > 0 &&
-            Tap(hotdog ? static_cast<const engine::Node*>(st.node) : st.item, "station" + std::to_string(s)))
+            TapOnce(hotdog ? static_cast<const engine::Node*>(st.node) : st.item,
+                    "station" + std::to_string(s)))
             return true;
     }
-    if (unassigned > 0 && empty > 0 && Tap(hotdog ? k.hotdogBunArea : k.burgerBunArea, prefix + "buns"))
+    if (unassigned > 0 && empty > 0 && TapOnce(hotdog ? k.hotdogBunArea : k.burgerBunArea, prefix + "buns"))
         return true;
     const int pattiesNeeded = buns + std::min(unassigned, empty);
     if (cooking < pattiesNeeded && (hotdog ? k.CheckEmptySausag() : k.CheckEmptyTikki()) != 0 &&
-        Tap(hotdog ? k.sausageTrayArea : k.tikkiTrayArea, prefix + "tray"))
+        TapOnce(hotdog ? k.sausageTrayArea : k.tikkiTrayArea, prefix + "tray"))
         return true;
 
     // Every plate taken while dishes wait for one: throw away a plate nobody will take.
@@ -369,68 +332,15 @@ bool BurgerPlayer::Fries(Truck2& k) {
     for (int b = 1; b <= k.boxCount; ++b) {
         if (k.friesBoxes[static_cast<std::size_t>(b)]->getTag() != PlateState::Empty) --wanted;
     }
-    return wanted > 0 && Tap(k.friesArea, "fries");
+    return wanted > 0 && TapOnce(k.friesArea, "fries");
 }
 
-void BurgerPlayer::Step() {
-    Truck2* k = session_.kitchen();
-    if (k == nullptr) return;
-    if (k->failureState == 1) {
-        if (k->continueLabel->isVisible() && continueFailures) {
-            ++taps_;
-            session_.driver().tap(engine::Vec2(512.0f, 600.0f));
-        }
-        return;
-    }
-    if (k->touchLock) return;
-    if (IS_HINT) {
-        TutorialStep(*k);
-        return;
-    }
-    if (Serve(*k)) return;
-    if (ClearBurnt(*k)) return;
-    if (CookLine(*k, false)) return;
-    if (CookLine(*k, true)) return;
-    Fries(*k);
+void BurgerPlayer::PlayStep(Truck2& k) {
+    if (Serve(k)) return;
+    if (ClearBurnt(k)) return;
+    if (CookLine(k, false)) return;
+    if (CookLine(k, true)) return;
+    Fries(k);
 }
 
-PlayResult BurgerPlayer::Play(double budgetSeconds) {
-    PlayResult result;
-    engine::testkit::Driver& d = session_.driver();
-    const double start = d.now();
-    while (d.now() - start < budgetSeconds) {
-        Truck2* k = session_.kitchen();
-        if (k == nullptr) {
-            result.outcome = Outcome::Stuck;
-            break;
-        }
-        result.coins = k->levelCoins;
-        result.progress = k->Progress();
-        result.target = k->levelTarget;
-        const PopupType type = k->popupLayer->popupType;
-        if (type == PopupType::LevelComplete) {
-            result.outcome = Outcome::Won;
-            break;
-        }
-        if (type == PopupType::TimeExtension) {
-            result.outcome = Outcome::TimeExtension;
-            break;
-        }
-        if (type == PopupType::CustomerExtension) {
-            result.outcome = Outcome::CustomerExtension;
-            break;
-        }
-        if (type == PopupType::SecondChance) {
-            result.outcome = Outcome::SecondChance;
-            break;
-        }
-        Step();
-        d.advanceFrames(5);
-    }
-    if (result.outcome == Outcome::Running) result.outcome = Outcome::Stuck;
-    result.seconds = d.now() - start;
-    result.taps = taps_;
-    return result;
-}
-
-} // namespace burgertest
+} // namespace kitchentest

@@ -4,46 +4,21 @@
 // (stations, plates and what they hold, the tutorial's awaited tap) and the customers' public
 // order members, and taps the world centre of the thing it means.
 
-#include "tests/game/Truck2Harness.h"
+#include "tests/game/KitchenPlayer.h"
 
-#include <map>
-#include <string>
+namespace kitchentest {
 
-namespace burgertest {
-
-enum class Outcome { Running, Won, TimeExtension, CustomerExtension, SecondChance, Stuck };
-
-const char* OutcomeName(Outcome outcome);
-
-struct PlayResult {
-    Outcome outcome = Outcome::Running;
-    int coins = 0;
-    int progress = 0;
-    int target = 0;
-    double seconds = 0.0;
-    int taps = 0;
-};
-
-class BurgerPlayer {
+class BurgerPlayer : public KitchenPlayer<Truck2> {
 public:
-    explicit BurgerPlayer(BurgerSession& session) : session_(session) {}
-    PlayResult Play(double budgetSeconds = 900.0);
-    // One decision (every 0.1 s while playing): at most one tap (a double tap for the dustbin).
-    void Step();
-    bool continueFailures = true;
+    explicit BurgerPlayer(KitchenSession& session) : KitchenPlayer(session) {}
+    bool TutorialStep(Truck2& k) override;
 
 private:
-    bool Tap(const engine::Node* node, const std::string& key);
-    void DoubleTap(const engine::Node* node, const std::string& key);
-    bool TutorialStep(Truck2& k);
+    void PlayStep(Truck2& k) override;
     bool Serve(Truck2& k);
     bool ClearBurnt(Truck2& k);
     bool CookLine(Truck2& k, bool hotdog);
     bool Fries(Truck2& k);
-
-    BurgerSession& session_;
-    std::map<std::string, double> lastTap_;
-    int taps_ = 0;
 };
 
-} // namespace burgertest
+} // namespace kitchentest

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-using namespace burgertest;
+using namespace kitchentest;
 
 namespace {
 
@@ -18,7 +18,7 @@ class Truck2Sweep : public ::testing::TestWithParam<int> {};
 
 TEST_P(Truck2Sweep, ScriptedPlayerWins) {
     const int level = GetParam();
-    BurgerSetup setup;
+    LevelSetup setup;
     setup.level = level;
     // The booster counts a first run seeds, so the two booster lessons can be taken.
     setup.cupcakes = 2;
@@ -28,7 +28,7 @@ TEST_P(Truck2Sweep, ScriptedPlayerWins) {
         for (int a = 1; a <= 5; ++a) setup.appliances[a] = 3;
         for (int f = 1; f <= 10; ++f) setup.foods[f] = 3;
     }
-    BurgerSession session(setup);
+    KitchenSession session(setup);
     ASSERT_TRUE(session.booted());
     BurgerPlayer player(session);
     const PlayResult r = player.Play(900);

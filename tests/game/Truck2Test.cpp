@@ -1,7 +1,7 @@
 // The burger kitchen on its real scene: cooking and burning times, the topping table, the fries
 // machine, the coke refill, the station counts by upgrade level, the tutorials and the two booster
 // lessons.
-#include "tests/game/Truck2Harness.h"
+#include "tests/game/KitchenHarness.h"
 
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -22,24 +22,24 @@
 #include <string>
 #include <vector>
 
-using namespace burgertest;
+using namespace kitchentest;
 
 namespace {
 
 class Truck2Test : public ::testing::Test {
 protected:
-    Truck2& Start(const BurgerSetup& setup) {
+    Truck2& Start(const LevelSetup& setup) {
         session_.reset(); // one driver at a time
-        session_ = std::make_unique<BurgerSession>(setup);
+        session_ = std::make_unique<KitchenSession>(setup);
         EXPECT_TRUE(session_->booted());
         return *K();
     }
     Truck2& Start(int level) {
-        BurgerSetup setup;
+        LevelSetup setup;
         setup.level = level;
         return Start(setup);
     }
-    Truck2* K() const { return session_->kitchen(); }
+    Truck2* K() const { return session_->kitchen<Truck2>(); }
     engine::testkit::Driver& D() { return session_->driver(); }
     void Tap(const engine::Node* node) { D().tapNode(node); }
     void Seconds(double s) { D().advance(s); }
@@ -65,7 +65,7 @@ protected:
         return K()->customers.empty() ? nullptr : K()->customers.front();
     }
 
-    std::unique_ptr<BurgerSession> session_;
+    std::unique_ptr<KitchenSession> session_;
 };
 
 // A tikki is ready 0.5 s after its making time and burns 15.5 s later; a pause freezes both clocks.
@@ -77,7 +77,7 @@ TEST_F(Truck2Test, TikkiCooksThenBurnsAndAPauseStopsTheClock) {
     };
     for (const Case c : {Case{0, 5.5, 0.0}, Case{3, 2.5, 0.0}, Case{0, 5.5, 7.0}}) {
         SCOPED_TRACE(c.stoveLevel * 100 + static_cast<int>(c.pause));
-        BurgerSetup setup;
+        LevelSetup setup;
         setup.level = 23;
         setup.appliances[1] = c.stoveLevel;
         Truck2& k = Start(setup);
@@ -158,7 +158,7 @@ TEST_F(Truck2Test, ToppingsFollowTheirTable) {
         {Truck2::Sauce, true, {114, 116, 117}, {114, 116, 117}},
         {Truck2::Sauce + 100, true, {112, 113, 21}, {115, 113, 21}},
     };
-    BurgerSetup setup;
+    LevelSetup setup;
     setup.level = 51;
     setup.appliances[3] = 2; // three plates of each line
     Truck2& k = Start(setup);
@@ -199,7 +199,7 @@ TEST_F(Truck2Test, FriesMachineWithFullBoxes) {
     };
     for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.noBurn * 10 + c.serve);
-        BurgerSetup setup;
+        LevelSetup setup;
         setup.level = 46; // the first customer orders fries and a hotdog
         setup.appliances[5] = 2;
         setup.noBurn = c.noBurn;
@@ -245,7 +245,7 @@ TEST_F(Truck2Test, FriesMachineWithFullBoxes) {
 // The coke machines start 0.5 s after the build; a served glass refills at once, and a tap while
 // it fills only plays the pick sound.
 TEST_F(Truck2Test, CokeFillsAndRefillsAfterServing) {
-    BurgerSetup setup;
+    LevelSetup setup;
     setup.level = 23; // the first customer orders a coke
     Truck2& k = Start(setup);
     EXPECT_FALSE(k.cokeMachines[1].node->isVisible());
@@ -282,7 +282,7 @@ TEST_F(Truck2Test, CokeFillsAndRefillsAfterServing) {
 TEST_F(Truck2Test, CountsByUpgradeLevelAndUnlocks) {
     for (int upgrade = 0; upgrade <= 3; ++upgrade) {
         SCOPED_TRACE(upgrade);
-        BurgerSetup setup;
+        LevelSetup setup;
         setup.level = 51;
         for (int a = 1; a <= 5; ++a) setup.appliances[a] = upgrade;
         Truck2& k = Start(setup);
@@ -292,6 +292,8 @@ TEST_F(Truck2Test, CountsByUpgradeLevelAndUnlocks) {
         EXPECT_EQ(k.plateCount, count);
         EXPECT_EQ(k.panCount, count);
         EXPECT_EQ(k.boxCount, count);
+        EXPECT_EQ(k.actionRunner->getImageName(), "T2_BgB.png");
+        EXPECT_EQ(k.actionRunner->getLocalZOrder(), -500);
         EXPECT_FLOAT_EQ(k.GetTikkiMakingTime(), MakingTimeTable[upgrade]);
         Seconds(0.6);
         for (int i = 1; i <= 3; ++i) {
@@ -391,6 +393,8 @@ TEST_F(Truck2Test, BurgerTutorialOfLevel21) {
     Tap(k.tikkiTrayArea);
     D().advanceFrames(2);
     EXPECT_EQ(k.introText->getString(), "Wait while your tikki is processing");
+    // The bare bun shares the hint pointer's tag; the accepted taps leave its plate alone.
+    EXPECT_EQ(BurgerPlate(1), Truck2::kBurgerBun);
     Seconds(1.6);
     EXPECT_EQ(StoveState(1), StationState::Ready);
     EXPECT_EQ(k.expectedTouchCode, Truck2::StoveTikki);
@@ -470,7 +474,7 @@ TEST_F(Truck2Test, BoosterLessonsWithAndWithoutBoosters) {
     for (const Case c : {Case{22, 1}, Case{22, 0}, Case{25, 1}, Case{25, 0}}) {
         SCOPED_TRACE(c.level * 10 + c.owned);
         const bool cupcake = c.level == 22;
-        BurgerSetup setup;
+        LevelSetup setup;
         setup.level = c.level;
         (cupcake ? setup.cupcakes : setup.autoServes) = c.owned;
         Truck2& k = Start(setup);
@@ -487,8 +491,11 @@ TEST_F(Truck2Test, BoosterLessonsWithAndWithoutBoosters) {
         Seconds(0.5); // the order shows 1.5 s after the arrival
         Tap(cupcake ? k.cupcakeButton : k.autoServeButton);
         EXPECT_FALSE(IS_HINT);
-        Seconds(1.0);
         engine::SettingsStore& store = engine::SettingsStore::getInstance();
+        // The spent booster ends the lesson within the tap itself.
+        EXPECT_EQ(store.getBoolForKey(key), c.owned > 0);
+        EXPECT_EQ(cupcake ? k.cupcakeTutorial : k.autoServeTutorial, c.owned == 0);
+        Seconds(1.0);
         if (c.owned > 0) {
             EXPECT_TRUE(store.getBoolForKey(key));
             EXPECT_FALSE(cupcake ? k.cupcakeTutorial : k.autoServeTutorial);
@@ -507,7 +514,7 @@ TEST_F(Truck2Test, BoosterLessonsWithAndWithoutBoosters) {
     }
 
     // Once learnt, level 22 starts normally with one extra start call.
-    BurgerSetup again;
+    LevelSetup again;
     again.level = 22;
     again.cupcakeLessonDone = true;
     Truck2& k = Start(again);

@@ -13,8 +13,6 @@
 namespace kitchentest {
 namespace {
 
-constexpr double kRetapSeconds = 0.4;
-
 bool StillWants(const Truck3& k, std::size_t index) {
     const Customer* c = k.customers[index];
     if (k.exitCounted[index] || c->IsOrderCompleted()) return false;
@@ -65,23 +63,6 @@ std::vector<int> Truck3Player::Chain(int dish) {
     default:
         return {};
     }
-}
-
-bool Truck3Player::TapOnce(const engine::Node* node, const std::string& key) {
-    const double now = session_.driver().now();
-    auto it = lastTap_.find(key);
-    if (it != lastTap_.end() && now - it->second < kRetapSeconds) return false;
-    lastTap_[key] = now;
-    ++taps_;
-    TapNode(session_.driver(), node);
-    return true;
-}
-
-void Truck3Player::DoubleTap(const engine::Node* node, const std::string& key) {
-    taps_ += 2;
-    TapNode(session_.driver(), node);
-    TapNode(session_.driver(), node);
-    lastTap_[key] = session_.driver().now();
 }
 
 bool Truck3Player::TutorialStep(Truck3& k) {
@@ -328,63 +309,10 @@ bool Truck3Player::Cook(Truck3& k) {
     return false;
 }
 
-void Truck3Player::Step() {
-    Truck3* k = session_.kitchen();
-    if (k == nullptr) return;
-    if (k->failureState == 1) {
-        if (k->continueLabel->isVisible() && continueFailures) {
-            ++taps_;
-            session_.driver().tap(engine::Vec2(512.0f, 600.0f));
-        }
-        return;
-    }
-    if (k->touchLock) return;
-    if (IS_HINT) {
-        TutorialStep(*k);
-        return;
-    }
-    if (Serve(*k)) return;
-    if (ClearBlocked(*k)) return;
-    Cook(*k);
-}
-
-PlayResult Truck3Player::Play(double budgetSeconds) {
-    PlayResult result;
-    engine::testkit::Driver& d = session_.driver();
-    const double start = d.now();
-    while (d.now() - start < budgetSeconds) {
-        Truck3* k = session_.kitchen();
-        if (k == nullptr) {
-            result.outcome = Outcome::Stuck;
-            break;
-        }
-        result.coins = k->levelCoins;
-        result.progress = k->Progress();
-        result.target = k->levelTarget;
-        const PopupType type = k->popupLayer->popupType;
-        if (type == PopupType::LevelComplete) {
-            result.outcome = Outcome::Won;
-            break;
-        }
-        if (type == PopupType::TimeExtension) {
-            result.outcome = Outcome::TimeExtension;
-            break;
-        }
-        if (type == PopupType::CustomerExtension) {
-            result.outcome = Outcome::CustomerExtension;
-            break;
-        }
-        if (type == PopupType::SecondChance) {
-            result.outcome = Outcome::SecondChance;
-            break;
-        }
-        Step();
-        d.advanceFrames(5);
-    }
-    if (result.outcome == Outcome::Running) result.outcome = Outcome::Stuck;
-    result.seconds = d.now() - start;
-    result.taps = taps_;
-    return result;
+void Truck3Player::PlayStep(Truck3& k) {
+    if (Serve(k)) return;
+    if (ClearBlocked(k)) return;
+    Cook(k);
 }
 
 } // namespace kitchentest

@@ -4,38 +4,25 @@
 // serves what customers wait for, keeps the pans from burning and cooks the earliest unserved
 // dishes through their toppings.
 
-#include "tests/game/ScriptedPlayer.h"
-#include "tests/game/Truck3Harness.h"
+#include "tests/game/KitchenPlayer.h"
 
-#include <map>
-#include <string>
+#include <vector>
 
 namespace kitchentest {
 
-class Truck3Player {
+class Truck3Player : public KitchenPlayer<Truck3> {
 public:
-    explicit Truck3Player(Truck3Session& session) : session_(session) {}
-    // Plays until the level ends one way or the other (or the time budget runs out).
-    PlayResult Play(double budgetSeconds = 900.0);
-    // One decision: at most one tap (a double tap for the dustbin).
-    void Step();
-    // In tutorial mode: taps the station the current step asks for; false when there is none.
-    bool TutorialStep(Truck3& k);
-    bool continueFailures = true;
+    explicit Truck3Player(KitchenSession& session) : KitchenPlayer(session) {}
+    bool TutorialStep(Truck3& k) override;
 
     // The dishes a dish is made through, the plain one first (empty for the machines' dishes).
     static std::vector<int> Chain(int dish);
 
 private:
-    bool TapOnce(const engine::Node* node, const std::string& key);
-    void DoubleTap(const engine::Node* node, const std::string& key);
+    void PlayStep(Truck3& k) override;
     bool Serve(Truck3& k);
     bool ClearBlocked(Truck3& k);
     bool Cook(Truck3& k);
-
-    Truck3Session& session_;
-    std::map<std::string, double> lastTap_;
-    int taps_ = 0;
 };
 
 } // namespace kitchentest

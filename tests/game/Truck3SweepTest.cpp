@@ -28,22 +28,22 @@ TEST(Truck3EndToEnd, FirstNoodleLevelFromThePlayPopupToItsRewards) {
     LevelSetup setup;
     setup.level = 61;
     setup.fromPlayPopup = true;
-    auto session = std::make_unique<Truck3Session>(setup);
+    auto session = std::make_unique<KitchenSession>(setup);
     engine::testkit::Driver& d = session->driver();
     auto* popups = d.findAs<PopupManager>();
     ASSERT_NE(popups, nullptr);
     popups->ShowPlayPopup();
     ASSERT_TRUE(d.runUntil([&] { return popups->PlayPopup()->getTag() == 1; }, 3.0));
     d.tapNode(popups->playPopupPlayButton);
-    ASSERT_TRUE(d.runUntil([&] { return session->kitchen() != nullptr; }, 3.0));
+    ASSERT_TRUE(d.runUntil([&] { return session->kitchen<Truck3>() != nullptr; }, 3.0));
     d.advance(0.6); // the fade
-    EXPECT_EQ(session->kitchen()->level, 61);
+    EXPECT_EQ(session->kitchen<Truck3>()->level, 61);
 
     Truck3Player player(*session);
     const PlayResult result = player.Play(600.0);
     ASSERT_EQ(result.outcome, Outcome::Won);
-    ASSERT_TRUE(
-        d.runUntil([&] { return session->kitchen()->popupLayer->LevelCompletePopup()->getTag() == 1; }, 2.0));
+    ASSERT_TRUE(d.runUntil(
+        [&] { return session->kitchen<Truck3>()->popupLayer->LevelCompletePopup()->getTag() == 1; }, 2.0));
     EXPECT_EQ(Storage::GetTotalCoin(), result.coins);
     EXPECT_EQ(Storage::GetTotalDiamond(), 1);
     EXPECT_EQ(Storage::GetTruckKey(3), 1);
@@ -60,7 +60,7 @@ TEST(Truck3Sweep, EveryLevelOfTheNoodleKitchenIsWinnableByTouches) {
         for (int appliance = 1; appliance <= 4; ++appliance) setup.appliances[appliance] = upgrades;
         setup.appliances[5] = std::min(upgrades, 2); // the bowls' top level
         for (int food = 1; food <= 9; ++food) setup.foods[food] = upgrades;
-        Truck3Session session(setup);
+        KitchenSession session(setup);
         ASSERT_TRUE(session.booted());
         Truck3Player player(session);
         const PlayResult r = player.Play(900.0);

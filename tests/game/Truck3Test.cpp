@@ -29,9 +29,9 @@ class Truck3Test : public ::testing::Test {
 protected:
     Truck3& Boot(const LevelSetup& setup) {
         session_.reset(); // one driver at a time
-        session_ = std::make_unique<Truck3Session>(setup);
+        session_ = std::make_unique<KitchenSession>(setup);
         EXPECT_TRUE(session_->booted());
-        return *session_->kitchen();
+        return *session_->kitchen<Truck3>();
     }
     Truck3& Boot(int level, std::map<int, int> appliances = {}) {
         LevelSetup setup;
@@ -40,7 +40,7 @@ protected:
         return Boot(setup);
     }
     engine::testkit::Driver& D() { return session_->driver(); }
-    Truck3& K() { return *session_->kitchen(); }
+    Truck3& K() { return *session_->kitchen<Truck3>(); }
     bool RunUntil(const std::function<bool()>& done, double seconds) { return D().runUntil(done, seconds); }
     // Seconds until `done` holds (-1 when it never does within the timeout).
     double TimeUntil(const std::function<bool()>& done, double timeout) {
@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return NoodlePan(1).node->getTag() == StationState::Ready; }, 10.0));
     }
 
-    std::unique_ptr<Truck3Session> session_;
+    std::unique_ptr<KitchenSession> session_;
 };
 
 // ---- Pans -----------------------------------------------------------------------------------------------
@@ -347,6 +347,8 @@ TEST_F(Truck3Test, BurnOnANoBurntFoodLevelRaisesThePanelAndTheSecondChanceEmptie
 
 TEST_F(Truck3Test, SoupBowlsFillAtTheStartAndOnlyTheShownOnes) {
     Truck3& k = Boot(62);
+    EXPECT_EQ(k.actionRunner->getImageName(), "T3_BgBck.png");
+    EXPECT_EQ(k.actionRunner->getLocalZOrder(), 0);
     const double filled =
         TimeUntil([&k] { return k.soup.containers[1]->getTag() == PlateState::Full; }, 10.0);
     EXPECT_NEAR(filled, 5.5, 3 * kFrame);
@@ -466,6 +468,7 @@ TEST_F(Truck3Test, EachTutorialAsksForItsStepsInOrderAndEndsOnItsCode) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         Truck3& k = Boot(c.level);
+        EXPECT_EQ(k.expectedTouchCode, 1111); // no step yet
         EXPECT_TRUE(IS_HINT);
         Truck3Player player(*session_);
         std::vector<int> seen;
