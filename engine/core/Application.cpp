@@ -40,6 +40,8 @@ void ApplicationOwner::reset() {
     previous.reset();
 }
 
-TargetPlatform Application::getTargetPlatform() { return Platform::getInstance().targetPlatform(); }
+TargetPlatform Application::getTargetPlatform() {
+    return Platform::getInstance().targetPlatform();
+}
 
 } // namespace engine
