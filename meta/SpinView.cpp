@@ -11,6 +11,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
@@ -266,10 +267,10 @@ bool SpinView::onTouchBegan(Touch& touch) {
     if (touchLock) return true;
     const Vec2 point = touch.getLocation();
 
-    if (meta::Hits(spinButton, point) && spinButton->getOpacity() == kLive &&
+    if (press::Hits(spinButton, point) && spinButton->getOpacity() == kLive &&
         spinState == SpinState::Available)
         pressSpin();
-    if (closeButton->getTag() == kCloseUsable && meta::Hits(closeButton, point) &&
+    if (closeButton->getTag() == kCloseUsable && press::Hits(closeButton, point) &&
         closeButton->getOpacity() == kLive)
         pressClose();
     return true;
@@ -279,7 +280,7 @@ void SpinView::pressSpin() {
     sfx::Play("BtnClick.mp3");
     spinButton->setOpacity(kSpent);
     touchLock = true;
-    meta::PressPulse(spinButton);
+    press::PressPulse(spinButton);
     if (hintStage == 1) {
         Gen.ClearInstruction(this);
         spotlight->stopAllActions();
@@ -308,7 +309,7 @@ void SpinView::pressClose() {
         spotlight->stopAllActions();
         spotlight->setPosition(ParkPosition);
     }
-    meta::PressPulse(closeButton, [] { Director::getInstance()->popScene(); });
+    press::PressPulse(closeButton, [] { Director::getInstance()->popScene(); });
 }
 
 void SpinView::onBack() {
