@@ -18,7 +18,7 @@ inline constexpr const char* kFont = "fonts/POETSENONE-REGULAR.ttf";
 // The brown of the screens' texts and counters.
 inline constexpr engine::Color3B kTextBrown{177, 93, 59};
 
-// printf-style text of one or two integers.
+// printf-style text of one to three integers.
 using readout::Format;
 
 // The node's position converted into the space of `space` (through the world).

@@ -19,7 +19,6 @@
 #include "meta/MetaCommon.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -72,12 +71,6 @@ SettingsStore& Store() {
 
 std::string Number(int value) {
     return std::to_string(value);
-}
-
-std::string Clock(int hours, int minutes, int seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", hours, minutes, seconds);
-    return text;
 }
 
 using meta::kFont;
@@ -236,7 +229,8 @@ void SpinView::CalculateTime() {
 }
 
 void SpinView::showCountdown() {
-    countdownLabel->setString(Clock(countdownHours, countdownMinutes, countdownSeconds));
+    countdownLabel->setString(
+        meta::Format("%.2d:%.2d:%.2d", countdownHours, countdownMinutes, countdownSeconds));
 }
 
 void SpinView::Timer(float) {
