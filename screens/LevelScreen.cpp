@@ -27,6 +27,7 @@
 #include "meta/Purchase.h"
 #include "meta/SpinView.h"
 #include "screens/MainScreen.h"
+#include "screens/PopupCommon.h"
 #include "screens/PopupManager.h"
 #include "screens/VideoChannel.h"
 
@@ -37,8 +38,8 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "fonts/POETSENONE-REGULAR.ttf";
-constexpr Color3B kBarBrown{177, 93, 59};
+using popup::kFont;
+using popup::kTextBrown;
 constexpr float kSceneFade = 0.5f;
 constexpr int kFreeDiamonds = 3;
 constexpr int kSecondsPerDay = 86400;
@@ -227,21 +228,21 @@ void LevelScreen::buildTopBar() {
     livesPanel = Gen.GetSprite(this, 1.0f, "Cmn_LPanel.png", Vec2(182, y));
     livesLabel = Gen.createLabel(livesPanel, Format("%d", Storage::GetTotalLife()), kFont, Vec2(37, 34), 28,
                                  Color3B::white(), 1);
-    clockLabel = Gen.createLabel(livesPanel, "FULL", kFont, Vec2(120, 33), 26, kBarBrown, 1);
+    clockLabel = Gen.createLabel(livesPanel, "FULL", kFont, Vec2(120, 33), 26, kTextBrown, 1);
 
     coinsPanel = Gen.GetSprite(this, 1.0f, "Cmn_CPanel.png", Vec2(402, y));
     Gen.GetSprite(coinsPanel, 1.0f, "Cmn_PanelP.png", Vec2(182, 35), 1);
     coinsLabel = Gen.createLabel(coinsPanel, Format("%d", Storage::GetTotalCoin()), kFont, Vec2(110, 33), 26,
-                                 kBarBrown, 1);
+                                 kTextBrown, 1);
 
     diamondsPanel = Gen.GetSprite(this, 1.0f, "Cmn_DPanel.png", Vec2(622, y));
     Gen.GetSprite(diamondsPanel, 1.0f, "Cmn_PanelP.png", Vec2(182, 35), 1);
     diamondsLabel = Gen.createLabel(diamondsPanel, Format("%d", Storage::GetTotalDiamond()), kFont,
-                                    Vec2(110, 33), 26, kBarBrown, 1);
+                                    Vec2(110, 33), 26, kTextBrown, 1);
 
     keysPanel = Gen.GetSprite(this, 1.0f, "Cmn_KPanel.png", Vec2(842, y));
     keysLabel =
-        Gen.createLabel(keysPanel, Format("%d/%d", keys, levels), kFont, Vec2(140, 33), 26, kBarBrown, 1);
+        Gen.createLabel(keysPanel, Format("%d/%d", keys, levels), kFont, Vec2(140, 33), 26, kTextBrown, 1);
 }
 
 // ---- Truck page ---------------------------------------------------------------------------------------
@@ -534,7 +535,7 @@ void LevelScreen::buildLockedTruckPopup() {
     lockedTitle = Gen.createLabel(lockedPanel, "NEW TRUCK", kFont, Vec2(239, 486), 42, Color3B::white(), 1);
     lockedTitle->enableOutline(Color4B(0, 0, 0, 100), 2);
     lockedText = Gen.createLabel(lockedPanel, "You need 20 keys to unlock this truck", kFont, Vec2(240, 140),
-                                 32, Color3B(140, 58, 25), 1);
+                                 32, popup::kNumberBrown, 1);
     lockedText->setDimensions(450, 0);
     lockedText->setHorizontalAlignment(TextHAlignment::Center);
     lockedOk = Gen.GetSprite(lockedPanel, 1.0f, "LevelNPopOk.png", Vec2(237, 50), 1);
