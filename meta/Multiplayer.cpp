@@ -11,6 +11,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
@@ -116,13 +117,13 @@ bool Multiplayer::onTouchBegan(Touch& touch) {
         if (!tapsOn) return true;
         for (int i = 0; i < dishCount; ++i) {
             Sprite* dish = tableDishes[i];
-            if (dish->getOpacity() == kLive && dish->getBoundingBox().containsPoint(point)) {
+            if (dish->getOpacity() == kLive && press::HitsInParent(dish, point)) {
                 tapDish(dish);
                 break;
             }
         }
     } else if (phase == VersusPhase::VersusResults) {
-        if (resultButton->getOpacity() == kLive && resultButton->getBoundingBox().containsPoint(point)) {
+        if (resultButton->getOpacity() == kLive && press::HitsInParent(resultButton, point)) {
             pressResult();
         }
     }
@@ -623,7 +624,7 @@ void Multiplayer::pressResult() {
     sfx::Play("CMNClick.mp3");
     resultButton->setOpacity(kPressed);
     resultButton->stopAllActions();
-    meta::PressPulse(resultButton);
+    press::PressPulse(resultButton);
     touchLock = true;
 
     auto toLevelMap = [] { Director::getInstance()->replaceScene(LevelScreen::createScene(), kSceneFade); };

@@ -9,6 +9,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
@@ -21,7 +22,7 @@
 
 using namespace engine;
 using meta::Format;
-using meta::Hits;
+using press::Hits;
 
 namespace {
 
@@ -315,7 +316,7 @@ bool Purchase::TouchClose(const Vec2& world) {
     }
     closeButton->setTag(2);
     touchLock = true;
-    meta::PressPulse(closeButton, [] { Director::getInstance()->popScene(); });
+    press::PressPulse(closeButton, [] { Director::getInstance()->popScene(); });
     return true;
 }
 
@@ -331,12 +332,12 @@ bool Purchase::TouchNotEnough(const Vec2& world) {
     if (Hits(notEnoughOk, world)) {
         sfx::Play("BtnClick.mp3");
         notEnoughPanel->setTag(2);
-        meta::PressPulse(notEnoughOk, [this] { OpenDiamondShop(); });
+        press::PressPulse(notEnoughOk, [this] { OpenDiamondShop(); });
         return true;
     }
     if (Hits(notEnoughClose, world)) {
         notEnoughPanel->setTag(2);
-        meta::PressPulse(notEnoughClose, [this] { CloseNotEnough(); });
+        press::PressPulse(notEnoughClose, [this] { CloseNotEnough(); });
         return true;
     }
     return false;
@@ -390,7 +391,7 @@ void Purchase::SwitchTab(int tab) {
     for (int t = 1; t <= 3; ++t) tabButtons[t - 1]->setTexture(TabImage(t, false));
     ParkAllCards();
     ShowBtn(tab);
-    meta::PressPulse(tabButtons[tab - 1], [this] { actionRunner->setTag(ShopState::Idle); });
+    press::PressPulse(tabButtons[tab - 1], [this] { actionRunner->setTag(ShopState::Idle); });
 }
 
 bool Purchase::TouchCards(const Vec2& world) {
@@ -407,7 +408,7 @@ bool Purchase::TouchCards(const Vec2& world) {
                 sfx::Play("BtnClick.mp3");
                 cardsEnabled = false;
                 actionRunner->setTag(ShopState::Busy);
-                meta::PressPulse(c.buy, [this, k] { BuyBooster(k); });
+                press::PressPulse(c.buy, [this, k] { BuyBooster(k); });
                 return true;
             }
         } else if (Hits(CardButton(shownTab, k), world)) {
@@ -421,12 +422,12 @@ bool Purchase::TouchCards(const Vec2& world) {
 void Purchase::TapPackCard(int card) {
     touchLock = true;
     sfx::Play("BtnClick.mp3");
-    meta::PressPulse(CardButton(shownTab, card), [this] { touchLock = false; });
+    press::PressPulse(CardButton(shownTab, card), [this] { touchLock = false; });
     SendRequest(card == 1 ? RequestKind::Video : RequestKind::Store, shownTab, card);
 }
 
 void Purchase::TapInfo(int card) {
-    meta::PressPulse(boosterCards[card - 1].info);
+    press::PressPulse(boosterCards[card - 1].info);
     shopDim->stopAllActions();
     shopDim->runAction(FadeTo::create(0.3f, 255));
     cardsEnabled = false;

@@ -13,6 +13,7 @@
 #include "engine/services/WallClock.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "meta/MetaCommon.h"
@@ -22,7 +23,7 @@
 
 using namespace engine;
 using meta::Format;
-using meta::Hits;
+using press::Hits;
 
 namespace {
 
@@ -244,7 +245,7 @@ bool Purchase::TouchDaily(const Vec2& world) {
             sfx::Play("BtnClick.mp3");
             touchLock = true;
             SendRequest(RequestKind::Video, 0, k);
-            meta::PressPulse(button, [this] { touchLock = false; });
+            press::PressPulse(button, [this] { touchLock = false; });
             return true;
         }
         if (n.claimMarker->getOpacity() == kLive && Hits(n.claimMarker, world) && DailyClaimAvailable()) {
@@ -263,7 +264,7 @@ bool Purchase::TouchDaily(const Vec2& world) {
             Park(spotlight);
             Store().setBoolForKey("HINT_DAILY", true); // flushed with the claim
         }
-        meta::PressPulse(n.claimButton);
+        press::PressPulse(n.claimButton);
         TakeClaim(1);
         return true;
     }
@@ -271,7 +272,7 @@ bool Purchase::TouchDaily(const Vec2& world) {
         sfx::Play("BtnClick.mp3");
         n.claimPopup->setTag(daily::Claiming);
         SendRequest(RequestKind::Video, 0, daily::kDoubledClaim);
-        meta::PressPulse(n.claimDoubleButton, [this] {
+        press::PressPulse(n.claimDoubleButton, [this] {
             // Back to the choice while the video runs, unless its result has booked the claim.
             if (!claimBooked) dailyNodes.claimPopup->setTag(daily::Open);
         });
@@ -283,7 +284,7 @@ bool Purchase::TouchDaily(const Vec2& world) {
 void Purchase::OpenClaimPopup() {
     daily::Nodes& n = dailyNodes;
     sfx::Play("BtnClick.mp3");
-    meta::PressPulse(n.claimMarker);
+    press::PressPulse(n.claimMarker);
     n.amountLabel->setString(Format("%d", GetItemValue(claimDay)));
     if (hintStage == 4) {
         Gen.ClearInstruction(this);

@@ -11,6 +11,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
@@ -18,7 +19,6 @@
 #include "meta/MetaCommon.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -71,12 +71,6 @@ SettingsStore& Store() {
 
 std::string Number(int value) {
     return std::to_string(value);
-}
-
-std::string Clock(int hours, int minutes, int seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", hours, minutes, seconds);
-    return text;
 }
 
 using meta::kFont;
@@ -235,7 +229,8 @@ void SpinView::CalculateTime() {
 }
 
 void SpinView::showCountdown() {
-    countdownLabel->setString(Clock(countdownHours, countdownMinutes, countdownSeconds));
+    countdownLabel->setString(
+        meta::Format("%.2d:%.2d:%.2d", countdownHours, countdownMinutes, countdownSeconds));
 }
 
 void SpinView::Timer(float) {
@@ -266,10 +261,10 @@ bool SpinView::onTouchBegan(Touch& touch) {
     if (touchLock) return true;
     const Vec2 point = touch.getLocation();
 
-    if (meta::Hits(spinButton, point) && spinButton->getOpacity() == kLive &&
+    if (press::Hits(spinButton, point) && spinButton->getOpacity() == kLive &&
         spinState == SpinState::Available)
         pressSpin();
-    if (closeButton->getTag() == kCloseUsable && meta::Hits(closeButton, point) &&
+    if (closeButton->getTag() == kCloseUsable && press::Hits(closeButton, point) &&
         closeButton->getOpacity() == kLive)
         pressClose();
     return true;
@@ -279,7 +274,7 @@ void SpinView::pressSpin() {
     sfx::Play("BtnClick.mp3");
     spinButton->setOpacity(kSpent);
     touchLock = true;
-    meta::PressPulse(spinButton);
+    press::PressPulse(spinButton);
     if (hintStage == 1) {
         Gen.ClearInstruction(this);
         spotlight->stopAllActions();
@@ -308,7 +303,7 @@ void SpinView::pressClose() {
         spotlight->stopAllActions();
         spotlight->setPosition(ParkPosition);
     }
-    meta::PressPulse(closeButton, [] { Director::getInstance()->popScene(); });
+    press::PressPulse(closeButton, [] { Director::getInstance()->popScene(); });
 }
 
 void SpinView::onBack() {

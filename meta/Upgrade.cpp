@@ -11,6 +11,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
@@ -23,7 +24,7 @@
 
 using namespace engine;
 using meta::Format;
-using meta::Hits;
+using press::Hits;
 using upgrade::ApplianceKind;
 using upgrade::kApplianceTab;
 using upgrade::kFoodTab;
@@ -369,13 +370,13 @@ bool Upgrade::TouchPopup(const Vec2& world) {
         }
         sfx::Play("BtnClick.mp3");
         upgradePopup->setTag(2);
-        meta::PressPulse(upgradeButton, [this] { BuySelected(); });
+        press::PressPulse(upgradeButton, [this] { BuySelected(); });
         return true;
     }
     if (Hits(popupClose, world) && !InTutorial()) {
         upgradePopup->setTag(2);
         sfx::Play("ClosePop.mp3");
-        meta::PressPulse(popupClose, [this] { ClosePopup(); });
+        press::PressPulse(popupClose, [this] { ClosePopup(); });
         return true;
     }
     return false;
@@ -401,7 +402,7 @@ void Upgrade::SwitchTab(int tab) {
     }
     tabButtons[tab - 1]->setTexture(TabImage(tab, true));
     tabButtons[tab - 1]->setOpacity(kCurrentTab);
-    meta::PressPulse(tabButtons[tab - 1], [this, tab] {
+    press::PressPulse(tabButtons[tab - 1], [this, tab] {
         actionRunner->setTag(0);
         Show_Items(tab);
     });
@@ -446,7 +447,7 @@ void Upgrade::TouchClose(const Vec2& world) {
     closeButton->setTag(2);
     sfx::Play("ClosePop.mp3");
     touchLock = true;
-    meta::PressPulse(closeButton, [] {
+    press::PressPulse(closeButton, [] {
         HINT_UPGRADE = 2;
         Director::getInstance()->popScene();
     });

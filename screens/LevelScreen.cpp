@@ -17,6 +17,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/Press.h"
 #include "foundation/Readout.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
@@ -26,6 +27,7 @@
 #include "meta/Purchase.h"
 #include "meta/SpinView.h"
 #include "screens/MainScreen.h"
+#include "screens/PopupCommon.h"
 #include "screens/PopupManager.h"
 #include "screens/VideoChannel.h"
 
@@ -36,8 +38,8 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kFont = "fonts/POETSENONE-REGULAR.ttf";
-constexpr Color3B kBarBrown{177, 93, 59};
+using popup::kFont;
+using popup::kTextBrown;
 constexpr float kSceneFade = 0.5f;
 constexpr int kFreeDiamonds = 3;
 constexpr int kSecondsPerDay = 86400;
@@ -57,17 +59,6 @@ constexpr const char* kBadgeSlot = "button  !_a";
 enum LockedTag { LockedClosed = 0, LockedOpening = 1, LockedOpen = 2, LockedClosing = 3 };
 
 using readout::Format;
-
-// Down to `low` in 0.2 s, elastic back to `high` in 0.4 s, then `then`.
-void Pulse(Node* node, float low, float high, std::function<void()> then) {
-    node->runAction(Sequence::create(ScaleTo::create(0.2f, low),
-                                     EaseElasticOut::create(ScaleTo::create(0.4f, high), 0.3f),
-                                     CallFunc::create(std::move(then))));
-}
-
-bool Hits(const Node* node, const Vec2& pointInParent) {
-    return node->getBoundingBox().containsPoint(pointInParent);
-}
 
 // ---- Truck page ---------------------------------------------------------------------------------------
 
@@ -237,21 +228,21 @@ void LevelScreen::buildTopBar() {
     livesPanel = Gen.GetSprite(this, 1.0f, "Cmn_LPanel.png", Vec2(182, y));
     livesLabel = Gen.createLabel(livesPanel, Format("%d", Storage::GetTotalLife()), kFont, Vec2(37, 34), 28,
                                  Color3B::white(), 1);
-    clockLabel = Gen.createLabel(livesPanel, "FULL", kFont, Vec2(120, 33), 26, kBarBrown, 1);
+    clockLabel = Gen.createLabel(livesPanel, "FULL", kFont, Vec2(120, 33), 26, kTextBrown, 1);
 
     coinsPanel = Gen.GetSprite(this, 1.0f, "Cmn_CPanel.png", Vec2(402, y));
     Gen.GetSprite(coinsPanel, 1.0f, "Cmn_PanelP.png", Vec2(182, 35), 1);
     coinsLabel = Gen.createLabel(coinsPanel, Format("%d", Storage::GetTotalCoin()), kFont, Vec2(110, 33), 26,
-                                 kBarBrown, 1);
+                                 kTextBrown, 1);
 
     diamondsPanel = Gen.GetSprite(this, 1.0f, "Cmn_DPanel.png", Vec2(622, y));
     Gen.GetSprite(diamondsPanel, 1.0f, "Cmn_PanelP.png", Vec2(182, 35), 1);
     diamondsLabel = Gen.createLabel(diamondsPanel, Format("%d", Storage::GetTotalDiamond()), kFont,
-                                    Vec2(110, 33), 26, kBarBrown, 1);
+                                    Vec2(110, 33), 26, kTextBrown, 1);
 
     keysPanel = Gen.GetSprite(this, 1.0f, "Cmn_KPanel.png", Vec2(842, y));
     keysLabel =
-        Gen.createLabel(keysPanel, Format("%d/%d", keys, levels), kFont, Vec2(140, 33), 26, kBarBrown, 1);
+        Gen.createLabel(keysPanel, Format("%d/%d", keys, levels), kFont, Vec2(140, 33), 26, kTextBrown, 1);
 }
 
 // ---- Truck page ---------------------------------------------------------------------------------------
@@ -544,7 +535,7 @@ void LevelScreen::buildLockedTruckPopup() {
     lockedTitle = Gen.createLabel(lockedPanel, "NEW TRUCK", kFont, Vec2(239, 486), 42, Color3B::white(), 1);
     lockedTitle->enableOutline(Color4B(0, 0, 0, 100), 2);
     lockedText = Gen.createLabel(lockedPanel, "You need 20 keys to unlock this truck", kFont, Vec2(240, 140),
-                                 32, Color3B(140, 58, 25), 1);
+                                 32, popup::kNumberBrown, 1);
     lockedText->setDimensions(450, 0);
     lockedText->setHorizontalAlignment(TextHAlignment::Center);
     lockedOk = Gen.GetSprite(lockedPanel, 1.0f, "LevelNPopOk.png", Vec2(237, 50), 1);
@@ -693,7 +684,7 @@ void LevelScreen::finishSideHint() {
     };
     switch (kind) {
     case ShopHint:
-        Pulse(sideButtons[Shop], 0.8f, 1.0f, [this, done] {
+        press::PressPulse(sideButtons[Shop], [this, done] {
             PSCENENO = 1;
             PURCHASE_TYPE = 1;
             HINT_SHOP_SHOW = true;
@@ -703,7 +694,7 @@ void LevelScreen::finishSideHint() {
         break;
     case DailyHint:
         PSCENENO = 2;
-        Pulse(sideButtons[DailyReward], 0.8f, 1.0f, [this, done] {
+        press::PressPulse(sideButtons[DailyReward], [this, done] {
             HINT_DAILY_SHOW = true;
             done();
             pushAndUnlock(Purchase::createScene(), -1.0f);
@@ -711,7 +702,7 @@ void LevelScreen::finishSideHint() {
         break;
     case SpinHint:
         HINT_SPIN_SHOW = true;
-        Pulse(sideButtons[LuckySpin], 0.8f, 1.0f, [this, done] {
+        press::PressPulse(sideButtons[LuckySpin], [this, done] {
             done();
             pushAndUnlock(SpinView::createScene(), 0.3f);
         });
@@ -749,15 +740,15 @@ void LevelScreen::CheckAchiveOpen(float) {
 
 bool LevelScreen::onTouchBegan(Touch& touch) {
     const Vec2 point = convertToNodeSpace(touch.getLocation());
-    if (Hits(hintTapCatcher, point) && hintTapCatcher->getOpacity() == 255) finishSideHint();
+    if (press::HitsInParent(hintTapCatcher, point) && hintTapCatcher->getOpacity() == 255) finishSideHint();
     if (touchLock) return true;
 
     if (lockedDimmer->getOpacity() == 0) {
-        if (Hits(backButton, point))
+        if (press::HitsInParent(backButton, point))
             pressTopBar(backButton, 0);
-        else if (Hits(coinsPanel, point))
+        else if (press::HitsInParent(coinsPanel, point))
             pressTopBar(coinsPanel, 1);
-        else if (Hits(diamondsPanel, point))
+        else if (press::HitsInParent(diamondsPanel, point))
             pressTopBar(diamondsPanel, 2);
     }
 
@@ -779,7 +770,7 @@ bool LevelScreen::onTouchBegan(Touch& touch) {
 void LevelScreen::pressTopBar(Node* node, int which) {
     sfx::Play("CMNClick.mp3");
     DisableTouch();
-    Pulse(node, 0.8f, 1.0f, [this, which] {
+    press::PressPulse(node, [this, which] {
         if (which == 0) {
             goBack();
             return;
@@ -799,7 +790,7 @@ void LevelScreen::pressSide(int which) {
         MULT_DISH_NO = 0;
         MULTIPLAYER_NO = 1;
     }
-    Pulse(sideButtons[which], 0.8f, 1.0f, [this, which] {
+    press::PressPulse(sideButtons[which], [this, which] {
         switch (which) {
         case Achievements:
             popupLayer->ShowAchivementPop();
@@ -855,21 +846,20 @@ void LevelScreen::goBack() {
 void LevelScreen::touchTruckPage(const Vec2& point) {
     const int tag = lockedPanel->getTag();
     if (tag != LockedClosed) {
-        if (tag == LockedOpen &&
-            Hits(lockedOk, lockedPanel->convertToNodeSpace(convertToWorldSpace(point)))) {
+        if (tag == LockedOpen && press::Hits(lockedOk, convertToWorldSpace(point))) {
             sfx::Play("CMNClick.mp3");
             lockedPanel->setTag(LockedClosing);
-            Pulse(lockedOk, 0.8f, 1.0f, [this] { closeLockedPopup(); });
+            press::PressPulse(lockedOk, [this] { closeLockedPopup(); });
         }
     } else {
         for (int n = 1; n <= 3; ++n) {
-            if (!Hits(trucks[n - 1].tapArea, point)) continue;
+            if (!press::HitsInParent(trucks[n - 1].tapArea, point)) continue;
             lockedPanel->setTag(LockedOpening);
             pressTruck(n);
             break;
         }
     }
-    if (Hits(videoIcon, point) && videoIcon->getOpacity() == 255) pressVideoIcon();
+    if (press::HitsInParent(videoIcon, point) && videoIcon->getOpacity() == 255) pressVideoIcon();
 }
 
 void LevelScreen::pressTruck(int n) {
@@ -919,8 +909,7 @@ void LevelScreen::closeLockedPopup() {
 void LevelScreen::pressVideoIcon() {
     sfx::Play("CMNClick.mp3");
     videoIcon->setOpacity(254);
-    videoIcon->runAction(Sequence::create(ScaleTo::create(0.2f, 0.6f),
-                                          EaseElasticOut::create(ScaleTo::create(0.4f, 0.8f), 0.3f)));
+    press::PressPulse(videoIcon, {}, 0.6f, 0.8f);
     Platform::getInstance().openURL(Links::VideoChannel);
     videoIcon->setOpacity(255);
 }
@@ -932,13 +921,16 @@ void LevelScreen::onButtonClicked(Button* sender, TouchEventType type) {
     sfx::Play("PlaySnd2.mp3");
     const bool completed = sender->getOpacity() == 254;
     if (!completed) Gen.PlayParAny(sender, "LevelBtnPart.plist", Gen.GetCenter(sender), false, 10, 0.2f, 0);
-    Pulse(sender, 0.75f, 0.95f, [this, completed] {
-        if (completed)
-            popupLayer->ShowNoJobPopup();
-        else
-            popupLayer->ShowPlayPopup();
-        lockForPopup();
-    });
+    press::PressPulse(
+        sender,
+        [this, completed] {
+            if (completed)
+                popupLayer->ShowNoJobPopup();
+            else
+                popupLayer->ShowPlayPopup();
+            lockForPopup();
+        },
+        0.75f, 0.95f);
 }
 
 // ---- On stage: counters and the lives clock ------------------------------------------------------------

@@ -14,11 +14,12 @@
 #include "foundation/ZEPADS.h"
 #include "screens/LevelScreen.h"
 #include "screens/MainScreen.h"
+#include "screens/PopupCommon.h"
 
 using engine::Vec2;
 
 namespace {
-constexpr const char* kFont = "fonts/POETSENONE-REGULAR.ttf";
+using popup::kFont;
 constexpr float kDotsY = 155.0f;
 constexpr float kDotsXFirstStart = 590.0f; // no level chosen yet
 constexpr float kDotsXAfterLevel = 630.0f;

@@ -11,6 +11,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/UiScale.h"
@@ -28,12 +29,6 @@ constexpr const char* kCheckPopClose = "MainScreen::CheckPopClose";
 constexpr float kSceneFade = 0.5f;
 constexpr uint8_t kLive = 255;
 constexpr uint8_t kNotLive = 254;
-
-// The menu's press pulse: down to `low` in 0.2 s, elastic back to `high` in 0.4 s.
-FiniteTimeActionPtr Pulse(float low, float high) {
-    return Sequence::create(ScaleTo::create(0.2f, low),
-                            EaseElasticOut::create(ScaleTo::create(0.4f, high), 0.3f));
-}
 
 // A skeleton button's attention replay: its intro once, then its idle loop.
 void Replay(SkeletonNode* skeleton) {
@@ -185,24 +180,20 @@ void MainScreen::buildTail() {
                                                DelayTime::create(0.001f))));
 }
 
-bool MainScreen::hits(const Node* node, const Vec2& layerPoint) const {
-    return node->getBoundingBox().containsPoint(layerPoint);
-}
-
 bool MainScreen::onTouchBegan(Touch& touch) {
     if (touchLock) return true;
     const Vec2 point = convertToNodeSpace(touch.getLocation());
     auto live = [this](int i) { return mainMenuButton[i]->getOpacity() == kLive; };
 
-    if (hits(tapSprite[Play], point) && live(Play))
+    if (press::HitsInParent(tapSprite[Play], point) && live(Play))
         pressPlay();
-    else if (hits(tapSprite[MoreGames], point) && live(MoreGames))
+    else if (press::HitsInParent(tapSprite[MoreGames], point) && live(MoreGames))
         pressMoreGames();
-    else if (hits(tapSprite[Versus], point) && live(Versus))
+    else if (press::HitsInParent(tapSprite[Versus], point) && live(Versus))
         pressVersus();
-    else if (hits(settingsButton, point))
+    else if (press::HitsInParent(settingsButton, point))
         pressSettings();
-    else if (hits(videoIcon, point) && videoIcon->getOpacity() == kLive)
+    else if (press::HitsInParent(videoIcon, point) && videoIcon->getOpacity() == kLive)
         pressVideoIcon();
     return true;
 }
@@ -213,7 +204,7 @@ void MainScreen::pressPlay() {
     touchLock = true;
     sfx::Play("PlaySnd2.mp3");
     Gen.PlayParAny(this, "MSPlayBtn.plist", tapSprite[Play]->getPosition(), false, 1, 0.2f, 0);
-    play->runAction(Sequence::create(Pulse(0.6f, 0.8f), CallFunc::create([] {
+    play->runAction(Sequence::create(press::PulseAction(0.6f, 0.8f), CallFunc::create([] {
                                          Director::getInstance()->replaceScene(LevelScreen::createScene(),
                                                                                kSceneFade);
                                      })));
@@ -224,7 +215,7 @@ void MainScreen::pressMoreGames() {
     more->setOpacity(kNotLive);
     sfx::Play("CMNClick.mp3");
     ZEPADS::ShowMoreGames();
-    more->runAction(Sequence::create(Pulse(0.6f, 0.8f), FadeIn::create(0.0f)));
+    more->runAction(Sequence::create(press::PulseAction(0.6f, 0.8f), FadeIn::create(0.0f)));
 }
 
 void MainScreen::pressVersus() {
@@ -235,7 +226,7 @@ void MainScreen::pressVersus() {
     MULT_CUSTOMER_NO = 0;
     MULT_DISH_NO = 0;
     MULTIPLAYER_NO = 1;
-    versus->runAction(Sequence::create(Pulse(0.6f, 0.8f), CallFunc::create([] {
+    versus->runAction(Sequence::create(press::PulseAction(0.6f, 0.8f), CallFunc::create([] {
                                            Director::getInstance()->replaceScene(Multiplayer::createScene(),
                                                                                  kSceneFade);
                                        })));
@@ -244,7 +235,7 @@ void MainScreen::pressVersus() {
 void MainScreen::pressSettings() {
     touchLock = true;
     sfx::Play("CMNClick.mp3");
-    settingsButton->runAction(Pulse(0.6f, 0.8f));
+    settingsButton->runAction(press::PulseAction(0.6f, 0.8f));
     popupLayer->ShowSettingPopup();
     schedule([this](float dt) { CheckPopClose(dt); }, 0.0f, kCheckPopClose);
 }
@@ -252,9 +243,10 @@ void MainScreen::pressSettings() {
 void MainScreen::pressVideoIcon() {
     sfx::Play("CMNClick.mp3");
     videoIcon->setOpacity(kNotLive);
-    videoIcon->runAction(Sequence::create(
-        Pulse(0.6f, 0.8f), CallFunc::create([] { Platform::getInstance().openURL(Links::VideoChannel); }),
-        FadeIn::create(0.0f)));
+    videoIcon->runAction(Sequence::create(press::PulseAction(0.6f, 0.8f), CallFunc::create([] {
+                                              Platform::getInstance().openURL(Links::VideoChannel);
+                                          }),
+                                          FadeIn::create(0.0f)));
 }
 
 void MainScreen::CheckPopClose(float) {

@@ -59,7 +59,6 @@ private:
     void buildButtons();
     void buildTail();
     bool onTouchBegan(engine::Touch& touch);
-    bool hits(const engine::Node* node, const engine::Vec2& layerPoint) const;
 
     void pressPlay();
     void pressMoreGames();

@@ -13,7 +13,7 @@ inline constexpr engine::Color3B kTextBrown{177, 93, 59};
 // The darker brown of their numbers.
 inline constexpr engine::Color3B kNumberBrown{140, 58, 25};
 
-// printf-style text of one or two integers, and the fill of progress bars.
+// printf-style text of one to three integers, and the fill of progress bars.
 using readout::Format;
 using readout::PercentOf;
 

@@ -13,6 +13,7 @@
 #include "engine/services/SettingsStore.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/ZEPADS.h"
@@ -184,7 +185,7 @@ void PopupManager::AddFreeDiamondsRoute() {
     buttons.buttons.push_back({{freeDiamondsGet}, true, {}, [this] {
                                    // Not pressable again for a second; the level map pays the diamonds.
                                    freeDiamondsGet->setOpacity(OpacityState::Used);
-                                   Pulse(freeDiamondsGet, [this] {
+                                   press::PressPulse(freeDiamondsGet, [this] {
                                        videoRequested = false;
                                        ZEPADS::ShowRewardedVideo();
                                        freeDiamondsGet->runAction(Sequence::create(

@@ -13,6 +13,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "foundation/Sfx.h"
 
 using namespace engine;
@@ -161,12 +162,6 @@ void PopupManager::HandOver(Node* panel) {
     panel->setPosition(ParkPosition);
 }
 
-void PopupManager::Pulse(Node* node, std::function<void()> then) {
-    node->runAction(Sequence::create(ScaleTo::create(0.2f, 0.8f),
-                                     EaseElasticOut::create(ScaleTo::create(0.4f, 1.0f), 0.3f),
-                                     CallFunc::create(std::move(then))));
-}
-
 void PopupManager::Press(Sprite* panel, Node* button, PressSound sound, bool busy,
                          std::function<void()> action) {
     switch (sound) {
@@ -183,7 +178,7 @@ void PopupManager::Press(Sprite* panel, Node* button, PressSound sound, bool bus
         break;
     }
     if (busy) panel->setTag(PopupTagState::Busy);
-    Pulse(button, std::move(action));
+    press::PressPulse(button, std::move(action));
 }
 
 void PopupManager::StartMusic() {
@@ -191,12 +186,6 @@ void PopupManager::StartMusic() {
 }
 
 // ---- Touch routing ------------------------------------------------------------------------------------
-
-bool PopupManager::Hits(const Node* node, const Vec2& worldPoint) {
-    const Node* parent = node->getParent();
-    if (parent == nullptr) return false;
-    return node->getBoundingBox().containsPoint(parent->convertToNodeSpace(worldPoint));
-}
 
 bool PopupManager::OnTouchBegan(Touch& touch) {
     const Vec2 world = convertToWorldSpace(convertToNodeSpace(touch.getLocation()));
@@ -210,7 +199,7 @@ bool PopupManager::OnTouchBegan(Touch& touch) {
                 if (button.enabled && !button.enabled()) continue;
                 if (button.needsLive && button.targets.front()->getOpacity() != OpacityState::Live) continue;
                 bool hit = false;
-                for (const Node* target : button.targets) hit = hit || Hits(target, world);
+                for (const Node* target : button.targets) hit = hit || press::Hits(target, world);
                 if (!hit) continue;
                 button.act();
                 break;

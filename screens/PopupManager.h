@@ -232,8 +232,6 @@ private:
     // Press sound, Busy tag (when `busy`), press pulse on the button, then the action.
     void Press(engine::Sprite* panel, engine::Node* button, PressSound sound, bool busy,
                std::function<void()> action);
-    // Scale to 0.8 over 0.2 s, elastic back to 1 over 0.4 s, then `then`.
-    static void Pulse(engine::Node* node, std::function<void()> then);
     static void StartMusic();
 
     // One tappable thing of a popup, tested in the space of its parent.
@@ -253,7 +251,6 @@ private:
         std::vector<ButtonGroup> groups;
     };
     bool OnTouchBegan(engine::Touch& touch);
-    static bool Hits(const engine::Node* node, const engine::Vec2& worldPoint);
     void BuildRoutes();
     std::vector<Route> routes;
 

@@ -12,6 +12,7 @@
 #include "engine/services/AudioEngine.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/ZEPADS.h"
@@ -157,14 +158,14 @@ void PopupManager::TapPauseSlot(int index) {
     const bool unlocked = slot.panel->getTag() == 1;
     if (unlocked && SlotCount(index) == 0) {
         // The kitchen stays paused under the shop; the slots refresh when it pops.
-        Pulse(slot.icon, [this] {
+        press::PressPulse(slot.icon, [this] {
             pauseBoosterTapBusy = false;
             PushShop(3);
         });
         return;
     }
     sfx::Play("LockTap.mp3");
-    Pulse(slot.icon, [this] { pauseBoosterTapBusy = false; });
+    press::PressPulse(slot.icon, [this] { pauseBoosterTapBusy = false; });
     if (!unlocked) {
         pauseTooltipLabel->setString(rule.lockedText);
         ShowTooltip(pauseTooltip, slot.back->getPosition() + Vec2(0, 60), 0.3f);
@@ -230,7 +231,7 @@ void PopupManager::ConfirmQuit() {
                                        Sequence::create(DelayTime::create(0.25f), FadeTo::create(0.1f, 0))),
                          RemoveSelf::create()));
 
-    Pulse(quitOk, [] {
+    press::PressPulse(quitOk, [] {
         AudioEngine::getInstance().stopAll();
         StartMusic();
         ZEPADS::ShowInterstitialAd();

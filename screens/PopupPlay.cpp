@@ -14,6 +14,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/Press.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "kitchens/Truck1.h"
@@ -371,7 +372,7 @@ void PopupManager::TapPlaySlot(int index) {
     const bool unlocked = slot.panel->getTag() == 1;
     if (unlocked && SlotCount(index) == 0) {
         // None owned: the shop's booster tab.
-        Pulse(slot.icon, [this] {
+        press::PressPulse(slot.icon, [this] {
             boosterTapBusy = false;
             PushShop(3);
         });
@@ -382,7 +383,7 @@ void PopupManager::TapPlaySlot(int index) {
         playTooltipLabel->setString(rule.lockedText);
         ShowTooltip(playTooltip, slot.back->getPosition() + Vec2(0, 60), 0.3f);
     }
-    Pulse(slot.icon, [this] { boosterTapBusy = false; });
+    press::PressPulse(slot.icon, [this] { boosterTapBusy = false; });
     if (!unlocked) return;
 
     if (HINT_BOOSTER_SHOW) {
@@ -406,7 +407,7 @@ void PopupManager::TapPlaySlot(int index) {
 void PopupManager::TapTargetIcon(int which) {
     Sprite* icon = which == 0 ? targetIcon : which == 1 ? customerIcon : extraTargetIcon;
     tooltipBusy = true;
-    Pulse(icon, [this] { tooltipBusy = false; });
+    press::PressPulse(icon, [this] { tooltipBusy = false; });
     std::string text;
     if (which == 0)
         text = TargetTooltip(LevelManager::GetLevelType(LEVEL));
