@@ -11,6 +11,7 @@
 #include "engine/desktop/WindowHost.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/JavaBridge.h"
+#include "tests/engine/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -312,7 +313,8 @@ void writeWav(const std::filesystem::path& path) {
 
 TEST(SoundPlayerTest, PlaysFilesFromTheAssetFolderAndStaysSilentOtherwise) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "galley_desktop_sound";
+    const TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
     std::filesystem::create_directories(dir / "sounds");
     writeWav(dir / "sounds" / "Bell.wav");
     AudioEngine::resetInstance();
@@ -348,7 +350,6 @@ TEST(SoundPlayerTest, PlaysFilesFromTheAssetFolderAndStaysSilentOtherwise) {
         EXPECT_EQ(player.playingCount(), 0);
     }
     AudioEngine::resetInstance();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

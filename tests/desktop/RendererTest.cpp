@@ -12,6 +12,7 @@
 #include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/widgets/ScrollView.h"
+#include "tests/engine/TempFolder.h"
 
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -347,8 +348,8 @@ TEST_F(RendererTest, SkeletonShowsItsBoundsAndParticlesAMarker) {
 }
 
 TEST_F(RendererTest, RealPngFromTheAssetFolderReplacesThePlaceholder) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "galley_desktop_png_test";
-    std::filesystem::create_directories(dir);
+    const TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
     {
         desktop::SurfacePtr green(SDL_CreateRGBSurfaceWithFormat(0, 60, 30, 32, SDL_PIXELFORMAT_ARGB8888));
         ASSERT_TRUE(green);
@@ -364,7 +365,6 @@ TEST_F(RendererTest, RealPngFromTheAssetFolderReplacesThePlaceholder) {
     EXPECT_TRUE(near(at(512, 384), Color3B(0, 200, 0))) << describe(at(512, 384));
     EXPECT_TRUE(near(at(455, 360), Color3B(0, 200, 0), 10)) << describe(at(455, 360));
     EXPECT_TRUE(isBackground(at(445, 384)));
-    std::filesystem::remove_all(dir);
 }
 
 // A 100 x 40 image: red left half, green right half, with a blue top band of 10 rows.
@@ -372,7 +372,6 @@ class OrientationTest : public RendererTest {
 protected:
     void SetUp() override {
         RendererTest::SetUp();
-        std::filesystem::create_directories(dir);
         desktop::SurfacePtr img(SDL_CreateRGBSurfaceWithFormat(0, 100, 40, 32, SDL_PIXELFORMAT_ARGB8888));
         ASSERT_TRUE(img);
         SDL_Rect left{0, 0, 50, 40}, right{50, 0, 50, 40}, top{0, 0, 100, 10};
@@ -383,11 +382,8 @@ protected:
         AssetCatalogue::instance().setAssetFolder(dir.string());
         out.renderer().setAssetFolder(dir.string());
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir);
-        RendererTest::TearDown();
-    }
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "galley_desktop_orientation";
+    const TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
 };
 
 TEST_F(OrientationTest, MirrorsAndTurnsFollowTheNodeTransform) {
@@ -454,13 +450,13 @@ TEST_F(RendererTest, NoticeIsABannerOverTheMiddleOfTheFrame) {
 
 TEST_F(RendererTest, ScreenshotIsAPngOfTheCurrentFrame) {
     addSprite("Box.png", Vec2(512, 384));
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "galley_desktop_shot.png";
+    const TempFolder folder;
+    const std::filesystem::path file = folder.path() / "shot.png";
     ASSERT_TRUE(desktop::saveScreenshot(file.string(), 320, 240));
     desktop::SurfacePtr back(IMG_Load(file.c_str()));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->w, 320);
     EXPECT_EQ(back->h, 240);
-    std::filesystem::remove(file);
 
     EXPECT_FALSE(desktop::saveScreenshot("/no/such/folder/shot.png"));
 }
