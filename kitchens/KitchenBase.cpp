@@ -1050,3 +1050,11 @@ float KitchenBase::MakingTime(int applianceLevel) {
     if (IS_HINT) return 1.0f;
     return MakingTimeTable[std::clamp(applianceLevel, 0, 3)];
 }
+
+float KitchenBase::ApplianceMakingTime(int appliance) {
+    return MakingTime(Storage::GetUpgradeAppValue(appliance));
+}
+
+int KitchenBase::StationCount(int appliance, int most) {
+    return std::clamp(Storage::GetUpgradeAppValue(appliance) + 1, 1, most);
+}

@@ -189,6 +189,11 @@ public:
     static void StopSound(int handle);
     // Making time of an appliance level under the boosters and tutorial mode.
     static float MakingTime(int applianceLevel);
+    // The making time of the kitchen's appliance 1..5 at its saved upgrade level.
+    static float ApplianceMakingTime(int appliance);
+    // How many stations the kitchen's appliance 1..5 has: one more than its saved upgrade level, at
+    // most `most`.
+    static int StationCount(int appliance, int most = 3);
     static bool Hit(const engine::Node* node, const engine::Vec2& layerPoint);
     // The point of a node (in any parent) in this layer's coordinates.
     engine::Vec2 ToLayer(const engine::Node* node, engine::Vec2 local) const;

@@ -42,10 +42,6 @@ const ToppingLayout kToppings[6] = {
     {"T1_TableFruit.png", "T1_TableFruitI1.png", {857.0f, 230.0f}, 1.0f, Truck1::Fruits, 15},
 };
 
-int MinCount(int applianceLevel, int most) {
-    return std::clamp(applianceLevel + 1, 1, most);
-}
-
 } // namespace
 
 // ---- Scene --------------------------------------------------------------------------------------------
@@ -67,9 +63,9 @@ Scene* Truck1::NewScene() const {
 }
 
 void Truck1::BuildStations() {
-    plateCount = MinCount(Storage::GetUpgradeAppValue(1), 4);
-    machineCount = MinCount(Storage::GetUpgradeAppValue(2), 3);
-    glassCount = MinCount(Storage::GetUpgradeAppValue(3), 3);
+    plateCount = StationCount(1, 4);
+    machineCount = StationCount(2);
+    glassCount = StationCount(3);
 
     breadTable = Gen.GetSprite(this, 1.0f, "Truck1_TableBread.png", Vec2(108.0f, 104.0f), 2);
     for (std::size_t i = 0; i < looseBreads.size(); ++i) {
@@ -211,11 +207,11 @@ bool Truck1::ISGlassEmpty() const {
 }
 
 float Truck1::GetBreadMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(2));
+    return ApplianceMakingTime(2);
 }
 
 float Truck1::GetJuiceMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(3));
+    return ApplianceMakingTime(3);
 }
 
 float Truck1::GetBreadBurningTime() {

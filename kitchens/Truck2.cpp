@@ -43,10 +43,6 @@ constexpr ToppingRule kRules[] = {
     {Truck2::ToppingSauce2, DishId::CabbageHotdog, DishId::CabbageSauce2Hotdog},
 };
 
-int StationCount(int applianceLevel) {
-    return std::clamp(applianceLevel + 1, 1, 3);
-}
-
 std::string Numbered(const char* pattern, int n) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, n);
@@ -100,11 +96,11 @@ Scene* Truck2::NewScene() const {
 // ---- Build --------------------------------------------------------------------------------------------
 
 void Truck2::BuildStations() {
-    stoveCount = StationCount(Storage::GetUpgradeAppValue(1));
-    glassCount = StationCount(Storage::GetUpgradeAppValue(2));
-    plateCount = StationCount(Storage::GetUpgradeAppValue(3));
-    panCount = StationCount(Storage::GetUpgradeAppValue(4));
-    boxCount = StationCount(Storage::GetUpgradeAppValue(5));
+    stoveCount = StationCount(1);
+    glassCount = StationCount(2);
+    plateCount = StationCount(3);
+    panCount = StationCount(4);
+    boxCount = StationCount(5);
     hotdogUnlocked = level >= 24;
     cheeseUnlocked = level >= 28;
     cabbageUnlocked = level >= 32;
@@ -363,19 +359,19 @@ bool Truck2::CheckEmptyFF() const {
 }
 
 float Truck2::GetTikkiMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(1));
+    return ApplianceMakingTime(1);
 }
 
 float Truck2::GetSausageMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(4));
+    return ApplianceMakingTime(4);
 }
 
 float Truck2::GetFFMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(5));
+    return ApplianceMakingTime(5);
 }
 
 float Truck2::GetJuiceMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(2));
+    return ApplianceMakingTime(2);
 }
 
 const char* Truck2::BurgerImage(int state) {

@@ -217,10 +217,6 @@ const BatchMachineSettings kCustardMaker = {"T3_CustFood.png",
                                             {{{-55.0f, 269.0f}, {56.0f, 258.0f}, {-5.0f, 211.0f}}},
                                             ""};
 
-int Count(int applianceLevel) {
-    return std::clamp(applianceLevel + 1, 1, 3);
-}
-
 bool Noodles(int level) {
     return level == 61 || level == 68 || level == 75;
 }
@@ -251,13 +247,13 @@ Scene* Truck3::NewScene() const {
 
 void Truck3::BuildStations() {
 
-    bowlCount = Count(Storage::GetUpgradeAppValue(5));
+    bowlCount = StationCount(5);
     lines[Noodle].kind = Noodle;
     lines[Noodle].unlocked = true;
-    lines[Noodle].panCount = Count(Storage::GetUpgradeAppValue(1));
+    lines[Noodle].panCount = StationCount(1);
     lines[PastaLine].kind = PastaLine;
     lines[PastaLine].unlocked = level >= 64;
-    lines[PastaLine].panCount = Count(Storage::GetUpgradeAppValue(2));
+    lines[PastaLine].panCount = StationCount(2);
     custardUnlocked = level >= 78;
 
     for (const char* table : {"T3_TableL.png", "T3_TableC.png", "T3_TableR.png", "T3_TableU.png"})
@@ -273,8 +269,8 @@ void Truck3::BuildStations() {
     dustbin = Gen.GetSprite(this, 1.0f, "T3_Dustbin.png", Vec2(1077.0f, 7.0f), 5);
     dustbinLid = Gen.GetSprite(dustbin, 1.0f, "T3_DustbinO.png", dustbin->getCenter());
 
-    soup.Build(this, kSoupMaker, Count(Storage::GetUpgradeAppValue(3)), false);
-    custard.Build(this, kCustardMaker, Count(Storage::GetUpgradeAppValue(4)), !custardUnlocked);
+    soup.Build(this, kSoupMaker, StationCount(3), false);
+    custard.Build(this, kCustardMaker, StationCount(4), !custardUnlocked);
     for (BatchMachine* machine : {&soup, &custard}) {
         for (Node* node : machine->Pausable()) RegisterPausable(node);
     }
@@ -401,19 +397,19 @@ int Truck3::CheckEmptyBowl(int l) const {
 }
 
 float Truck3::GetNdlMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(1));
+    return ApplianceMakingTime(1);
 }
 
 float Truck3::GetPstMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(2));
+    return ApplianceMakingTime(2);
 }
 
 float Truck3::GetSoupMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(3));
+    return ApplianceMakingTime(3);
 }
 
 float Truck3::GetCstMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(4));
+    return ApplianceMakingTime(4);
 }
 
 const char* Truck3::BowlFoodImage(int dish) {
