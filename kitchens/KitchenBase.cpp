@@ -11,6 +11,7 @@
 #include "engine/services/RandomGenerator.h"
 #include "foundation/Coins.h"
 #include "foundation/Customer.h"
+#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
@@ -108,6 +109,10 @@ const KitchenTraits& KitchenTraitsOf(int truck) {
     static const std::vector<KitchenTraits> table = MakeTraits();
     if (truck < 1 || truck > 3) truck = 1;
     return table[static_cast<std::size_t>(truck - 1)];
+}
+
+Scene* KitchenScene(KitchenBase* layer) {
+    return GameScene::create(layer);
 }
 
 KitchenBase::KitchenBase(const KitchenTraits& kitchenTraits) : traits(kitchenTraits) {}

@@ -296,3 +296,23 @@ protected:
     engine::ActionPtr binReset;
     bool resumePolling = false;
 };
+
+// A new auto-released scene holding the kitchen layer (an empty scene for a null layer).
+engine::Scene* KitchenScene(KitchenBase* layer);
+
+// The scene plumbing every kitchen shares, for `class TruckN : public KitchenOf<TruckN, N>`: the
+// traits row of kitchen `Truck`, `create` (a new, built layer owned by the autorelease pool; null
+// when the build fails), `createScene` and the restart button's fresh scene.
+template <class Kitchen, int Truck> class KitchenOf : public KitchenBase {
+public:
+    static Kitchen* create() {
+        Kitchen* layer = engine::make<Kitchen>();
+        if (!layer->init()) return nullptr;
+        return layer;
+    }
+    static engine::Scene* createScene() { return KitchenScene(create()); }
+    engine::Scene* NewScene() const override { return createScene(); }
+
+protected:
+    KitchenOf() : KitchenBase(KitchenTraitsOf(Truck)) {}
+};

@@ -6,7 +6,6 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "foundation/Dishes.h"
-#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Storage.h"
@@ -44,23 +43,7 @@ const ToppingLayout kToppings[6] = {
 
 } // namespace
 
-// ---- Scene --------------------------------------------------------------------------------------------
-
-Truck1::Truck1() : KitchenBase(KitchenTraitsOf(1)) {}
-
-Truck1* Truck1::create() {
-    Truck1* layer = make<Truck1>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-Scene* Truck1::createScene() {
-    return GameScene::create(create());
-}
-
-Scene* Truck1::NewScene() const {
-    return createScene();
-}
+// ---- Build --------------------------------------------------------------------------------------------
 
 void Truck1::BuildStations() {
     plateCount = StationCount(1, 4);

@@ -8,7 +8,6 @@
 #include "engine/services/SettingsStore.h"
 #include "foundation/Customer.h"
 #include "foundation/Dishes.h"
-#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Storage.h"
@@ -75,22 +74,6 @@ ParticleSystem* Particles(Node* parent, const char* file, Vec2 pos, int z = 2) {
 
 std::span<const ToppingRule> Truck2::ToppingRules() {
     return kRules;
-}
-
-Truck2::Truck2() : KitchenBase(KitchenTraitsOf(2)) {}
-
-Truck2* Truck2::create() {
-    Truck2* layer = make<Truck2>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-Scene* Truck2::createScene() {
-    return GameScene::create(create());
-}
-
-Scene* Truck2::NewScene() const {
-    return createScene();
 }
 
 // ---- Build --------------------------------------------------------------------------------------------

@@ -15,13 +15,8 @@ class ParticleSystem;
 // The burger kitchen (levels 21-60): burgers from buns, tikkis on stoves, cheese and tomato; hotdogs
 // from buns, sausages in pans, cabbage and two sauces; fries from a batch machine into boxes; coke
 // from machines that refill their glasses by themselves.
-class Truck2 : public KitchenBase {
+class Truck2 : public KitchenOf<Truck2, 2> {
 public:
-    static engine::Scene* createScene();
-    // A new, built layer owned by the autorelease pool; null when the build fails.
-    static Truck2* create();
-
-    Truck2();
     const char* typeName() const override { return "Truck2"; }
 
     // TouchCodes of the stations.
@@ -140,7 +135,6 @@ public:
     void StationTouch(const engine::Vec2& p) override;
     void EmptyBurntStations() override;
     void OnLevelEnd() override;
-    engine::Scene* NewScene() const override;
     void OnCustomerArrived(Customer* customer, bool replacement) override;
     void OnCupcakeGiven(int serial) override;
     void OnAutoServeUsed() override;

@@ -4,7 +4,6 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "foundation/Dishes.h"
-#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Storage.h"
@@ -227,26 +226,9 @@ bool Pastas(int level) {
 
 } // namespace
 
-Truck3::Truck3() : KitchenBase(KitchenTraitsOf(3)) {}
-
-Truck3* Truck3::create() {
-    Truck3* layer = make<Truck3>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-Scene* Truck3::createScene() {
-    return GameScene::create(create());
-}
-
-Scene* Truck3::NewScene() const {
-    return createScene();
-}
-
 // ---- Build --------------------------------------------------------------------------------------------
 
 void Truck3::BuildStations() {
-
     bowlCount = StationCount(5);
     lines[Noodle].kind = Noodle;
     lines[Noodle].unlocked = true;
