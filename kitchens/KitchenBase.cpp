@@ -997,6 +997,12 @@ void KitchenBase::HandOver(Node* copy, int serial, int dishId, float endScale, s
         RemoveSelf::create()));
 }
 
+void KitchenBase::DustbinUsed() {
+    if (NoDustbin && dustbin != nullptr)
+        RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), traits.noDustbinPanelRight,
+                          "you put the food in dustbin");
+}
+
 void KitchenBase::FlyToDustbin(Node* copy, Vec2 target, float duration, float height, float endScale,
                                std::function<void()> landed) {
     copy->runAction(Sequence::create(

@@ -175,6 +175,8 @@ public:
     enum class FailureKind { BurntFood, LostCustomer, Dustbin };
     // Breaks the level's extra rule: pause, spotlight on the culprit, "Tap to continue" after 3 s.
     void RaiseFailurePanel(engine::Vec2 spotlightAt, bool panelRight, const std::string& text);
+    // Food went into the dustbin: on a NoDustbin level the failure panel over the dustbin.
+    void DustbinUsed();
     // Runs `callback` after `seconds` on the action runner (paused with the kitchen).
     void After(float seconds, std::function<void()> callback);
     // Runs `callback` after `seconds` on the runner that is never paused.
@@ -239,6 +241,7 @@ public:
     bool NoDustbin = false;
     int lostCustomerSerial = 0;
 
+    engine::Sprite* dustbin = nullptr; // the kitchen builds it
     bool binEnabled = false;
     int binTapKind = 0;
     int binTapCount = 0;

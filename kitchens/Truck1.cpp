@@ -535,8 +535,7 @@ void Truck1::ThrowToDustbin(int kind, int index) {
     } else {
         return;
     }
-    if (NoDustbin)
-        RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), true, "you put the food in dustbin");
+    DustbinUsed();
     if (level == 3 && IS_HINT) {
         IS_HINT = false;
         expectedTouchCode = traits.noStepCode;

@@ -123,7 +123,6 @@ public:
     engine::Sprite* juiceMachine = nullptr; // tag: 0 idle, 1 running
     StationDial juiceDial;
     int juiceSound = 0;
-    engine::Sprite* dustbin = nullptr;
     engine::Sprite* breadNoSpace = nullptr;
     engine::Sprite* bowlNoSpace = nullptr;
     engine::Node* demoRunner = nullptr;

@@ -630,33 +630,21 @@ void Truck2::ApplyHotdogToping(int kind, int p) {
     SetPlateDish(true, p, kResult[kind]);
 }
 
-void Truck2::GiveBurgerToCustomer(int p, int serial) {
-    LinePlate& plate = burgerPlates[static_cast<std::size_t>(p)];
-    Storage::AddTotalAchivement(1);
-    plate.node->stopAllActions();
-    plate.node->setVisible(false);
-    const int dish = plate.node->getTag();
+Sprite* Truck2::FlyingPlate(bool hotdog, const LinePlate& plate, int state) {
     Sprite* copy = Gen.GetSprite(this, 0.8f, "T2_TablePlate.png", plate.node->getPosition(), 6);
-    Gen.GetSprite(copy, 1.0f, BurgerImage(dish), Vec2(75.0f, 66.0f), 1);
-    HandOver(copy, serial, dish, 0.5f, [this, p] {
-        LinePlate& pl = burgerPlates[static_cast<std::size_t>(p)];
-        pl.node->setScale(pl.scale);
-        pl.node->setVisible(true);
-        pl.food->setVisible(false);
-        pl.node->setTag(PlateState::Empty);
-    });
+    Gen.GetSprite(copy, 1.0f, hotdog ? HotdogImage(state) : BurgerImage(state),
+                  hotdog ? Vec2(71.0f, 53.0f) : Vec2(75.0f, 66.0f), 1);
+    return copy;
 }
 
-void Truck2::GiveHDToCustomer(int p, int serial) {
-    LinePlate& plate = hotdogPlates[static_cast<std::size_t>(p)];
-    Storage::AddTotalAchivement(3);
+void Truck2::GivePlateToCustomer(bool hotdog, int p, int serial) {
+    LinePlate& plate = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(p)];
+    Storage::AddTotalAchivement(hotdog ? 3 : 1);
     plate.node->stopAllActions();
     plate.node->setVisible(false);
     const int dish = plate.node->getTag();
-    Sprite* copy = Gen.GetSprite(this, 0.8f, "T2_TablePlate.png", plate.node->getPosition(), 6);
-    Gen.GetSprite(copy, 1.0f, HotdogImage(dish), Vec2(71.0f, 53.0f), 1);
-    HandOver(copy, serial, dish, 0.5f, [this, p] {
-        LinePlate& pl = hotdogPlates[static_cast<std::size_t>(p)];
+    HandOver(FlyingPlate(hotdog, plate, dish), serial, dish, 0.5f, [this, hotdog, p] {
+        LinePlate& pl = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(p)];
         pl.node->setScale(pl.scale);
         pl.node->setVisible(true);
         pl.food->setVisible(false);
@@ -866,10 +854,7 @@ void Truck2::ThrowToDustbin(int kind, int index) {
         plate.node->stopAllActions();
         plate.node->setScale(plate.scale);
         plate.node->setVisible(false);
-        Sprite* copy = Gen.GetSprite(this, 0.8f, "T2_TablePlate.png", plate.node->getPosition(), 6);
-        Gen.GetSprite(copy, 1.0f, hotdog ? HotdogImage(state) : BurgerImage(state),
-                      hotdog ? Vec2(71.0f, 53.0f) : Vec2(75.0f, 66.0f), 1);
-        FlyToDustbin(copy, target, 0.3f, 120.0f, 0.5f, [this, hotdog, index] {
+        FlyToDustbin(FlyingPlate(hotdog, plate, state), target, 0.3f, 120.0f, 0.5f, [this, hotdog, index] {
             LinePlate& pl = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(index)];
             pl.node->setVisible(true);
             pl.food->setVisible(false);
@@ -893,7 +878,7 @@ void Truck2::ThrowToDustbin(int kind, int index) {
     default:
         return;
     }
-    if (NoDustbin) RaiseFailurePanel(kDustbinPos + Vec2(0.0f, 100.0f), false, "you put the food in dustbin");
+    DustbinUsed();
 }
 
 // ---- Pause, resume and the level end ----------------------------------------------------------------
@@ -1150,10 +1135,7 @@ void Truck2::TapPlate(bool hotdog, int i) {
     const bool finished = hotdog ? IsHotdog(dish) : IsBurger(dish);
     const int serial = finished ? GetFoodCustomer(dish) : 0;
     if (serial != 0) {
-        if (hotdog)
-            GiveHDToCustomer(i, serial);
-        else
-            GiveBurgerToCustomer(i, serial);
+        GivePlateToCustomer(hotdog, i, serial);
         return;
     }
     plate.node->stopAllActions();

@@ -110,8 +110,10 @@ public:
     void OnHotdog(int topping);
     void ApplyBurgerToping(int kind, int plate);
     void ApplyHotdogToping(int kind, int plate);
-    void GiveBurgerToCustomer(int plate, int serial);
-    void GiveHDToCustomer(int plate, int serial);
+    // The finished dish of a burger or hotdog plate flies to the customer and the plate empties.
+    void GivePlateToCustomer(bool hotdog, int plate, int serial);
+    // A copy of the plate with the food of `state`, flying from the plate (layer child at z 6).
+    engine::Sprite* FlyingPlate(bool hotdog, const LinePlate& plate, int state);
 
     // ---- Fries and coke ---------------------------------------------------------------------------
     void MakeFF();
@@ -177,7 +179,6 @@ public:
     engine::Sprite* cabbageLeaf = nullptr;
     engine::Sprite* sauce1 = nullptr;
     engine::Sprite* sauce2 = nullptr;
-    engine::Sprite* dustbin = nullptr;
     engine::Sprite* noSpace = nullptr;
     engine::Sprite* blockSign = nullptr;
     engine::Sprite* pointer = nullptr; // the tutorial pointer "Indication.png"

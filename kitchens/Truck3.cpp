@@ -701,9 +701,7 @@ void Truck3::ThrowToDustbin(int kind, int index) {
     } else {
         return;
     }
-    if (NoDustbin)
-        RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), traits.noDustbinPanelRight,
-                          "you put the food in dustbin");
+    DustbinUsed();
 }
 
 // ---- Touch --------------------------------------------------------------------------------------------

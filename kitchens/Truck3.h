@@ -147,7 +147,6 @@ public:
     BatchMachine custard;
     std::array<ToppingStation, ToppingCount> toppings{};
     bool custardUnlocked = false;
-    engine::Sprite* dustbin = nullptr;
     engine::Sprite* dustbinLid = nullptr;
     engine::Sprite* noSpaceSign = nullptr;
     engine::Sprite* blockSign = nullptr;
