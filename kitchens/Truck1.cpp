@@ -346,17 +346,9 @@ void Truck1::PutBreadOnPlate(int p, int m) {
 void Truck1::BreadBurn(int m) {
     BreadMachine& machine = machines[static_cast<std::size_t>(m)];
     machine.node->setTag(StationState::Ready);
-    machine.dial.SetRed(true);
-    machine.dial.PopIn(IS_NoBurn);
-    const float burn = GetBreadBurningTime();
-    auto countdown = Sequence::create(
-        DelayTime::create(0.1f), CallFunc::create([this, m] {
-            machines[static_cast<std::size_t>(m)].dial.back->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
-        }),
-        ProgressFromTo::create(burn, 100.0f, 0.0f), CallFunc::create([this, m] { AfterBreadBurn(m); }));
-    countdown->setTag(kBurnActionTag);
-    machine.dial.timer->runAction(countdown);
+    machine.dial
+        .BurnCountdown(IS_NoBurn, 0.1f, GetBreadBurningTime(), false, [this, m] { AfterBreadBurn(m); })
+        ->setTag(kBurnActionTag);
 }
 
 void Truck1::AfterBreadBurn(int m) {

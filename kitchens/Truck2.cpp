@@ -501,21 +501,7 @@ void Truck2::CookReady(bool hotdog, int s) {
 void Truck2::BurnCountdown(bool hotdog, int s) {
     CookStation& st = (hotdog ? pans : stoves)[static_cast<std::size_t>(s)];
     st.node->setTag(StationState::Ready);
-    st.dial.SetRed(true);
-    st.dial.PopIn(false);
-    st.dial.timer->runAction(Sequence::create(
-        DelayTime::create(0.3f), CallFunc::create([this, hotdog, s] {
-            StationDial& dial = (hotdog ? pans : stoves)[static_cast<std::size_t>(s)].dial;
-            dial.back->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
-        }),
-        ProgressFromTo::create(kBurnSeconds, 100.0f, 0.0f), CallFunc::create([this, hotdog, s] {
-            StationDial& dial = (hotdog ? pans : stoves)[static_cast<std::size_t>(s)].dial;
-            dial.back->stopAllActions();
-            dial.back->runAction(
-                Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)),
-                                 CallFunc::create([this, hotdog, s] { AfterBurn(hotdog, s); })));
-        })));
+    st.dial.BurnCountdown(false, 0.3f, kBurnSeconds, true, [this, hotdog, s] { AfterBurn(hotdog, s); });
 }
 
 void Truck2::AfterBurn(bool hotdog, int s) {
@@ -724,14 +710,7 @@ void Truck2::FillFFBox() {
 
 void Truck2::BurnFF() {
     friesMachine->setTag(StationState::Ready);
-    friesDial.SetRed(true);
-    friesDial.PopIn(false);
-    friesDial.timer->runAction(Sequence::create(
-        DelayTime::create(0.3f), CallFunc::create([this] {
-            friesDial.back->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
-        }),
-        ProgressFromTo::create(kBurnSeconds, 100.0f, 0.0f), CallFunc::create([this] { AfterBurnFF(); })));
+    friesDial.BurnCountdown(false, 0.3f, kBurnSeconds, false, [this] { AfterBurnFF(); });
 }
 
 void Truck2::AfterBurnFF() {
