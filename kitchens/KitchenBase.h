@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -200,6 +201,19 @@ public:
     // The point of a node (in any parent) in this layer's coordinates.
     engine::Vec2 ToLayer(const engine::Node* node, engine::Vec2 local) const;
     void RegisterPausable(engine::Node* node) { pausable.push_back(node); }
+    // The first of stations 1..count (a node, or a struct with its `node`) tagged `tag`; 0 for none.
+    template <class Stations> static int FirstTagged(const Stations& stations, int count, int tag) {
+        for (int i = 1; i <= count; ++i) {
+            const auto& station = stations[static_cast<std::size_t>(i)];
+            int stationTag = 0;
+            if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(station)>>)
+                stationTag = station->getTag();
+            else
+                stationTag = station.node->getTag();
+            if (stationTag == tag) return i;
+        }
+        return 0;
+    }
 
     // ---- State ------------------------------------------------------------------------------------
     const KitchenTraits& traits;

@@ -162,31 +162,19 @@ void Truck1::AfterBuild() {
 // ---- Lookups ------------------------------------------------------------------------------------------
 
 int Truck1::GetEmptyBreadMachine() const {
-    for (int m = 1; m <= machineCount; ++m) {
-        if (machines[static_cast<std::size_t>(m)].node->getTag() == StationState::Idle) return m;
-    }
-    return 0;
+    return FirstTagged(machines, machineCount, StationState::Idle);
 }
 
 int Truck1::ISFoodReady() const {
-    for (int m = 1; m <= machineCount; ++m) {
-        if (machines[static_cast<std::size_t>(m)].node->getTag() == StationState::Ready) return m;
-    }
-    return 0;
+    return FirstTagged(machines, machineCount, StationState::Ready);
 }
 
 int Truck1::GetEmptyPlate() const {
-    for (int p = 1; p <= plateCount; ++p) {
-        if (plates[static_cast<std::size_t>(p)].node->getTag() == PlateState::Empty) return p;
-    }
-    return 0;
+    return FirstTagged(plates, plateCount, PlateState::Empty);
 }
 
 bool Truck1::ISGlassEmpty() const {
-    for (int g = 1; g <= glassCount; ++g) {
-        if (glasses[static_cast<std::size_t>(g)].node->getTag() == PlateState::Empty) return true;
-    }
-    return false;
+    return FirstTagged(glasses, glassCount, PlateState::Empty) != 0;
 }
 
 float Truck1::GetBreadMakingTime() const {

@@ -293,52 +293,31 @@ void Truck2::BuildStations() {
 // ---- Lookups ------------------------------------------------------------------------------------------
 
 int Truck2::CheckEmptyTikki() const {
-    for (int s = 1; s <= stoveCount; ++s) {
-        if (stoves[static_cast<std::size_t>(s)].node->getTag() == StationState::Idle) return s;
-    }
-    return 0;
+    return FirstTagged(stoves, stoveCount, StationState::Idle);
 }
 
 int Truck2::CheckEmptySausag() const {
-    for (int s = 1; s <= panCount; ++s) {
-        if (pans[static_cast<std::size_t>(s)].node->getTag() == StationState::Idle) return s;
-    }
-    return 0;
+    return FirstTagged(pans, panCount, StationState::Idle);
 }
 
 int Truck2::CheckEmptyBPlate() const {
-    for (int p = 1; p <= plateCount; ++p) {
-        if (burgerPlates[static_cast<std::size_t>(p)].node->getTag() == PlateState::Empty) return p;
-    }
-    return 0;
+    return FirstTagged(burgerPlates, plateCount, PlateState::Empty);
 }
 
 int Truck2::CheckEmptyHPlate() const {
-    for (int p = 1; p <= plateCount; ++p) {
-        if (hotdogPlates[static_cast<std::size_t>(p)].node->getTag() == PlateState::Empty) return p;
-    }
-    return 0;
+    return FirstTagged(hotdogPlates, plateCount, PlateState::Empty);
 }
 
 int Truck2::CheckBPlate() const {
-    for (int p = 1; p <= plateCount; ++p) {
-        if (burgerPlates[static_cast<std::size_t>(p)].node->getTag() == kBurgerBun) return p;
-    }
-    return 0;
+    return FirstTagged(burgerPlates, plateCount, kBurgerBun);
 }
 
 int Truck2::CheckSPlate() const {
-    for (int p = 1; p <= plateCount; ++p) {
-        if (hotdogPlates[static_cast<std::size_t>(p)].node->getTag() == kHotdogBun) return p;
-    }
-    return 0;
+    return FirstTagged(hotdogPlates, plateCount, kHotdogBun);
 }
 
 bool Truck2::CheckEmptyFF() const {
-    for (int b = 1; b <= boxCount; ++b) {
-        if (friesBoxes[static_cast<std::size_t>(b)]->getTag() == PlateState::Empty) return true;
-    }
-    return false;
+    return FirstTagged(friesBoxes, boxCount, PlateState::Empty) != 0;
 }
 
 float Truck2::GetTikkiMakingTime() const {

@@ -363,19 +363,13 @@ void Truck3::BuildToppings() {
 int Truck3::CheckEmptyPan(int l) const {
     const Line& line = lines[static_cast<std::size_t>(l)];
     if (!line.unlocked) return 0;
-    for (int i = 1; i <= line.panCount; ++i) {
-        if (line.pans[static_cast<std::size_t>(i)].node->getTag() == StationState::Idle) return i;
-    }
-    return 0;
+    return FirstTagged(line.pans, line.panCount, StationState::Idle);
 }
 
 int Truck3::CheckEmptyBowl(int l) const {
     const Line& line = lines[static_cast<std::size_t>(l)];
     if (!line.unlocked) return 0;
-    for (int j = 1; j <= bowlCount; ++j) {
-        if (line.bowls[static_cast<std::size_t>(j)].node->getTag() == PlateState::Empty) return j;
-    }
-    return 0;
+    return FirstTagged(line.bowls, bowlCount, PlateState::Empty);
 }
 
 float Truck3::GetNdlMakingTime() const {
