@@ -11,6 +11,7 @@
 #include "engine/services/RandomGenerator.h"
 #include "foundation/Coins.h"
 #include "foundation/Customer.h"
+#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
@@ -108,6 +109,10 @@ const KitchenTraits& KitchenTraitsOf(int truck) {
     static const std::vector<KitchenTraits> table = MakeTraits();
     if (truck < 1 || truck > 3) truck = 1;
     return table[static_cast<std::size_t>(truck - 1)];
+}
+
+Scene* KitchenScene(KitchenBase* layer) {
+    return GameScene::create(layer);
 }
 
 KitchenBase::KitchenBase(const KitchenTraits& kitchenTraits) : traits(kitchenTraits) {}
@@ -992,6 +997,12 @@ void KitchenBase::HandOver(Node* copy, int serial, int dishId, float endScale, s
         RemoveSelf::create()));
 }
 
+void KitchenBase::DustbinUsed() {
+    if (NoDustbin && dustbin != nullptr)
+        RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), traits.noDustbinPanelRight,
+                          "you put the food in dustbin");
+}
+
 void KitchenBase::FlyToDustbin(Node* copy, Vec2 target, float duration, float height, float endScale,
                                std::function<void()> landed) {
     copy->runAction(Sequence::create(
@@ -1049,4 +1060,12 @@ float KitchenBase::MakingTime(int applianceLevel) {
     if (IS_InstantCooking) return 0.0f;
     if (IS_HINT) return 1.0f;
     return MakingTimeTable[std::clamp(applianceLevel, 0, 3)];
+}
+
+float KitchenBase::ApplianceMakingTime(int appliance) {
+    return MakingTime(Storage::GetUpgradeAppValue(appliance));
+}
+
+int KitchenBase::StationCount(int appliance, int most) {
+    return std::clamp(Storage::GetUpgradeAppValue(appliance) + 1, 1, most);
 }

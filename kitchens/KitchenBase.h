@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -175,6 +176,8 @@ public:
     enum class FailureKind { BurntFood, LostCustomer, Dustbin };
     // Breaks the level's extra rule: pause, spotlight on the culprit, "Tap to continue" after 3 s.
     void RaiseFailurePanel(engine::Vec2 spotlightAt, bool panelRight, const std::string& text);
+    // Food went into the dustbin: on a NoDustbin level the failure panel over the dustbin.
+    void DustbinUsed();
     // Runs `callback` after `seconds` on the action runner (paused with the kitchen).
     void After(float seconds, std::function<void()> callback);
     // Runs `callback` after `seconds` on the runner that is never paused.
@@ -189,10 +192,28 @@ public:
     static void StopSound(int handle);
     // Making time of an appliance level under the boosters and tutorial mode.
     static float MakingTime(int applianceLevel);
+    // The making time of the kitchen's appliance 1..5 at its saved upgrade level.
+    static float ApplianceMakingTime(int appliance);
+    // How many stations the kitchen's appliance 1..5 has: one more than its saved upgrade level, at
+    // most `most`.
+    static int StationCount(int appliance, int most = 3);
     static bool Hit(const engine::Node* node, const engine::Vec2& layerPoint);
     // The point of a node (in any parent) in this layer's coordinates.
     engine::Vec2 ToLayer(const engine::Node* node, engine::Vec2 local) const;
     void RegisterPausable(engine::Node* node) { pausable.push_back(node); }
+    // The first of stations 1..count (a node, or a struct with its `node`) tagged `tag`; 0 for none.
+    template <class Stations> static int FirstTagged(const Stations& stations, int count, int tag) {
+        for (int i = 1; i <= count; ++i) {
+            const auto& station = stations[static_cast<std::size_t>(i)];
+            int stationTag = 0;
+            if constexpr (std::is_pointer_v<std::remove_cvref_t<decltype(station)>>)
+                stationTag = station->getTag();
+            else
+                stationTag = station.node->getTag();
+            if (stationTag == tag) return i;
+        }
+        return 0;
+    }
 
     // ---- State ------------------------------------------------------------------------------------
     const KitchenTraits& traits;
@@ -234,6 +255,7 @@ public:
     bool NoDustbin = false;
     int lostCustomerSerial = 0;
 
+    engine::Sprite* dustbin = nullptr; // the kitchen builds it
     bool binEnabled = false;
     int binTapKind = 0;
     int binTapCount = 0;
@@ -290,4 +312,24 @@ protected:
     engine::ActionPtr comboAction;
     engine::ActionPtr binReset;
     bool resumePolling = false;
+};
+
+// A new auto-released scene holding the kitchen layer (an empty scene for a null layer).
+engine::Scene* KitchenScene(KitchenBase* layer);
+
+// The scene plumbing every kitchen shares, for `class TruckN : public KitchenOf<TruckN, N>`: the
+// traits row of kitchen `Truck`, `create` (a new, built layer owned by the autorelease pool; null
+// when the build fails), `createScene` and the restart button's fresh scene.
+template <class Kitchen, int Truck> class KitchenOf : public KitchenBase {
+public:
+    static Kitchen* create() {
+        Kitchen* layer = engine::make<Kitchen>();
+        if (!layer->init()) return nullptr;
+        return layer;
+    }
+    static engine::Scene* createScene() { return KitchenScene(create()); }
+    engine::Scene* NewScene() const override { return createScene(); }
+
+protected:
+    KitchenOf() : KitchenBase(KitchenTraitsOf(Truck)) {}
 };

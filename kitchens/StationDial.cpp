@@ -33,6 +33,25 @@ void StationDial::Leave() {
     back->runAction(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)));
 }
 
+ActionPtr StationDial::BurnCountdown(bool hidden, float delay, float seconds, bool shrink,
+                                     std::function<void()> burnt) {
+    SetRed(true);
+    PopIn(hidden);
+    std::shared_ptr<CallFunc> end = CallFunc::create(std::move(burnt));
+    if (shrink) {
+        end = CallFunc::create([this, end] {
+            back->stopAllActions();
+            back->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), end));
+        });
+    }
+    return timer->runAction(
+        Sequence::create(DelayTime::create(delay), CallFunc::create([this] {
+                             back->runAction(RepeatForever::create(Sequence::create(
+                                 ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
+                         }),
+                         ProgressFromTo::create(seconds, 100.0f, 0.0f), end));
+}
+
 void StationDial::Stop() {
     back->stopAllActions();
     timer->stopAllActions();

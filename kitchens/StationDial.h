@@ -2,7 +2,11 @@
 
 #include "engine/core/Types.h"
 
+#include <functional>
+#include <memory>
+
 namespace engine {
+class Action;
 class Node;
 class ProgressTimer;
 class Sprite;
@@ -23,6 +27,11 @@ struct StationDial {
     // Back-eased scale to 0 over 0.2 s, after stopping what runs.
     void Leave();
     void Stop();
+    // The burn countdown of a ready item: red, popped in (hidden when `hidden`); after `delay` the
+    // back pulses while the timer runs down from 100 over `seconds`; then `burnt` runs, once the back
+    // has shrunk away when `shrink`. Answers the countdown running on the timer.
+    std::shared_ptr<engine::Action> BurnCountdown(bool hidden, float delay, float seconds, bool shrink,
+                                                  std::function<void()> burnt);
     void Pause();
     void Resume();
 };

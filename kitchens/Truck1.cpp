@@ -6,7 +6,6 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "foundation/Dishes.h"
-#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Storage.h"
@@ -42,34 +41,14 @@ const ToppingLayout kToppings[6] = {
     {"T1_TableFruit.png", "T1_TableFruitI1.png", {857.0f, 230.0f}, 1.0f, Truck1::Fruits, 15},
 };
 
-int MinCount(int applianceLevel, int most) {
-    return std::clamp(applianceLevel + 1, 1, most);
-}
-
 } // namespace
 
-// ---- Scene --------------------------------------------------------------------------------------------
-
-Truck1::Truck1() : KitchenBase(KitchenTraitsOf(1)) {}
-
-Truck1* Truck1::create() {
-    Truck1* layer = make<Truck1>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-Scene* Truck1::createScene() {
-    return GameScene::create(create());
-}
-
-Scene* Truck1::NewScene() const {
-    return createScene();
-}
+// ---- Build --------------------------------------------------------------------------------------------
 
 void Truck1::BuildStations() {
-    plateCount = MinCount(Storage::GetUpgradeAppValue(1), 4);
-    machineCount = MinCount(Storage::GetUpgradeAppValue(2), 3);
-    glassCount = MinCount(Storage::GetUpgradeAppValue(3), 3);
+    plateCount = StationCount(1, 4);
+    machineCount = StationCount(2);
+    glassCount = StationCount(3);
 
     breadTable = Gen.GetSprite(this, 1.0f, "Truck1_TableBread.png", Vec2(108.0f, 104.0f), 2);
     for (std::size_t i = 0; i < looseBreads.size(); ++i) {
@@ -183,39 +162,27 @@ void Truck1::AfterBuild() {
 // ---- Lookups ------------------------------------------------------------------------------------------
 
 int Truck1::GetEmptyBreadMachine() const {
-    for (int m = 1; m <= machineCount; ++m) {
-        if (machines[static_cast<std::size_t>(m)].node->getTag() == StationState::Idle) return m;
-    }
-    return 0;
+    return FirstTagged(machines, machineCount, StationState::Idle);
 }
 
 int Truck1::ISFoodReady() const {
-    for (int m = 1; m <= machineCount; ++m) {
-        if (machines[static_cast<std::size_t>(m)].node->getTag() == StationState::Ready) return m;
-    }
-    return 0;
+    return FirstTagged(machines, machineCount, StationState::Ready);
 }
 
 int Truck1::GetEmptyPlate() const {
-    for (int p = 1; p <= plateCount; ++p) {
-        if (plates[static_cast<std::size_t>(p)].node->getTag() == PlateState::Empty) return p;
-    }
-    return 0;
+    return FirstTagged(plates, plateCount, PlateState::Empty);
 }
 
 bool Truck1::ISGlassEmpty() const {
-    for (int g = 1; g <= glassCount; ++g) {
-        if (glasses[static_cast<std::size_t>(g)].node->getTag() == PlateState::Empty) return true;
-    }
-    return false;
+    return FirstTagged(glasses, glassCount, PlateState::Empty) != 0;
 }
 
 float Truck1::GetBreadMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(2));
+    return ApplianceMakingTime(2);
 }
 
 float Truck1::GetJuiceMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(3));
+    return ApplianceMakingTime(3);
 }
 
 float Truck1::GetBreadBurningTime() {
@@ -367,17 +334,9 @@ void Truck1::PutBreadOnPlate(int p, int m) {
 void Truck1::BreadBurn(int m) {
     BreadMachine& machine = machines[static_cast<std::size_t>(m)];
     machine.node->setTag(StationState::Ready);
-    machine.dial.SetRed(true);
-    machine.dial.PopIn(IS_NoBurn);
-    const float burn = GetBreadBurningTime();
-    auto countdown = Sequence::create(
-        DelayTime::create(0.1f), CallFunc::create([this, m] {
-            machines[static_cast<std::size_t>(m)].dial.back->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
-        }),
-        ProgressFromTo::create(burn, 100.0f, 0.0f), CallFunc::create([this, m] { AfterBreadBurn(m); }));
-    countdown->setTag(kBurnActionTag);
-    machine.dial.timer->runAction(countdown);
+    machine.dial
+        .BurnCountdown(IS_NoBurn, 0.1f, GetBreadBurningTime(), false, [this, m] { AfterBreadBurn(m); })
+        ->setTag(kBurnActionTag);
 }
 
 void Truck1::AfterBreadBurn(int m) {
@@ -556,8 +515,7 @@ void Truck1::ThrowToDustbin(int kind, int index) {
     } else {
         return;
     }
-    if (NoDustbin)
-        RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), true, "you put the food in dustbin");
+    DustbinUsed();
     if (level == 3 && IS_HINT) {
         IS_HINT = false;
         expectedTouchCode = traits.noStepCode;

@@ -12,13 +12,8 @@ class ParticleSystem;
 
 // The bread and juice kitchen (levels 1-20): toast from bread machines onto plates, toppings on the
 // plates, strawberry juice from the juice machine into glasses.
-class Truck1 : public KitchenBase {
+class Truck1 : public KitchenOf<Truck1, 1> {
 public:
-    static engine::Scene* createScene();
-    // A new, built layer owned by the autorelease pool; null when the build fails.
-    static Truck1* create();
-
-    Truck1();
     const char* typeName() const override { return "Truck1"; }
 
     // TouchCodes of the stations.
@@ -112,7 +107,6 @@ public:
     void EmptyBurntStations() override;
     bool PreLockTouch() override;
     void AfterBuild() override;
-    engine::Scene* NewScene() const override;
 
     // ---- State ------------------------------------------------------------------------------------
     int plateCount = 1;
@@ -129,7 +123,6 @@ public:
     engine::Sprite* juiceMachine = nullptr; // tag: 0 idle, 1 running
     StationDial juiceDial;
     int juiceSound = 0;
-    engine::Sprite* dustbin = nullptr;
     engine::Sprite* breadNoSpace = nullptr;
     engine::Sprite* bowlNoSpace = nullptr;
     engine::Node* demoRunner = nullptr;

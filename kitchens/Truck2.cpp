@@ -8,7 +8,6 @@
 #include "engine/services/SettingsStore.h"
 #include "foundation/Customer.h"
 #include "foundation/Dishes.h"
-#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Storage.h"
@@ -42,10 +41,6 @@ constexpr ToppingRule kRules[] = {
     {Truck2::ToppingSauce2, DishId::Hotdog, DishId::Sauce2Hotdog},
     {Truck2::ToppingSauce2, DishId::CabbageHotdog, DishId::CabbageSauce2Hotdog},
 };
-
-int StationCount(int applianceLevel) {
-    return std::clamp(applianceLevel + 1, 1, 3);
-}
 
 std::string Numbered(const char* pattern, int n) {
     char text[64];
@@ -81,30 +76,14 @@ std::span<const ToppingRule> Truck2::ToppingRules() {
     return kRules;
 }
 
-Truck2::Truck2() : KitchenBase(KitchenTraitsOf(2)) {}
-
-Truck2* Truck2::create() {
-    Truck2* layer = make<Truck2>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-Scene* Truck2::createScene() {
-    return GameScene::create(create());
-}
-
-Scene* Truck2::NewScene() const {
-    return createScene();
-}
-
 // ---- Build --------------------------------------------------------------------------------------------
 
 void Truck2::BuildStations() {
-    stoveCount = StationCount(Storage::GetUpgradeAppValue(1));
-    glassCount = StationCount(Storage::GetUpgradeAppValue(2));
-    plateCount = StationCount(Storage::GetUpgradeAppValue(3));
-    panCount = StationCount(Storage::GetUpgradeAppValue(4));
-    boxCount = StationCount(Storage::GetUpgradeAppValue(5));
+    stoveCount = StationCount(1);
+    glassCount = StationCount(2);
+    plateCount = StationCount(3);
+    panCount = StationCount(4);
+    boxCount = StationCount(5);
     hotdogUnlocked = level >= 24;
     cheeseUnlocked = level >= 28;
     cabbageUnlocked = level >= 32;
@@ -314,68 +293,47 @@ void Truck2::BuildStations() {
 // ---- Lookups ------------------------------------------------------------------------------------------
 
 int Truck2::CheckEmptyTikki() const {
-    for (int s = 1; s <= stoveCount; ++s) {
-        if (stoves[static_cast<std::size_t>(s)].node->getTag() == StationState::Idle) return s;
-    }
-    return 0;
+    return FirstTagged(stoves, stoveCount, StationState::Idle);
 }
 
 int Truck2::CheckEmptySausag() const {
-    for (int s = 1; s <= panCount; ++s) {
-        if (pans[static_cast<std::size_t>(s)].node->getTag() == StationState::Idle) return s;
-    }
-    return 0;
+    return FirstTagged(pans, panCount, StationState::Idle);
 }
 
 int Truck2::CheckEmptyBPlate() const {
-    for (int p = 1; p <= plateCount; ++p) {
-        if (burgerPlates[static_cast<std::size_t>(p)].node->getTag() == PlateState::Empty) return p;
-    }
-    return 0;
+    return FirstTagged(burgerPlates, plateCount, PlateState::Empty);
 }
 
 int Truck2::CheckEmptyHPlate() const {
-    for (int p = 1; p <= plateCount; ++p) {
-        if (hotdogPlates[static_cast<std::size_t>(p)].node->getTag() == PlateState::Empty) return p;
-    }
-    return 0;
+    return FirstTagged(hotdogPlates, plateCount, PlateState::Empty);
 }
 
 int Truck2::CheckBPlate() const {
-    for (int p = 1; p <= plateCount; ++p) {
-        if (burgerPlates[static_cast<std::size_t>(p)].node->getTag() == kBurgerBun) return p;
-    }
-    return 0;
+    return FirstTagged(burgerPlates, plateCount, kBurgerBun);
 }
 
 int Truck2::CheckSPlate() const {
-    for (int p = 1; p <= plateCount; ++p) {
-        if (hotdogPlates[static_cast<std::size_t>(p)].node->getTag() == kHotdogBun) return p;
-    }
-    return 0;
+    return FirstTagged(hotdogPlates, plateCount, kHotdogBun);
 }
 
 bool Truck2::CheckEmptyFF() const {
-    for (int b = 1; b <= boxCount; ++b) {
-        if (friesBoxes[static_cast<std::size_t>(b)]->getTag() == PlateState::Empty) return true;
-    }
-    return false;
+    return FirstTagged(friesBoxes, boxCount, PlateState::Empty) != 0;
 }
 
 float Truck2::GetTikkiMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(1));
+    return ApplianceMakingTime(1);
 }
 
 float Truck2::GetSausageMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(4));
+    return ApplianceMakingTime(4);
 }
 
 float Truck2::GetFFMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(5));
+    return ApplianceMakingTime(5);
 }
 
 float Truck2::GetJuiceMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(2));
+    return ApplianceMakingTime(2);
 }
 
 const char* Truck2::BurgerImage(int state) {
@@ -522,21 +480,7 @@ void Truck2::CookReady(bool hotdog, int s) {
 void Truck2::BurnCountdown(bool hotdog, int s) {
     CookStation& st = (hotdog ? pans : stoves)[static_cast<std::size_t>(s)];
     st.node->setTag(StationState::Ready);
-    st.dial.SetRed(true);
-    st.dial.PopIn(false);
-    st.dial.timer->runAction(Sequence::create(
-        DelayTime::create(0.3f), CallFunc::create([this, hotdog, s] {
-            StationDial& dial = (hotdog ? pans : stoves)[static_cast<std::size_t>(s)].dial;
-            dial.back->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
-        }),
-        ProgressFromTo::create(kBurnSeconds, 100.0f, 0.0f), CallFunc::create([this, hotdog, s] {
-            StationDial& dial = (hotdog ? pans : stoves)[static_cast<std::size_t>(s)].dial;
-            dial.back->stopAllActions();
-            dial.back->runAction(
-                Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)),
-                                 CallFunc::create([this, hotdog, s] { AfterBurn(hotdog, s); })));
-        })));
+    st.dial.BurnCountdown(false, 0.3f, kBurnSeconds, true, [this, hotdog, s] { AfterBurn(hotdog, s); });
 }
 
 void Truck2::AfterBurn(bool hotdog, int s) {
@@ -651,33 +595,21 @@ void Truck2::ApplyHotdogToping(int kind, int p) {
     SetPlateDish(true, p, kResult[kind]);
 }
 
-void Truck2::GiveBurgerToCustomer(int p, int serial) {
-    LinePlate& plate = burgerPlates[static_cast<std::size_t>(p)];
-    Storage::AddTotalAchivement(1);
-    plate.node->stopAllActions();
-    plate.node->setVisible(false);
-    const int dish = plate.node->getTag();
+Sprite* Truck2::FlyingPlate(bool hotdog, const LinePlate& plate, int state) {
     Sprite* copy = Gen.GetSprite(this, 0.8f, "T2_TablePlate.png", plate.node->getPosition(), 6);
-    Gen.GetSprite(copy, 1.0f, BurgerImage(dish), Vec2(75.0f, 66.0f), 1);
-    HandOver(copy, serial, dish, 0.5f, [this, p] {
-        LinePlate& pl = burgerPlates[static_cast<std::size_t>(p)];
-        pl.node->setScale(pl.scale);
-        pl.node->setVisible(true);
-        pl.food->setVisible(false);
-        pl.node->setTag(PlateState::Empty);
-    });
+    Gen.GetSprite(copy, 1.0f, hotdog ? HotdogImage(state) : BurgerImage(state),
+                  hotdog ? Vec2(71.0f, 53.0f) : Vec2(75.0f, 66.0f), 1);
+    return copy;
 }
 
-void Truck2::GiveHDToCustomer(int p, int serial) {
-    LinePlate& plate = hotdogPlates[static_cast<std::size_t>(p)];
-    Storage::AddTotalAchivement(3);
+void Truck2::GivePlateToCustomer(bool hotdog, int p, int serial) {
+    LinePlate& plate = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(p)];
+    Storage::AddTotalAchivement(hotdog ? 3 : 1);
     plate.node->stopAllActions();
     plate.node->setVisible(false);
     const int dish = plate.node->getTag();
-    Sprite* copy = Gen.GetSprite(this, 0.8f, "T2_TablePlate.png", plate.node->getPosition(), 6);
-    Gen.GetSprite(copy, 1.0f, HotdogImage(dish), Vec2(71.0f, 53.0f), 1);
-    HandOver(copy, serial, dish, 0.5f, [this, p] {
-        LinePlate& pl = hotdogPlates[static_cast<std::size_t>(p)];
+    HandOver(FlyingPlate(hotdog, plate, dish), serial, dish, 0.5f, [this, hotdog, p] {
+        LinePlate& pl = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(p)];
         pl.node->setScale(pl.scale);
         pl.node->setVisible(true);
         pl.food->setVisible(false);
@@ -757,14 +689,7 @@ void Truck2::FillFFBox() {
 
 void Truck2::BurnFF() {
     friesMachine->setTag(StationState::Ready);
-    friesDial.SetRed(true);
-    friesDial.PopIn(false);
-    friesDial.timer->runAction(Sequence::create(
-        DelayTime::create(0.3f), CallFunc::create([this] {
-            friesDial.back->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
-        }),
-        ProgressFromTo::create(kBurnSeconds, 100.0f, 0.0f), CallFunc::create([this] { AfterBurnFF(); })));
+    friesDial.BurnCountdown(false, 0.3f, kBurnSeconds, false, [this] { AfterBurnFF(); });
 }
 
 void Truck2::AfterBurnFF() {
@@ -887,10 +812,7 @@ void Truck2::ThrowToDustbin(int kind, int index) {
         plate.node->stopAllActions();
         plate.node->setScale(plate.scale);
         plate.node->setVisible(false);
-        Sprite* copy = Gen.GetSprite(this, 0.8f, "T2_TablePlate.png", plate.node->getPosition(), 6);
-        Gen.GetSprite(copy, 1.0f, hotdog ? HotdogImage(state) : BurgerImage(state),
-                      hotdog ? Vec2(71.0f, 53.0f) : Vec2(75.0f, 66.0f), 1);
-        FlyToDustbin(copy, target, 0.3f, 120.0f, 0.5f, [this, hotdog, index] {
+        FlyToDustbin(FlyingPlate(hotdog, plate, state), target, 0.3f, 120.0f, 0.5f, [this, hotdog, index] {
             LinePlate& pl = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(index)];
             pl.node->setVisible(true);
             pl.food->setVisible(false);
@@ -914,7 +836,7 @@ void Truck2::ThrowToDustbin(int kind, int index) {
     default:
         return;
     }
-    if (NoDustbin) RaiseFailurePanel(kDustbinPos + Vec2(0.0f, 100.0f), false, "you put the food in dustbin");
+    DustbinUsed();
 }
 
 // ---- Pause, resume and the level end ----------------------------------------------------------------
@@ -1171,10 +1093,7 @@ void Truck2::TapPlate(bool hotdog, int i) {
     const bool finished = hotdog ? IsHotdog(dish) : IsBurger(dish);
     const int serial = finished ? GetFoodCustomer(dish) : 0;
     if (serial != 0) {
-        if (hotdog)
-            GiveHDToCustomer(i, serial);
-        else
-            GiveBurgerToCustomer(i, serial);
+        GivePlateToCustomer(hotdog, i, serial);
         return;
     }
     plate.node->stopAllActions();

@@ -15,13 +15,8 @@ class ParticleSystem;
 // The burger kitchen (levels 21-60): burgers from buns, tikkis on stoves, cheese and tomato; hotdogs
 // from buns, sausages in pans, cabbage and two sauces; fries from a batch machine into boxes; coke
 // from machines that refill their glasses by themselves.
-class Truck2 : public KitchenBase {
+class Truck2 : public KitchenOf<Truck2, 2> {
 public:
-    static engine::Scene* createScene();
-    // A new, built layer owned by the autorelease pool; null when the build fails.
-    static Truck2* create();
-
-    Truck2();
     const char* typeName() const override { return "Truck2"; }
 
     // TouchCodes of the stations.
@@ -115,8 +110,10 @@ public:
     void OnHotdog(int topping);
     void ApplyBurgerToping(int kind, int plate);
     void ApplyHotdogToping(int kind, int plate);
-    void GiveBurgerToCustomer(int plate, int serial);
-    void GiveHDToCustomer(int plate, int serial);
+    // The finished dish of a burger or hotdog plate flies to the customer and the plate empties.
+    void GivePlateToCustomer(bool hotdog, int plate, int serial);
+    // A copy of the plate with the food of `state`, flying from the plate (layer child at z 6).
+    engine::Sprite* FlyingPlate(bool hotdog, const LinePlate& plate, int state);
 
     // ---- Fries and coke ---------------------------------------------------------------------------
     void MakeFF();
@@ -140,7 +137,6 @@ public:
     void StationTouch(const engine::Vec2& p) override;
     void EmptyBurntStations() override;
     void OnLevelEnd() override;
-    engine::Scene* NewScene() const override;
     void OnCustomerArrived(Customer* customer, bool replacement) override;
     void OnCupcakeGiven(int serial) override;
     void OnAutoServeUsed() override;
@@ -183,7 +179,6 @@ public:
     engine::Sprite* cabbageLeaf = nullptr;
     engine::Sprite* sauce1 = nullptr;
     engine::Sprite* sauce2 = nullptr;
-    engine::Sprite* dustbin = nullptr;
     engine::Sprite* noSpace = nullptr;
     engine::Sprite* blockSign = nullptr;
     engine::Sprite* pointer = nullptr; // the tutorial pointer "Indication.png"

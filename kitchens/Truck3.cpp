@@ -4,7 +4,6 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "foundation/Dishes.h"
-#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Storage.h"
@@ -217,10 +216,6 @@ const BatchMachineSettings kCustardMaker = {"T3_CustFood.png",
                                             {{{-55.0f, 269.0f}, {56.0f, 258.0f}, {-5.0f, 211.0f}}},
                                             ""};
 
-int Count(int applianceLevel) {
-    return std::clamp(applianceLevel + 1, 1, 3);
-}
-
 bool Noodles(int level) {
     return level == 61 || level == 68 || level == 75;
 }
@@ -231,33 +226,16 @@ bool Pastas(int level) {
 
 } // namespace
 
-Truck3::Truck3() : KitchenBase(KitchenTraitsOf(3)) {}
-
-Truck3* Truck3::create() {
-    Truck3* layer = make<Truck3>();
-    if (!layer->init()) return nullptr;
-    return layer;
-}
-
-Scene* Truck3::createScene() {
-    return GameScene::create(create());
-}
-
-Scene* Truck3::NewScene() const {
-    return createScene();
-}
-
 // ---- Build --------------------------------------------------------------------------------------------
 
 void Truck3::BuildStations() {
-
-    bowlCount = Count(Storage::GetUpgradeAppValue(5));
+    bowlCount = StationCount(5);
     lines[Noodle].kind = Noodle;
     lines[Noodle].unlocked = true;
-    lines[Noodle].panCount = Count(Storage::GetUpgradeAppValue(1));
+    lines[Noodle].panCount = StationCount(1);
     lines[PastaLine].kind = PastaLine;
     lines[PastaLine].unlocked = level >= 64;
-    lines[PastaLine].panCount = Count(Storage::GetUpgradeAppValue(2));
+    lines[PastaLine].panCount = StationCount(2);
     custardUnlocked = level >= 78;
 
     for (const char* table : {"T3_TableL.png", "T3_TableC.png", "T3_TableR.png", "T3_TableU.png"})
@@ -273,8 +251,8 @@ void Truck3::BuildStations() {
     dustbin = Gen.GetSprite(this, 1.0f, "T3_Dustbin.png", Vec2(1077.0f, 7.0f), 5);
     dustbinLid = Gen.GetSprite(dustbin, 1.0f, "T3_DustbinO.png", dustbin->getCenter());
 
-    soup.Build(this, kSoupMaker, Count(Storage::GetUpgradeAppValue(3)), false);
-    custard.Build(this, kCustardMaker, Count(Storage::GetUpgradeAppValue(4)), !custardUnlocked);
+    soup.Build(this, kSoupMaker, StationCount(3), false);
+    custard.Build(this, kCustardMaker, StationCount(4), !custardUnlocked);
     for (BatchMachine* machine : {&soup, &custard}) {
         for (Node* node : machine->Pausable()) RegisterPausable(node);
     }
@@ -385,35 +363,29 @@ void Truck3::BuildToppings() {
 int Truck3::CheckEmptyPan(int l) const {
     const Line& line = lines[static_cast<std::size_t>(l)];
     if (!line.unlocked) return 0;
-    for (int i = 1; i <= line.panCount; ++i) {
-        if (line.pans[static_cast<std::size_t>(i)].node->getTag() == StationState::Idle) return i;
-    }
-    return 0;
+    return FirstTagged(line.pans, line.panCount, StationState::Idle);
 }
 
 int Truck3::CheckEmptyBowl(int l) const {
     const Line& line = lines[static_cast<std::size_t>(l)];
     if (!line.unlocked) return 0;
-    for (int j = 1; j <= bowlCount; ++j) {
-        if (line.bowls[static_cast<std::size_t>(j)].node->getTag() == PlateState::Empty) return j;
-    }
-    return 0;
+    return FirstTagged(line.bowls, bowlCount, PlateState::Empty);
 }
 
 float Truck3::GetNdlMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(1));
+    return ApplianceMakingTime(1);
 }
 
 float Truck3::GetPstMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(2));
+    return ApplianceMakingTime(2);
 }
 
 float Truck3::GetSoupMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(3));
+    return ApplianceMakingTime(3);
 }
 
 float Truck3::GetCstMakingTime() const {
-    return MakingTime(Storage::GetUpgradeAppValue(4));
+    return ApplianceMakingTime(4);
 }
 
 const char* Truck3::BowlFoodImage(int dish) {
@@ -723,9 +695,7 @@ void Truck3::ThrowToDustbin(int kind, int index) {
     } else {
         return;
     }
-    if (NoDustbin)
-        RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), traits.noDustbinPanelRight,
-                          "you put the food in dustbin");
+    DustbinUsed();
 }
 
 // ---- Touch --------------------------------------------------------------------------------------------

@@ -12,13 +12,8 @@ class ParticleSystem;
 // The noodle kitchen (levels 61-100): a noodle line and a pasta line (a supply, up to three pans,
 // up to three bowls and their toppings each), a soup maker that refills its bowls by itself and a
 // custard maker started by a tap.
-class Truck3 : public KitchenBase {
+class Truck3 : public KitchenOf<Truck3, 3> {
 public:
-    static engine::Scene* createScene();
-    // A new, built layer owned by the autorelease pool; null when the build fails.
-    static Truck3* create();
-
-    Truck3();
     const char* typeName() const override { return "Truck3"; }
 
     // TouchCodes of the stations.
@@ -141,7 +136,6 @@ public:
     void PlaceStepPointer(engine::Vec2 at) override;
     void StationTouch(const engine::Vec2& p) override;
     void EmptyBurntStations() override;
-    engine::Scene* NewScene() const override;
 
     // Which line a tutorial level teaches (-1: the custard script or none).
     int TutorialLine() const;
@@ -153,7 +147,6 @@ public:
     BatchMachine custard;
     std::array<ToppingStation, ToppingCount> toppings{};
     bool custardUnlocked = false;
-    engine::Sprite* dustbin = nullptr;
     engine::Sprite* dustbinLid = nullptr;
     engine::Sprite* noSpaceSign = nullptr;
     engine::Sprite* blockSign = nullptr;

@@ -5,12 +5,16 @@
 // awaited tap, then the kitchen's own play), the re-tap guard and the result.
 
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "foundation/Customer.h"
 #include "foundation/GameState.h"
 #include "screens/PopupManager.h"
 #include "tests/game/KitchenHarness.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kitchentest {
 
@@ -57,6 +61,59 @@ inline Outcome OutcomeOf(PopupType type) {
     default:
         return Outcome::Running;
     }
+}
+
+// Whether customer `index` still takes dishes or soon will (walking in, or about to show its order).
+inline bool StillWants(const KitchenBase& k, std::size_t index) {
+    const Customer* c = k.customers[index];
+    if (k.exitCounted[index] || c->IsOrderCompleted()) return false;
+    if (c->isOrdering) return true;
+    const float placeX = k.placePosition[static_cast<std::size_t>(std::clamp(c->place, 1, 4))].x;
+    return c->receivedCount == 0 && c->getPositionX() >= placeX - 0.5f && c->orderBubble != nullptr &&
+           c->orderBubble->getScale() < 0.01f;
+}
+
+// The unserved dishes (of the first two) of every customer that still wants, in customer order.
+inline std::vector<int> WantedDishes(const KitchenBase& k) {
+    std::vector<int> dishes;
+    for (std::size_t i = 0; i < k.customers.size(); ++i) {
+        if (!StillWants(k, i)) continue;
+        const Customer* c = k.customers[i];
+        for (int s = 0; s < std::min(c->dishCount, 2); ++s) {
+            if (!c->dishServed[static_cast<std::size_t>(s)])
+                dishes.push_back(c->orderDishes[static_cast<std::size_t>(s)]);
+        }
+    }
+    return dishes;
+}
+
+// Whether `dish` is a step of the chain (see `chainOf`) of any of the wanted dishes.
+template <typename ChainOf> bool AnyChainHas(const std::vector<int>& wanted, int dish, ChainOf chainOf) {
+    for (int want : wanted) {
+        const std::vector<int> chain = chainOf(want);
+        if (std::find(chain.begin(), chain.end(), dish) != chain.end()) return true;
+    }
+    return false;
+}
+
+// A dish that one topping takes one step further along its chain.
+struct Advance {
+    int from;
+    int to;
+};
+
+// Takes the most advanced step of `chain` that stands in `supply` (counts per dish); when it is not
+// the last step, the topping still owed is added to `advances`. False when no step stands.
+inline bool TakeFromSupply(std::map<int, int>& supply, const std::vector<int>& chain,
+                           std::vector<Advance>& advances) {
+    for (std::size_t j = chain.size(); j-- > 0;) {
+        auto it = supply.find(chain[j]);
+        if (it == supply.end() || it->second == 0) continue;
+        --it->second;
+        if (j + 1 < chain.size()) advances.push_back({chain[j], chain[j + 1]});
+        return true;
+    }
+    return false;
 }
 
 // A player of kitchen K that reads what a player sees and taps the world centre of what it means.
@@ -136,6 +193,13 @@ protected:
         TapNode(session_.driver(), node);
         TapNode(session_.driver(), node);
         lastTap_[key] = session_.driver().now();
+    }
+    // A double tap (the dustbin) unless the same key was tapped less than 0.4 s ago.
+    bool DoubleTapOnce(const engine::Node* node, const std::string& key) {
+        const auto it = lastTap_.find(key);
+        if (it != lastTap_.end() && session_.driver().now() - it->second < kRetapSeconds) return false;
+        DoubleTap(node, key);
+        return true;
     }
 
     static constexpr double kRetapSeconds = 0.4;

@@ -57,16 +57,6 @@ int ToppingFor(int next) {
     }
 }
 
-// Whether the customer still takes dishes or soon will (walking in, or about to show its order).
-bool StillWants(const Truck1& k, std::size_t index) {
-    const Customer* c = k.customers[index];
-    if (c->IsOrderCompleted()) return false;
-    if (c->isOrdering) return true;
-    const float placeX = k.placePosition[static_cast<std::size_t>(std::clamp(c->place, 1, 4))].x;
-    return c->receivedCount == 0 && c->getPositionX() >= placeX - 0.5f && c->orderBubble != nullptr &&
-           c->orderBubble->getScale() < 0.01f;
-}
-
 bool OrderingWants(const Truck1& k, int dish) {
     for (std::size_t i = 0; i < k.customers.size(); ++i) {
         const Customer* c = k.customers[i];
@@ -152,31 +142,13 @@ bool ScriptedPlayer::ClearBlocked(Truck1& k) {
     }
     if (k.GetEmptyPlate() != 0) return false;
     // Every plate is taken: throw away one whose dish no customer can use.
-    std::vector<int> wanted;
-    for (std::size_t i = 0; i < k.customers.size(); ++i) {
-        if (!StillWants(k, i)) continue;
-        const Customer* c = k.customers[i];
-        for (int s = 0; s < std::min(c->dishCount, 2); ++s) {
-            if (!c->dishServed[static_cast<std::size_t>(s)])
-                wanted.push_back(c->orderDishes[static_cast<std::size_t>(s)]);
-        }
-    }
+    const std::vector<int> wanted = WantedDishes(k);
     for (int p = 1; p <= k.plateCount; ++p) {
         const auto& plate = k.plates[static_cast<std::size_t>(p)];
         const int dish = plate.toast->getTag();
         if (plate.node->getTag() != PlateState::Full || dish == 0) continue;
-        bool useful = false;
-        for (int want : wanted) {
-            const std::vector<int> chain = Chain(want);
-            if (std::find(chain.begin(), chain.end(), dish) != chain.end()) useful = true;
-        }
-        if (!useful) {
-            const std::string key = "plate" + std::to_string(p);
-            const auto it = lastTap_.find(key);
-            if (it != lastTap_.end() && session_.driver().now() - it->second < kRetapSeconds) continue;
-            DoubleTap(plate.node, key);
+        if (!AnyChainHas(wanted, dish, Chain) && DoubleTapOnce(plate.node, "plate" + std::to_string(p)))
             return true;
-        }
     }
     return false;
 }
@@ -218,42 +190,21 @@ bool ScriptedPlayer::Cook(Truck1& k) {
 
     bool wantJuice = false;
     bool wantBread = false;
-    struct Advance {
-        int from;
-        int to;
-    };
     std::vector<Advance> advances;
-    for (std::size_t i = 0; i < k.customers.size(); ++i) {
-        if (!StillWants(k, i)) continue;
-        const Customer* c = k.customers[i];
-        for (int s = 0; s < std::min(c->dishCount, 2); ++s) {
-            if (c->dishServed[static_cast<std::size_t>(s)]) continue;
-            const int dish = c->orderDishes[static_cast<std::size_t>(s)];
-            if (dish == DishId::StrawberryJuice) {
-                if (juice > 0)
-                    --juice;
-                else
-                    wantJuice = true;
-                continue;
-            }
-            const std::vector<int> chain = Chain(dish);
-            if (chain.empty()) continue;
-            bool taken = false;
-            for (std::size_t j = chain.size(); j-- > 0;) {
-                auto it = supply.find(chain[j]);
-                if (it == supply.end() || it->second == 0) continue;
-                --it->second;
-                taken = true;
-                if (j + 1 < chain.size()) advances.push_back({chain[j], chain[j + 1]});
-                break;
-            }
-            if (taken) continue;
-            if (breadInProgress > 0) {
-                --breadInProgress;
-            } else {
-                wantBread = true;
-            }
+    for (int dish : WantedDishes(k)) {
+        if (dish == DishId::StrawberryJuice) {
+            if (juice > 0)
+                --juice;
+            else
+                wantJuice = true;
+            continue;
         }
+        const std::vector<int> chain = Chain(dish);
+        if (chain.empty() || TakeFromSupply(supply, chain, advances)) continue;
+        if (breadInProgress > 0)
+            --breadInProgress;
+        else
+            wantBread = true;
     }
 
     for (const Advance& advance : advances) {

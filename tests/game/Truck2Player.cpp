@@ -93,29 +93,6 @@ const engine::Node* ToppingNode(const Truck2& k, int code) {
     }
 }
 
-// Whether the customer still takes dishes or soon will (walking in, or about to show its order).
-bool StillWants(const Truck2& k, std::size_t index) {
-    const Customer* c = k.customers[index];
-    if (k.exitCounted[index] || c->IsOrderCompleted()) return false;
-    if (c->isOrdering) return true;
-    const float placeX = k.placePosition[static_cast<std::size_t>(std::clamp(c->place, 1, 4))].x;
-    return c->receivedCount == 0 && c->getPositionX() >= placeX - 0.5f && c->orderBubble != nullptr &&
-           c->orderBubble->getScale() < 0.01f;
-}
-
-std::vector<int> Wanted(const Truck2& k) {
-    std::vector<int> dishes;
-    for (std::size_t i = 0; i < k.customers.size(); ++i) {
-        if (!StillWants(k, i)) continue;
-        const Customer* c = k.customers[i];
-        for (int s = 0; s < std::min(c->dishCount, 2); ++s) {
-            if (!c->dishServed[static_cast<std::size_t>(s)])
-                dishes.push_back(c->orderDishes[static_cast<std::size_t>(s)]);
-        }
-    }
-    return dishes;
-}
-
 bool OrderingWants(const Truck2& k, int dish) {
     return k.GetFoodCustomer(dish) != 0;
 }
@@ -234,7 +211,7 @@ bool BurgerPlayer::CookLine(Truck2& k, bool hotdog) {
     const std::string prefix = hotdog ? "hplate" : "bplate";
 
     std::vector<int> wanted;
-    for (int dish : Wanted(k)) {
+    for (int dish : WantedDishes(k)) {
         if (OnLine(dish, hotdog)) wanted.push_back(dish);
     }
     // Assign each wanted dish to the most advanced plate on its way.
@@ -313,11 +290,7 @@ bool BurgerPlayer::CookLine(Truck2& k, bool hotdog) {
             if (target[static_cast<std::size_t>(p)] != 0 || state == PlateState::Empty ||
                 state == PlateState::Incoming || !plate.node->isVisible())
                 continue;
-            const std::string key = prefix + std::to_string(p);
-            const auto it = lastTap_.find(key);
-            if (it != lastTap_.end() && session_.driver().now() - it->second < kRetapSeconds) continue;
-            DoubleTap(plate.node, key);
-            return true;
+            if (DoubleTapOnce(plate.node, prefix + std::to_string(p))) return true;
         }
     }
     return false;
@@ -326,7 +299,7 @@ bool BurgerPlayer::CookLine(Truck2& k, bool hotdog) {
 bool BurgerPlayer::Fries(Truck2& k) {
     if (!k.friesUnlocked || k.friesMachine->getTag() != StationState::Idle || !k.CheckEmptyFF()) return false;
     int wanted = 0;
-    for (int dish : Wanted(k)) {
+    for (int dish : WantedDishes(k)) {
         if (dish == DishId::FrenchFries) ++wanted;
     }
     for (int b = 1; b <= k.boxCount; ++b) {

@@ -13,15 +13,6 @@
 namespace kitchentest {
 namespace {
 
-bool StillWants(const Truck3& k, std::size_t index) {
-    const Customer* c = k.customers[index];
-    if (k.exitCounted[index] || c->IsOrderCompleted()) return false;
-    if (c->isOrdering) return true;
-    const float placeX = k.placePosition[static_cast<std::size_t>(std::clamp(c->place, 1, 4))].x;
-    return c->receivedCount == 0 && c->getPositionX() >= placeX - 0.5f && c->orderBubble != nullptr &&
-           c->orderBubble->getScale() < 0.01f;
-}
-
 bool OrderingWants(const Truck3& k, int dish) {
     return k.GetFoodCustomer(dish) != 0;
 }
@@ -160,33 +151,15 @@ bool Truck3Player::ClearBlocked(Truck3& k) {
         }
     }
     // A line whose bowls are all taken: throw away one whose dish no customer can use.
-    std::vector<int> wanted;
-    for (std::size_t i = 0; i < k.customers.size(); ++i) {
-        if (!StillWants(k, i)) continue;
-        const Customer* c = k.customers[i];
-        for (int s = 0; s < std::min(c->dishCount, 2); ++s) {
-            if (!c->dishServed[static_cast<std::size_t>(s)])
-                wanted.push_back(c->orderDishes[static_cast<std::size_t>(s)]);
-        }
-    }
+    const std::vector<int> wanted = WantedDishes(k);
     for (int l : {Truck3::Noodle, Truck3::PastaLine}) {
         const Truck3::Line& line = k.lines[static_cast<std::size_t>(l)];
         if (!line.unlocked || k.CheckEmptyBowl(l) != 0) continue;
         for (int j = 1; j <= k.bowlCount; ++j) {
             const Truck3::Bowl& bowl = line.bowls[static_cast<std::size_t>(j)];
             const int dish = bowl.node->getTag();
-            if (dish <= 300 || !bowl.node->isVisible()) continue;
-            bool useful = false;
-            for (int want : wanted) {
-                const std::vector<int> chain = Chain(want);
-                if (std::find(chain.begin(), chain.end(), dish) != chain.end()) useful = true;
-            }
-            if (useful) continue;
-            const std::string key = "bowl" + std::to_string(l) + std::to_string(j);
-            const auto it = lastTap_.find(key);
-            if (it != lastTap_.end() && session_.driver().now() - it->second < kRetapSeconds) continue;
-            DoubleTap(bowl.node, key);
-            return true;
+            if (dish <= 300 || !bowl.node->isVisible() || AnyChainHas(wanted, dish, Chain)) continue;
+            if (DoubleTapOnce(bowl.node, "bowl" + std::to_string(l) + std::to_string(j))) return true;
         }
     }
     return false;
@@ -234,44 +207,24 @@ bool Truck3Player::Cook(Truck3& k) {
     if (!k.custard.IsIdle()) custardReady += custardEmpty;
     (void)soupReady;
 
-    struct Advance {
-        int from;
-        int to;
-    };
     std::vector<Advance> advances;
     std::array<bool, 2> wantBase{};
     bool wantCustard = false;
-    for (std::size_t i = 0; i < k.customers.size(); ++i) {
-        if (!StillWants(k, i)) continue;
-        const Customer* c = k.customers[i];
-        for (int s = 0; s < std::min(c->dishCount, 2); ++s) {
-            if (c->dishServed[static_cast<std::size_t>(s)]) continue;
-            const int dish = c->orderDishes[static_cast<std::size_t>(s)];
-            if (dish == DishId::CustardApple) {
-                if (custardReady > 0)
-                    --custardReady;
-                else
-                    wantCustard = true;
-                continue;
-            }
-            const std::vector<int> chain = Chain(dish);
-            if (chain.empty()) continue;
-            bool taken = false;
-            for (std::size_t j = chain.size(); j-- > 0;) {
-                auto it = supply.find(chain[j]);
-                if (it == supply.end() || it->second == 0) continue;
-                --it->second;
-                taken = true;
-                if (j + 1 < chain.size()) advances.push_back({chain[j], chain[j + 1]});
-                break;
-            }
-            if (taken) continue;
-            const auto li = static_cast<std::size_t>(LineOf(dish));
-            if (baseInProgress[li] > 0)
-                --baseInProgress[li];
+    for (int dish : WantedDishes(k)) {
+        if (dish == DishId::CustardApple) {
+            if (custardReady > 0)
+                --custardReady;
             else
-                wantBase[li] = true;
+                wantCustard = true;
+            continue;
         }
+        const std::vector<int> chain = Chain(dish);
+        if (chain.empty() || TakeFromSupply(supply, chain, advances)) continue;
+        const auto li = static_cast<std::size_t>(LineOf(dish));
+        if (baseInProgress[li] > 0)
+            --baseInProgress[li];
+        else
+            wantBase[li] = true;
     }
 
     // Ready pans first: their food waits to burn.
