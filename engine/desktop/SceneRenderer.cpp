@@ -27,9 +27,18 @@ namespace {
 // Frames an unused texture is kept: images ten seconds, texts (which change often) one.
 constexpr std::uint64_t kImageKeepFrames = 600;
 constexpr std::uint64_t kTextKeepFrames = 60;
-// Largest side of a placeholder texture; bigger images are drawn from a scaled-down one.
+// Largest side of an image's own-size placeholder texture (for turned or stretched drawing).
 constexpr float kMaxPlaceholderSide = 1024.0f;
+// Largest texture made at a drawn size; a box drawn bigger is stretched from the own-size one.
+constexpr int kMaxSizedPixels = 4096 * 2048;
+// An image given this many new drawn sizes within kResizeFrames frames (a zoom, a pulse) is
+// stretched from its own-size texture until it settles.
+constexpr int kMaxResizes = 4;
+constexpr std::uint64_t kResizeFrames = 8;
 constexpr float kAxisEpsilon = 1e-5f;
+// Pixel edges are rounded to the nearest; the bias settles edges that land on a half pixel the
+// same way on both boxes that share them, whatever the last bit of their arithmetic.
+constexpr float kSnapBias = 1.0f / 512.0f;
 
 Uint8 toByte(float v) {
     return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L));
@@ -45,6 +54,25 @@ bool axisAligned(const AffineTransform& m) {
 
 float determinant(const AffineTransform& m) {
     return m.a * m.d - m.b * m.c;
+}
+
+int snap(float v) {
+    return static_cast<int>(std::floor(v + 0.5f + kSnapBias));
+}
+
+// The output pixels an unturned box covers: its transformed corners rounded to pixel edges. A box
+// thinner than a pixel but not thinner than a quarter keeps one pixel.
+SDL_Rect snapRect(const AffineTransform& m, const Rect& local) {
+    const Vec2 p0 = m.apply(Vec2(local.getMinX(), local.getMinY()));
+    const Vec2 p1 = m.apply(Vec2(local.getMaxX(), local.getMaxY()));
+    const float fx0 = std::min(p0.x, p1.x), fx1 = std::max(p0.x, p1.x);
+    const float fy0 = std::min(p0.y, p1.y), fy1 = std::max(p0.y, p1.y);
+    SDL_Rect r{snap(fx0), snap(fy0), 0, 0};
+    r.w = snap(fx1) - r.x;
+    r.h = snap(fy1) - r.y;
+    if (r.w == 0 && fx1 - fx0 >= 0.25f) r.w = 1;
+    if (r.h == 0 && fy1 - fy0 >= 0.25f) r.h = 1;
+    return r;
 }
 
 // Font pixel sizes are rounded to a few steps so that a label zooming in does not open a face and
@@ -118,6 +146,7 @@ std::string displayName(const std::string& image) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    updatePixelTransform();
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -127,6 +156,7 @@ void SceneRenderer::setAssetFolder(const std::string& folder) {
     assetFolder_ = folder;
     fonts_.setAssetFolder(folder);
     images_.clear();
+    imagePixels_ = 0;
     texts_.clear();
 }
 
@@ -159,13 +189,25 @@ Size SceneRenderer::designSize() const {
     return Size(kDesignWidth, kDesignHeight);
 }
 
-AffineTransform SceneRenderer::toPixels(const AffineTransform& world) const {
+SDL_Rect SceneRenderer::viewport() const {
     const Size out = outputSize();
     const Size design = designSize();
-    const float sx = out.width / design.width;
-    const float sy = out.height / design.height;
+    const int outW = static_cast<int>(out.width), outH = static_cast<int>(out.height);
+    if (outW <= 0 || outH <= 0) return SDL_Rect{0, 0, 0, 0};
+    const float scale = std::min(out.width / design.width, out.height / design.height);
+    const int w = std::clamp(static_cast<int>(std::lround(design.width * scale)), 1, outW);
+    const int h = std::clamp(static_cast<int>(std::lround(design.height * scale)), 1, outH);
+    return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+void SceneRenderer::updatePixelTransform() {
+    viewport_ = viewport();
+    const Size design = designSize();
+    const float sx = static_cast<float>(viewport_.w) / design.width;
+    const float sy = static_cast<float>(viewport_.h) / design.height;
     // Design space is y up from the bottom; pixels are y down from the top.
-    return AffineTransform::make(sx, 0, 0, -sy, 0, out.height) * world;
+    pixels_ = AffineTransform::make(sx, 0, 0, -sy, static_cast<float>(viewport_.x),
+                                    static_cast<float>(viewport_.y + viewport_.h));
 }
 
 // ---- Frames ------------------------------------------------------------------------------------
@@ -173,10 +215,17 @@ AffineTransform SceneRenderer::toPixels(const AffineTransform& world) const {
 void SceneRenderer::drawFrame() {
     if (!renderer_) return;
     drawn_ = 0;
+    updatePixelTransform();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clips_.clear();
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
+    // Nothing spills onto the letterbox bars.
+    const Size out = outputSize();
+    if (viewport_.w < static_cast<int>(out.width) || viewport_.h < static_cast<int>(out.height)) {
+        clips_.push_back(viewport_);
+        SDL_RenderSetClipRect(renderer_, &viewport_);
+    }
     Director* director = Director::getInstance();
     Scene* running = director->getRunningScene();
     if (Scene* outgoing = director->getOutgoingScene()) {
@@ -189,6 +238,7 @@ void SceneRenderer::drawFrame() {
 
 void SceneRenderer::drawTree(const Node* root, float opacity) {
     if (!renderer_ || !root) return;
+    updatePixelTransform();
     AffineTransform parentWorld = AffineTransform::identity();
     float alpha = std::clamp(opacity, 0.0f, 1.0f);
     if (const Node* parent = root->getParent()) {
@@ -200,16 +250,50 @@ void SceneRenderer::drawTree(const Node* root, float opacity) {
 
 void SceneRenderer::endFrame() {
     ++frame_;
-    auto evict = [this](std::map<std::string, CachedTexture>& cache, std::uint64_t keep) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            if (it->second.lastUsed + keep < frame_)
-                it = cache.erase(it);
-            else
-                ++it;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed + kTextKeepFrames < frame_)
+            it = texts_.erase(it);
+        else
+            ++it;
+    }
+    evictImages();
+}
+
+void SceneRenderer::evictImages() {
+    auto pixelsOf = [](const ImageVariant& v) {
+        return static_cast<std::size_t>(v.tex.width) * v.tex.height;
+    };
+    // Drops the variants `drop` picks, while `more` says to go on.
+    auto sweep = [&](auto drop, auto more) {
+        for (auto& [name, entry] : images_) {
+            auto& variants = entry.variants;
+            for (auto it = variants.begin(); it != variants.end() && more();) {
+                if (drop(*it)) {
+                    imagePixels_ -= pixelsOf(*it);
+                    it = variants.erase(it);
+                } else {
+                    ++it;
+                }
+            }
         }
     };
-    evict(images_, kImageKeepFrames);
-    evict(texts_, kTextKeepFrames);
+    sweep([this](const ImageVariant& v) { return v.tex.lastUsed + kImageKeepFrames < frame_; },
+          [] { return true; });
+    if (imagePixels_ <= kTextureBudgetPixels) return;
+    // Over the bound: the least recently used go first, until the rest fits.
+    std::vector<std::pair<std::uint64_t, std::size_t>> order;
+    for (const auto& [name, entry] : images_)
+        for (const ImageVariant& v : entry.variants) order.emplace_back(v.tex.lastUsed, pixelsOf(v));
+    std::sort(order.begin(), order.end());
+    std::size_t excess = imagePixels_ - kTextureBudgetPixels;
+    std::uint64_t cutoff = 0;
+    for (const auto& [used, pixels] : order) {
+        cutoff = used;
+        if (pixels >= excess) break;
+        excess -= pixels;
+    }
+    sweep([cutoff](const ImageVariant& v) { return v.tex.lastUsed <= cutoff; },
+          [this] { return imagePixels_ > kTextureBudgetPixels; });
 }
 
 void SceneRenderer::visit(const Node* node, const AffineTransform& parentWorld, float parentAlpha) {
@@ -262,11 +346,28 @@ void SceneRenderer::drawSelf(const Node* node, const AffineTransform& world, flo
 void SceneRenderer::drawImage(const std::string& name, const Size& size, const AffineTransform& m,
                               float alpha, const Color3B& tint, bool flipX, bool flipY) {
     if (size.width <= 0.0f || size.height <= 0.0f) return;
+    const SDL_Color color = rgba(tint, alpha);
+    if (color.a == 0) return;
+    if (axisAligned(m)) {
+        // Unturned: a copy of a texture made at the drawn size, mirrored as the transform says.
+        const SDL_Rect dst = snapRect(m, Rect(Vec2(), size));
+        if (dst.w <= 0 || dst.h <= 0) return;
+        const bool mirrorX = m.a<0.0f, mirrorY = m.d> 0.0f;
+        if (CachedTexture* tex = sizedImage(name, dst.w, dst.h, flipX != mirrorX, flipY != mirrorY)) {
+            SDL_SetTextureColorMod(tex->texture.get(), color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(tex->texture.get(), color.a);
+            SDL_RenderCopy(renderer_, tex->texture.get(), nullptr, &dst);
+            ++drawn_;
+            return;
+        }
+    }
     CachedTexture* tex = image(name, size);
     if (!tex) return;
+    // Placeholders are drawn unmirrored (their boxes are symmetric and their names stay readable).
+    const bool placeholder = !imageEntry(name).source;
     const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    texturedRect(m, Rect(Vec2(), size), tex->texture.get(), tex->width, tex->height, uv, rgba(tint, alpha),
-                 flipX, flipY);
+    texturedRect(m, Rect(Vec2(), size), tex->texture.get(), tex->width, tex->height, uv, color,
+                 flipX && !placeholder, flipY && !placeholder);
     ++drawn_;
 }
 
@@ -275,8 +376,6 @@ void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransfo
     if (!sprite || !sprite->hasImage()) return;
     const Size size = timer->getContentSize();
     if (size.width <= 0.0f || size.height <= 0.0f) return;
-    CachedTexture* tex = image(sprite->getImageName(), size);
-    if (!tex) return;
     const float spriteAlpha = alpha * static_cast<float>(sprite->getOpacity()) / 255.0f;
     const Color3B& a = timer->getColor();
     const Color3B& b = sprite->getColor();
@@ -288,6 +387,25 @@ void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransfo
     if (timer->getType() == ProgressTimer::Type::Bar) {
         const Rect r = timer->getBarRect();
         if (r.size.width <= 0.0f || r.size.height <= 0.0f) return;
+        if (axisAligned(m)) {
+            // The shown part of the whole box's texture at its drawn size, pixel for pixel.
+            const SDL_Rect whole = snapRect(m, box);
+            const SDL_Rect part = snapRect(m, r);
+            if (whole.w <= 0 || whole.h <= 0 || part.w <= 0 || part.h <= 0) return;
+            if (CachedTexture* sized =
+                    sizedImage(sprite->getImageName(), whole.w, whole.h, m.a<0.0f, m.d> 0.0f)) {
+                SDL_Rect dst;
+                if (!SDL_IntersectRect(&whole, &part, &dst)) return;
+                const SDL_Rect src{dst.x - whole.x, dst.y - whole.y, dst.w, dst.h};
+                SDL_SetTextureColorMod(sized->texture.get(), color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(sized->texture.get(), color.a);
+                SDL_RenderCopy(renderer_, sized->texture.get(), &src, &dst);
+                ++drawn_;
+                return;
+            }
+        }
+        CachedTexture* tex = image(sprite->getImageName(), size);
+        if (!tex) return;
         const float uv[4] = {r.getMinX() / size.width, 1.0f - r.getMaxY() / size.height,
                              r.getMaxX() / size.width, 1.0f - r.getMinY() / size.height};
         texturedRect(m, r, tex->texture.get(), tex->width, tex->height, uv, color, false, false);
@@ -299,6 +417,8 @@ void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransfo
     // reversed), cut by the content rectangle.
     const float sweep = timer->getSweepDegrees();
     if (std::fabs(sweep) <= 0.0f) return;
+    CachedTexture* tex = image(sprite->getImageName(), size);
+    if (!tex) return;
     const Vec2 mid = timer->getMidpoint();
     const Vec2 centre(box.getMinX() + mid.x * size.width, box.getMinY() + mid.y * size.height);
     auto boundaryPoint = [&](float degrees) {
@@ -483,35 +603,123 @@ void SceneRenderer::drawNotice(const std::string& message) {
 
 // ---- Textures ----------------------------------------------------------------------------------
 
-SceneRenderer::CachedTexture* SceneRenderer::image(const std::string& name, const Size& size) {
-    const std::string key = name + "#" + std::to_string(static_cast<int>(size.width)) + "x" +
-                            std::to_string(static_cast<int>(size.height));
-    if (auto it = images_.find(key); it != images_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture ? &it->second : nullptr;
-    }
-    SurfacePtr surface;
-    if (!assetFolder_.empty()) surface.reset(IMG_Load((assetFolder_ + "/" + name).c_str()));
-    if (!surface) surface = makePlaceholder(name, size);
-    CachedTexture entry;
-    if (surface) {
-        entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-        entry.width = surface->w;
-        entry.height = surface->h;
-        if (entry.texture) {
-            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+SceneRenderer::ImageEntry& SceneRenderer::imageEntry(const std::string& name) {
+    ImageEntry& entry = images_[name];
+    if (!entry.loaded) {
+        entry.loaded = true;
+        if (!assetFolder_.empty()) {
+            SurfacePtr loaded(IMG_Load((assetFolder_ + "/" + name).c_str()));
+            if (loaded)
+                entry.source.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         }
     }
-    entry.lastUsed = frame_;
-    auto& stored = images_[key] = std::move(entry);
+    return entry;
+}
+
+SceneRenderer::CachedTexture* SceneRenderer::storeVariant(ImageEntry& entry, ImageVariant variant,
+                                                          SurfacePtr surface) {
+    variant.tex.lastUsed = frame_;
+    if (surface) {
+        variant.tex.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+        variant.tex.width = surface->w;
+        variant.tex.height = surface->h;
+        if (variant.tex.texture) {
+            SDL_SetTextureBlendMode(variant.tex.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(variant.tex.texture.get(), SDL_ScaleModeLinear);
+        } else {
+            variant.tex.width = variant.tex.height = 0;
+        }
+    }
+    imagePixels_ += static_cast<std::size_t>(variant.tex.width) * variant.tex.height;
+    entry.variants.push_back(std::move(variant));
+    CachedTexture& stored = entry.variants.back().tex;
     return stored.texture ? &stored : nullptr;
 }
 
-SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, const Size& size) {
-    const float shrink = std::min(1.0f, kMaxPlaceholderSide / std::max(size.width, size.height));
-    const int w = std::max(1, static_cast<int>(std::lround(size.width * shrink)));
-    const int h = std::max(1, static_cast<int>(std::lround(size.height * shrink)));
+SceneRenderer::CachedTexture* SceneRenderer::image(const std::string& name, const Size& size) {
+    ImageEntry& entry = imageEntry(name);
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    for (ImageVariant& v : entry.variants) {
+        if (v.natural && v.width == w && v.height == h) {
+            v.tex.lastUsed = frame_;
+            return v.tex.texture ? &v.tex : nullptr;
+        }
+    }
+    SurfacePtr surface;
+    if (entry.source) {
+        surface.reset(SDL_DuplicateSurface(entry.source.get()));
+    } else {
+        const float shrink = std::min(1.0f, kMaxPlaceholderSide / std::max(size.width, size.height));
+        surface = makePlaceholder(name, std::max(1, static_cast<int>(std::lround(size.width * shrink))),
+                                  std::max(1, static_cast<int>(std::lround(size.height * shrink))));
+    }
+    ImageVariant variant;
+    variant.width = w;
+    variant.height = h;
+    variant.natural = true;
+    return storeVariant(entry, std::move(variant), std::move(surface));
+}
+
+namespace {
+
+// A copy of a 32-bit surface mirrored on either axis.
+SurfacePtr mirrored(SDL_Surface* src, bool flipX, bool flipY) {
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, src->format->format));
+    if (!out) return nullptr;
+    for (int y = 0; y < src->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                           static_cast<std::ptrdiff_t>(y) * src->pitch);
+        auto* to =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                      static_cast<std::ptrdiff_t>(flipY ? src->h - 1 - y : y) * out->pitch);
+        for (int x = 0; x < src->w; ++x) to[flipX ? src->w - 1 - x : x] = from[x];
+    }
+    return out;
+}
+
+} // namespace
+
+SceneRenderer::CachedTexture* SceneRenderer::sizedImage(const std::string& name, int width, int height,
+                                                        bool flipX, bool flipY) {
+    ImageEntry& entry = imageEntry(name);
+    if (!entry.source) flipX = flipY = false; // placeholders read the same either way
+    for (ImageVariant& v : entry.variants) {
+        if (!v.natural && v.width == width && v.height == height && v.flipX == flipX && v.flipY == flipY) {
+            v.tex.lastUsed = frame_;
+            return v.tex.texture ? &v.tex : nullptr;
+        }
+    }
+    if (static_cast<long long>(width) * height > kMaxSizedPixels) return nullptr;
+    if (frame_ >= entry.madeSince + kResizeFrames) {
+        entry.madeSince = frame_;
+        entry.made = 0;
+    }
+    if (entry.made >= kMaxResizes) return nullptr;
+    ++entry.made;
+
+    SurfacePtr surface;
+    if (entry.source) {
+        SDL_Surface* src = entry.source.get();
+        if (src->w == width && src->h == height) {
+            surface.reset(SDL_DuplicateSurface(src));
+        } else {
+            surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (surface && SDL_SoftStretchLinear(src, nullptr, surface.get(), nullptr) != 0)
+                SDL_SoftStretch(src, nullptr, surface.get(), nullptr);
+        }
+        if (surface && (flipX || flipY)) surface = mirrored(surface.get(), flipX, flipY);
+    } else {
+        surface = makePlaceholder(name, width, height);
+    }
+    ImageVariant variant;
+    variant.width = width;
+    variant.height = height;
+    variant.flipX = flipX;
+    variant.flipY = flipY;
+    return storeVariant(entry, std::move(variant), std::move(surface));
+}
+
+SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) return nullptr;
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
@@ -610,6 +818,33 @@ void SceneRenderer::texturedRect(const AffineTransform& m, const Rect& local, SD
                                  int texWidth, int texHeight, const float uv[4], SDL_Color color, bool flipX,
                                  bool flipY) {
     if (!texture || color.a == 0) return;
+    const int x0 = static_cast<int>(std::lround(uv[0] * static_cast<float>(texWidth)));
+    const int y0 = static_cast<int>(std::lround(uv[1] * static_cast<float>(texHeight)));
+    const int x1 = static_cast<int>(std::lround(uv[2] * static_cast<float>(texWidth)));
+    const int y1 = static_cast<int>(std::lround(uv[3] * static_cast<float>(texHeight)));
+    const SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    if (axisAligned(m)) {
+        // Unturned: the box's pixels; a part that comes within a pixel of its drawn size is
+        // copied unscaled, centred on where it belongs.
+        SDL_Rect dst = snapRect(m, local);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        const Rect exact = m.apply(local);
+        if (std::fabs(exact.size.width - static_cast<float>(src.w)) < 1.0f &&
+            std::fabs(exact.size.height - static_cast<float>(src.h)) < 1.0f) {
+            dst = SDL_Rect{snap(exact.getMidX() - static_cast<float>(src.w) * 0.5f),
+                           snap(exact.getMidY() - static_cast<float>(src.h) * 0.5f), src.w, src.h};
+        }
+        const int flip = ((flipX != (m.a < 0.0f)) ? SDL_FLIP_HORIZONTAL : 0) |
+                         ((flipY != (m.d > 0.0f)) ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        if (flip == 0)
+            SDL_RenderCopy(renderer_, texture, &src, &dst);
+        else
+            SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr,
+                             static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // Rotation and scale without skew: a rotated copy of the texture's part. (The software
     // renderer draws geometry that lands on an axis-aligned rectangle, a quarter turn for one,
     // as an unrotated copy, so quads go through geometry only when they are skewed.)
@@ -625,11 +860,6 @@ void SceneRenderer::texturedRect(const AffineTransform& m, const Rect& local, SD
         const float h = lenY * local.size.height;
         const Vec2 centre = m.apply(Vec2(local.getMidX(), local.getMidY()));
         const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-        const int x0 = static_cast<int>(std::lround(uv[0] * static_cast<float>(texWidth)));
-        const int y0 = static_cast<int>(std::lround(uv[1] * static_cast<float>(texHeight)));
-        const int x1 = static_cast<int>(std::lround(uv[2] * static_cast<float>(texWidth)));
-        const int y1 = static_cast<int>(std::lround(uv[3] * static_cast<float>(texHeight)));
-        const SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((mirrorY != flipY) ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
@@ -682,10 +912,10 @@ void SceneRenderer::texturedFan(const AffineTransform& m, const std::vector<Vec2
 void SceneRenderer::fillRect(const AffineTransform& m, const Rect& local, SDL_Color color) {
     if (color.a == 0 || local.size.width <= 0.0f || local.size.height <= 0.0f) return;
     if (axisAligned(m)) {
-        const Rect r = m.apply(local);
-        const SDL_FRect dst{r.getMinX(), r.getMinY(), r.size.width, r.size.height};
+        const SDL_Rect dst = snapRect(m, local);
+        if (dst.w <= 0 || dst.h <= 0) return;
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        SDL_RenderFillRect(renderer_, &dst);
         return;
     }
     const Vec2 corners[4] = {Vec2(local.getMinX(), local.getMinY()), Vec2(local.getMaxX(), local.getMinY()),
@@ -733,10 +963,15 @@ void SceneRenderer::pixelText(const std::string& message, float x, float y, int 
 }
 
 bool SceneRenderer::pushClip(const AffineTransform& m, const Rect& local) {
-    const Rect r = m.apply(local);
-    SDL_Rect clip{static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())), 0, 0};
-    clip.w = static_cast<int>(std::ceil(r.getMaxX())) - clip.x;
-    clip.h = static_cast<int>(std::ceil(r.getMaxY())) - clip.y;
+    // The view's box rounded as a sprite's would be: what lies inside it shows whole.
+    SDL_Rect clip = snapRect(m, local);
+    if (!axisAligned(m)) {
+        const Rect r = m.apply(local);
+        clip = SDL_Rect{static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
+                        0, 0};
+        clip.w = static_cast<int>(std::ceil(r.getMaxX())) - clip.x;
+        clip.h = static_cast<int>(std::ceil(r.getMaxY())) - clip.y;
+    }
     if (!clips_.empty()) {
         SDL_Rect both;
         if (!SDL_IntersectRect(&clip, &clips_.back(), &both)) return false;

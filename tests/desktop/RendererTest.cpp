@@ -176,15 +176,83 @@ TEST_F(RendererTest, ScaledRootLayerScalesAboutTheScreenCentre) {
     EXPECT_TRUE(isBackground(at(300, 388)));
 }
 
-TEST_F(RendererTest, OutputStretchesDesignSpaceOnEachAxis) {
-    Offscreen small(512, 192); // half as wide, a quarter as high
-    Sprite* s = addSprite("Big.png", Vec2(0, 0));
-    s->setAnchorPoint(Vec2(0, 0)); // design 0..400 x 0..300
-    small.renderFrame();
-    const Color3B fill = SceneRenderer::placeholderColor("Big.png");
-    EXPECT_TRUE(near(small.pixel(190, 192 - 70), fill)) << describe(small.pixel(190, 122));
-    EXPECT_TRUE(isBackground(small.pixel(204, 150)));
-    EXPECT_TRUE(isBackground(small.pixel(100, 192 - 78)));
+TEST_F(RendererTest, DesignSpaceIsLetterboxedIntoAnOutputOfAnotherShape) {
+    struct Case {
+        int width, height;
+        SDL_Rect viewport;
+    };
+    // 1024 x 768 kept at 4:3, centred; the rest stays background even under a full-screen layer.
+    for (const Case& c : {Case{512, 192, {128, 0, 256, 192}}, Case{1280, 720, {160, 0, 960, 720}},
+                          Case{400, 600, {0, 150, 400, 300}}, Case{1024, 768, {0, 0, 1024, 768}}}) {
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)), -1);
+        Sprite* s = addSprite("Big.png", Vec2(0, 0));
+        s->setAnchorPoint(Vec2(0, 0)); // design 0..400 x 0..300
+        Offscreen shot(c.width, c.height);
+        shot.renderFrame();
+        const SDL_Rect v = shot.renderer().viewport();
+        EXPECT_EQ(v.x, c.viewport.x) << c.width << "x" << c.height;
+        EXPECT_EQ(v.y, c.viewport.y) << c.width << "x" << c.height;
+        EXPECT_EQ(v.w, c.viewport.w) << c.width << "x" << c.height;
+        EXPECT_EQ(v.h, c.viewport.h) << c.width << "x" << c.height;
+        const float k = static_cast<float>(v.w) / 1024.0f;
+        const auto px = [&](float x, float y) {
+            return shot.pixel(v.x + static_cast<int>(x * k), v.y + v.h - 1 - static_cast<int>(y * k));
+        };
+        const Color3B fill = SceneRenderer::placeholderColor("Big.png");
+        EXPECT_TRUE(near(px(60, 60), fill)) << c.width << "x" << c.height << " " << describe(px(60, 60));
+        EXPECT_TRUE(near(px(700, 500), Color3B(255, 255, 255))) << c.width << "x" << c.height;
+        if (v.x > 0) {
+            EXPECT_TRUE(isBackground(shot.pixel(v.x - 1, c.height / 2))) << c.width << "x" << c.height;
+            EXPECT_TRUE(isBackground(shot.pixel(v.x + v.w, c.height / 2))) << c.width << "x" << c.height;
+        }
+        if (v.y > 0) {
+            EXPECT_TRUE(isBackground(shot.pixel(c.width / 2, v.y - 1))) << c.width << "x" << c.height;
+            EXPECT_TRUE(isBackground(shot.pixel(c.width / 2, v.y + v.h))) << c.width << "x" << c.height;
+        }
+    }
+}
+
+// Thirteen boxes side by side along the bottom, exactly the design width together: at any output
+// size they leave no background between them, and reach the last row and column.
+TEST_F(RendererTest, BoxesThatMeetInDesignSpaceMeetOnScreenAtEverySize) {
+    const float width = 1024.0f / 13.0f;
+    for (int i = 0; i < 13; ++i) {
+        Sprite* s = addSprite(i % 2 ? "Box.png" : "Other.png", Vec2(static_cast<float>(i) * width, 0));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setScale(width / 100.0f, 1.0f); // 100 x 50 images
+    }
+    // A second row stacked on the first, 50 high at 50 up, scaled on y instead.
+    for (int i = 0; i < 13; ++i) {
+        Sprite* s = addSprite("Wide.png", Vec2(static_cast<float>(i) * width, 50.0f));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setScale(width / 200.0f, 2.5f); // 200 x 20 images
+    }
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1000, 750}, std::pair{1280, 960},
+                               std::pair{777, 583}, std::pair{1280, 720}, std::pair{333, 250}}) {
+        Offscreen shot(w, h);
+        shot.renderFrame();
+        const SDL_Rect v = shot.renderer().viewport();
+        const float k = static_cast<float>(v.h) / 768.0f;
+        const int lastRow = v.y + v.h - 1;
+        // Rows through the middle of each row of boxes, and where the two rows meet.
+        for (float designY : {25.0f, 75.0f}) {
+            const int y = v.y + v.h - 1 - static_cast<int>(designY * k);
+            int gaps = 0;
+            for (int x = v.x; x < v.x + v.w; ++x) gaps += isBackground(shot.pixel(x, y));
+            EXPECT_EQ(gaps, 0) << w << "x" << h << " row at design y " << designY;
+        }
+        int gaps = 0;
+        for (int y = v.y + v.h - static_cast<int>(100 * k) + 1; y <= lastRow; ++y) {
+            gaps += isBackground(shot.pixel(v.x + static_cast<int>(width * 0.5f * k), y));
+            gaps += isBackground(shot.pixel(v.x + v.w - 1 - static_cast<int>(width * 0.5f * k), y));
+        }
+        EXPECT_EQ(gaps, 0) << w << "x" << h << " columns up from the last row";
+        EXPECT_FALSE(isBackground(shot.pixel(v.x + v.w - 1, v.y + v.h - 1 - static_cast<int>(25 * k))))
+            << w << "x" << h << " last column";
+        EXPECT_TRUE(isBackground(shot.pixel(v.x + v.w / 2, v.y + v.h - 1 - static_cast<int>(102 * k))))
+            << w << "x" << h << " above the boxes";
+    }
 }
 
 TEST_F(RendererTest, DrawingOrderFollowsZAndNegativeChildrenGoBehindTheirParent) {
