@@ -1,5 +1,6 @@
 #include "engine/desktop/SceneRenderer.h"
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -136,12 +137,6 @@ void fillRoundedBox(SDL_Surface* surface, int x0, int y0, int w, int h, int radi
     }
 }
 
-std::string displayName(const std::string& image) {
-    std::string name = image;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
-    return name;
-}
-
 } // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -158,6 +153,18 @@ void SceneRenderer::setAssetFolder(const std::string& folder) {
     images_.clear();
     imagePixels_ = 0;
     texts_.clear();
+}
+
+void SceneRenderer::setCaptionsShown(bool shown) {
+    if (shown == captionsShown_) return;
+    captionsShown_ = shown;
+    // Placeholders carry their captions in their textures: they are made again.
+    for (auto& [name, entry] : images_) {
+        if (entry.source) continue;
+        for (const ImageVariant& v : entry.variants)
+            imagePixels_ -= static_cast<std::size_t>(v.tex.width) * v.tex.height;
+        entry.variants.clear();
+    }
 }
 
 Color3B SceneRenderer::placeholderColor(const std::string& name) {
@@ -303,15 +310,23 @@ void SceneRenderer::visit(const Node* node, const AffineTransform& parentWorld, 
     const AffineTransform world = parentWorld * node->getNodeToParentTransform();
 
     const auto& children = node->getChildren();
+    // Without art, a node's texts go over everything else of it, so that no box hides them.
+    const bool textsLast = assetFolder_.empty();
+    auto isText = [](const Node* n) { return dynamic_cast<const Label*>(n) != nullptr; };
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], world, alpha);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        if (!textsLast || !isText(children[i])) visit(children[i], world, alpha);
     drawSelf(node, world, alpha);
     bool clipped = false;
     if (dynamic_cast<const ScrollView*>(node)) {
         clipped = pushClip(toPixels(world), Rect(Vec2(), node->getContentSize()));
         if (!clipped) return; // nothing of the inside can show
     }
-    for (; i < children.size(); ++i) visit(children[i], world, alpha);
+    for (std::size_t j = i; j < children.size(); ++j)
+        if (!textsLast || !isText(children[j])) visit(children[j], world, alpha);
+    if (textsLast)
+        for (const Node* child : children)
+            if (isText(child)) visit(child, world, alpha);
     if (clipped) popClip();
 }
 
@@ -348,6 +363,7 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
     if (size.width <= 0.0f || size.height <= 0.0f) return;
     const SDL_Color color = rgba(tint, alpha);
     if (color.a == 0) return;
+    if (imageEntry(name).hidden) return; // an invisible tap area without art stays invisible
     if (axisAligned(m)) {
         // Unturned: a copy of a texture made at the drawn size, mirrored as the transform says.
         const SDL_Rect dst = snapRect(m, Rect(Vec2(), size));
@@ -498,10 +514,16 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
     const Color3B& nc = label->getColor();
     const SDL_Color fill{static_cast<Uint8>(tc.r * nc.r / 255), static_cast<Uint8>(tc.g * nc.g / 255),
                          static_cast<Uint8>(tc.b * nc.b / 255), toByte(tc.a * alpha)};
-    const int outlinePx =
-        border > 0.0f ? std::max(1, static_cast<int>(std::lround(border * renderScale))) : 0;
+    int outlinePx = border > 0.0f ? std::max(1, static_cast<int>(std::lround(border * renderScale))) : 0;
     const Color4B& oc = label->getOutlineColor();
-    const SDL_Color outline{oc.r, oc.g, oc.b, toByte(oc.a * alpha)};
+    SDL_Color outline{oc.r, oc.g, oc.b, toByte(oc.a * alpha)};
+    if (assetFolder_.empty() && outlinePx == 0) {
+        // Without art the boxes behind a text can be any colour: a ring of the opposite lightness
+        // keeps it readable on all of them.
+        const float luminance = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
+        outlinePx = std::max(2, px / 9);
+        outline = luminance < 110.0f ? SDL_Color{255, 255, 255, fill.a} : SDL_Color{16, 16, 20, fill.a};
+    }
     const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -542,6 +564,14 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
 void SceneRenderer::drawSkeleton(const SkeletonNode* skeleton, const AffineTransform& m, float alpha) {
     const Rect bounds = skeleton->getLocalBounds();
     if (bounds.size.width <= 0.0f || bounds.size.height <= 0.0f) return;
+    // A skeleton the catalogue gives a look (a customer's figure, a button) is drawn as that
+    // placeholder over its bounds; others as a translucent box with their animations' names.
+    if (assetFolder_.empty() && imageEntry(skeleton->getSkeletonName()).themed) {
+        drawImage(skeleton->getSkeletonName(), bounds.size,
+                  m * AffineTransform::translation(bounds.getMinX(), bounds.getMinY()), alpha,
+                  Color3B(255, 255, 255), false, false);
+        return;
+    }
     const Color3B base = placeholderColor(skeleton->getSkeletonName());
     fillRect(m, bounds, rgba(base, 0.35f * alpha));
     outlineRect(m, bounds, rgba(base, alpha));
@@ -611,6 +641,11 @@ SceneRenderer::ImageEntry& SceneRenderer::imageEntry(const std::string& name) {
             SurfacePtr loaded(IMG_Load((assetFolder_ + "/" + name).c_str()));
             if (loaded)
                 entry.source.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        }
+        if (!entry.source) {
+            const ImageLook look = AssetCatalogue::instance().look(name);
+            entry.hidden = look.shape == "none";
+            entry.themed = !look.kind.empty();
         }
     }
     return entry;
@@ -719,6 +754,134 @@ SceneRenderer::CachedTexture* SceneRenderer::sizedImage(const std::string& name,
     return storeVariant(entry, std::move(variant), std::move(surface));
 }
 
+namespace {
+
+// Placeholder shapes, drawn into a 32-bit surface of the drawn size.
+struct Canvas {
+    SDL_Surface* surface;
+    int w, h;
+    Uint32 pixel(const Color3B& c, int alpha = 255) const {
+        return SDL_MapRGBA(surface->format, c.r, c.g, c.b, static_cast<Uint8>(alpha));
+    }
+    void row(int x, int y, int width, Uint32 value) const {
+        SDL_Rect r{x, y, width, 1};
+        if (r.w > 0) SDL_FillRect(surface, &r, value);
+    }
+};
+
+Color3B scaled(const Color3B& c, float k) {
+    return Color3B(toByte(c.r * k), toByte(c.g * k), toByte(c.b * k));
+}
+
+// A filled ellipse inside x0, y0, w, h.
+void fillEllipse(const Canvas& cv, int x0, int y0, int w, int h, Uint32 value) {
+    const float rx = static_cast<float>(w) * 0.5f, ry = static_cast<float>(h) * 0.5f;
+    for (int y = 0; y < h; ++y) {
+        const float dy = (static_cast<float>(y) + 0.5f - ry) / ry;
+        if (std::fabs(dy) > 1.0f) continue;
+        const int half = static_cast<int>(std::lround(rx * std::sqrt(1.0f - dy * dy)));
+        cv.row(x0 + static_cast<int>(std::lround(rx)) - half, y0 + y, 2 * half, value);
+    }
+}
+
+void boxShape(const Canvas& cv, const Color3B& fill, int radius) {
+    const int border = std::min(cv.w, cv.h) >= 12 ? 2 : 0;
+    radius = std::min(radius, std::min(cv.w, cv.h) / 5);
+    fillRoundedBox(cv.surface, 0, 0, cv.w, cv.h, radius, cv.pixel(scaled(fill, 0.55f)));
+    fillRoundedBox(cv.surface, border, border, cv.w - 2 * border, cv.h - 2 * border, radius - border,
+                   cv.pixel(fill));
+}
+
+void drawBox(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    boxShape(cv, fill, 10);
+}
+
+// Square corners: backgrounds and panels that fill their space (and copy as opaque blocks).
+void drawPanel(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    boxShape(cv, fill, 0);
+}
+
+void drawRound(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    const int border = std::min(cv.w, cv.h) >= 12 ? 2 : 0;
+    fillEllipse(cv, 0, 0, cv.w, cv.h, cv.pixel(scaled(fill, 0.55f)));
+    fillEllipse(cv, border, border, cv.w - 2 * border, cv.h - 2 * border, cv.pixel(fill));
+}
+
+// A head over shoulders: a standing person seen from the front.
+void drawFigure(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    const int head = std::max(2, std::min(cv.w * 6 / 10, cv.h * 3 / 10));
+    const int headX = (cv.w - head) / 2;
+    const int bodyTop = head * 9 / 10;
+    const int bodyW = std::max(2, cv.w * 9 / 10);
+    const Uint32 edge = cv.pixel(scaled(fill, 0.55f));
+    fillRoundedBox(cv.surface, (cv.w - bodyW) / 2, bodyTop, bodyW, cv.h - bodyTop, bodyW / 3, edge);
+    fillRoundedBox(cv.surface, (cv.w - bodyW) / 2 + 2, bodyTop + 2, bodyW - 4, cv.h - bodyTop - 4,
+                   bodyW / 3 - 2, cv.pixel(fill));
+    fillEllipse(cv, headX, 0, head, head, edge);
+    fillEllipse(cv, headX + 2, 2, head - 4, head - 4, cv.pixel(scaled(fill, 1.15f)));
+}
+
+// Scenery: a faint fill inside a clear edge, so that what stands behind it still shows.
+void drawOutline(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    const int radius = std::min(10, std::min(cv.w, cv.h) / 5);
+    const int border = std::min(cv.w, cv.h) >= 12 ? 2 : 1;
+    fillRoundedBox(cv.surface, 0, 0, cv.w, cv.h, radius, cv.pixel(scaled(fill, 0.6f), 170));
+    SDL_Rect inner{border, border, cv.w - 2 * border, cv.h - 2 * border};
+    if (inner.w > 0 && inner.h > 0) {
+        // The inside is cleared first, then tinted faintly.
+        fillRoundedBox(cv.surface, inner.x, inner.y, inner.w, inner.h, radius - border, cv.pixel(fill, 0));
+        fillRoundedBox(cv.surface, inner.x, inner.y, inner.w, inner.h, radius - border, cv.pixel(fill, 40));
+    }
+}
+
+// A wheel of equal segments, the first centred at twelve o'clock, then clockwise; alternate
+// segments lighter.
+void drawWheel(const Canvas& cv, const Color3B& fill, const ImageLook& look) {
+    const int n = std::max(2, static_cast<int>(look.segments.size()));
+    const float cx = static_cast<float>(cv.w) * 0.5f, cy = static_cast<float>(cv.h) * 0.5f;
+    const float r = std::min(cx, cy);
+    const Uint32 edge = cv.pixel(scaled(fill, 0.5f));
+    const Uint32 light = cv.pixel(scaled(fill, 1.2f)), dark = cv.pixel(scaled(fill, 0.85f));
+    const float step = 360.0f / static_cast<float>(n);
+    auto* pixels = static_cast<Uint8*>(cv.surface->pixels);
+    for (int y = 0; y < cv.h; ++y) {
+        auto* line = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * cv.surface->pitch);
+        for (int x = 0; x < cv.w; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d > r) continue;
+            float deg = std::atan2(dx, -dy) * 180.0f / 3.14159265f + step * 0.5f;
+            if (deg < 0.0f) deg += 360.0f;
+            const float within = std::fmod(deg, step);
+            const bool rim = d > r - 3.0f || within < 1.5f || within > step - 1.5f;
+            const int segment = static_cast<int>(deg / step) % n;
+            line[x] = rim ? edge : (segment % 2 ? dark : light);
+        }
+    }
+}
+
+void drawNothing(const Canvas&, const Color3B&, const ImageLook&) {}
+
+struct ShapeEntry {
+    const char* name;
+    void (*draw)(const Canvas&, const Color3B&, const ImageLook&);
+    // Where the caption goes: in the top-left corner, or centred low on the shape.
+    bool captionInCorner;
+};
+constexpr ShapeEntry kShapes[] = {
+    {"box", drawBox, true},        {"panel", drawPanel, true},     {"round", drawRound, false},
+    {"figure", drawFigure, false}, {"outline", drawOutline, true}, {"wheel", drawWheel, false},
+    {"none", drawNothing, true},
+};
+
+const ShapeEntry& shapeOf(const std::string& name) {
+    for (const ShapeEntry& e : kShapes)
+        if (name == e.name) return e;
+    return kShapes[0];
+}
+
+} // namespace
+
 SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) return nullptr;
@@ -731,34 +894,63 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h)
         return surface;
     }
 
-    const Color3B fill = placeholderColor(name);
-    const Color3B edge(static_cast<uint8_t>(fill.r * 0.55f), static_cast<uint8_t>(fill.g * 0.55f),
-                       static_cast<uint8_t>(fill.b * 0.55f));
-    const int radius = std::min(10, std::min(w, h) / 5);
-    const int border = std::min(w, h) >= 12 ? 2 : 0;
-    fillRoundedBox(surface.get(), 0, 0, w, h, radius,
-                   SDL_MapRGBA(surface->format, edge.r, edge.g, edge.b, 255));
-    fillRoundedBox(surface.get(), border, border, w - 2 * border, h - 2 * border, radius - border,
-                   SDL_MapRGBA(surface->format, fill.r, fill.g, fill.b, 255));
+    const ImageLook look = AssetCatalogue::instance().look(name);
+    Color3B fill = placeholderColor(name);
+    if (look.coloured) {
+        // The kind's colour, a little lighter or darker by name so that neighbours differ.
+        const float k = 0.86f + static_cast<float>(hashName(name) % 25u) / 100.0f;
+        fill = scaled(Color3B(static_cast<uint8_t>(look.red), static_cast<uint8_t>(look.green),
+                              static_cast<uint8_t>(look.blue)),
+                      k);
+    }
+    const ShapeEntry& shape = shapeOf(look.shape);
+    const Canvas canvas{surface.get(), w, h};
+    shape.draw(canvas, fill, look);
+    if (!captionsShown_) return surface;
 
-    // The name, as large as fits between 8 and 14 pixels.
-    const std::string label = displayName(name);
-    const std::string path = FontLibrary::systemFontPath(false);
-    if (label.empty() || path.empty() || h < 9 || w < 12) return surface;
-    const float luminance = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
-    const SDL_Color ink = luminance > 140.0f ? SDL_Color{25, 25, 30, 255} : SDL_Color{255, 255, 255, 255};
-    for (int px = std::clamp(h / 3, 8, 14); px >= 8; --px) {
-        TTF_Font* font = fonts_.open(path, px);
-        if (!font) break;
-        int tw = 0, th = 0;
-        TTF_SizeUTF8(font, label.c_str(), &tw, &th);
-        if (tw > w - 6 && px > 8) continue;
-        SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, label.c_str(), ink));
-        if (!glyphs) break;
-        SDL_Rect at{tw <= w - 6 ? (w - glyphs->w) / 2 : 3, (h - glyphs->h) / 2, glyphs->w, glyphs->h};
-        SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(glyphs.get(), nullptr, surface.get(), &at);
-        break;
+    const std::string path = FontLibrary::systemFontPath(true);
+    if (path.empty()) return surface;
+    // Captions: white on a dark shadow, small, never wider than the shape.
+    auto caption = [&](const std::string& text, int px, int centreX, int y, int maxWidth) {
+        if (text.empty() || maxWidth < 8) return;
+        for (; px >= 8; --px) {
+            TTF_Font* font = fonts_.open(path, px);
+            if (!font) return;
+            int tw = 0, th = 0;
+            TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+            if (tw > maxWidth && px > 8) continue;
+            SurfacePtr shadow(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{20, 20, 24, 255}));
+            SurfacePtr ink(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+            if (!shadow || !ink) return;
+            const int x = centreX < 0 ? 4 : centreX - std::min(tw, maxWidth) / 2;
+            SDL_Rect clip{0, 0, std::min(ink->w, maxWidth), ink->h};
+            for (const auto& [dx, dy] :
+                 {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
+                SDL_Rect at{x + dx, y + dy, 0, 0};
+                SDL_BlitSurface(shadow.get(), &clip, surface.get(), &at);
+            }
+            SDL_Rect at{x, y, 0, 0};
+            SDL_BlitSurface(ink.get(), &clip, surface.get(), &at);
+            return;
+        }
+    };
+    const int px = std::clamp(std::min(h / 4, w / 5), 8, 13);
+    if (shape.draw == drawWheel) {
+        const int n = static_cast<int>(look.segments.size());
+        const float r = static_cast<float>(std::min(w, h)) * 0.5f;
+        const int segPx = std::clamp(static_cast<int>(r / 9.0f), 8, 18);
+        for (int i = 0; i < n; ++i) {
+            const float rad = static_cast<float>(i) * 2.0f * 3.14159265f / static_cast<float>(n);
+            const int cx = static_cast<int>(static_cast<float>(w) * 0.5f + std::sin(rad) * r * 0.62f);
+            const int cy = static_cast<int>(static_cast<float>(h) * 0.5f - std::cos(rad) * r * 0.62f);
+            caption(look.segments[static_cast<std::size_t>(i)], segPx, cx, cy - segPx / 2,
+                    static_cast<int>(r * 0.7f));
+        }
+        caption(look.caption, px, w / 2, h / 2 - px / 2, w / 3);
+    } else if (shape.captionInCorner) {
+        if (h >= 12 && w >= 16) caption(look.caption, px, -1, 3, w - 8);
+    } else if (h >= 12 && w >= 16) {
+        caption(look.caption, px, w / 2, h - px - std::max(3, h / 8), w - 6);
     }
     return surface;
 }

@@ -61,6 +61,9 @@ public:
     // Design size stretched over the output; a zero size (the default) follows the director.
     void setDesignSize(const Size& size) { designSize_ = size; }
     void setClearColor(const Color4B& color) { clear_ = color; }
+    // Whether placeholders carry their captions (on by default; F1 in the window toggles them).
+    void setCaptionsShown(bool shown);
+    bool captionsShown() const { return captionsShown_; }
 
     // Clears the output and draws the director's running scene; during a fade the outgoing scene
     // is drawn first and the incoming one over it with the fade's progress as its opacity.
@@ -106,7 +109,9 @@ private:
     };
     struct ImageEntry {
         bool loaded = false;
-        SurfacePtr source; // the real PNG (32-bit), or null: a placeholder is drawn
+        bool hidden = false; // a placeholder that shows nothing (an invisible tap area)
+        bool themed = false; // the catalogue gives it a look
+        SurfacePtr source;   // the real PNG (32-bit), or null: a placeholder is drawn
         std::vector<ImageVariant> variants;
         // Sized variants made lately: an image resized every frame is drawn scaled instead.
         std::uint64_t madeSince = 0;
@@ -160,6 +165,7 @@ private:
     std::string assetFolder_;
     Size designSize_;
     Color4B clear_{0, 0, 0, 255};
+    bool captionsShown_ = true;
     std::unordered_map<std::string, ImageEntry> images_;
     std::size_t imagePixels_ = 0;
     std::unordered_map<std::string, CachedTexture> texts_;
