@@ -1,7 +1,7 @@
 // The catalogue's looks: which kind, shape and caption an image without art gets.
 
-#include "engine/assets/AssetCatalogue.h"
 #include "engine/assets/ImageLook.h"
+#include "engine/assets/AssetCatalogue.h"
 
 #include <gtest/gtest.h>
 
