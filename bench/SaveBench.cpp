@@ -47,7 +47,8 @@ engine::SettingsStore& PlayedInStore(const std::string& folder) {
             store.setIntegerForKey(Format("Upgrade_T%dApp%d", truck, item), 2);
             store.setIntegerForKey(Format("Upgrade_T%dFood%d", truck, item), 1);
         }
-        for (int row = 1; row <= 4; ++row) store.setIntegerForKey(Format("T%dTotalAchivement%d", truck, row), 40);
+        for (int row = 1; row <= 4; ++row)
+            store.setIntegerForKey(Format("T%dTotalAchivement%d", truck, row), 40);
     }
     store.setIntegerForKey("SaveTime", 1700000000);
     store.setBoolForKey("isrunning", true);
