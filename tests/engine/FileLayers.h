@@ -81,7 +81,8 @@ private:
 // is a new layer holding exactly that.
 class PowerLossFileLayer : public engine::fileio::FileLayer {
 public:
-    explicit PowerLossFileLayer(bool entriesReachTheDeviceEarly = false) : early_(entriesReachTheDeviceEarly) {}
+    explicit PowerLossFileLayer(bool entriesReachTheDeviceEarly = false)
+        : early_(entriesReachTheDeviceEarly) {}
 
     // What survives a power loss before the operation numbered `i` (one past the last: now).
     std::unique_ptr<PowerLossFileLayer> afterPowerLoss(std::size_t i) const {

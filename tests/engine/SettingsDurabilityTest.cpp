@@ -80,7 +80,8 @@ void BookTriple(const Triple& t) {
 }
 Triple ReadTriple() {
     SettingsStore& s = SettingsStore::getInstance();
-    return {s.getIntegerForKey("TotalCoins"), s.getIntegerForKey("TotalDiamonds"), s.getIntegerForKey("TRUCK1KEY")};
+    return {s.getIntegerForKey("TotalCoins"), s.getIntegerForKey("TotalDiamonds"),
+            s.getIntegerForKey("TRUCK1KEY")};
 }
 
 TEST_F(SettingsDurabilityTest, ABatchBooksOnceWhenTheOutermostEndsAndReadsSeeItsValues) {
@@ -142,7 +143,8 @@ TEST_F(SettingsDurabilityTest, ABatchKilledAtAnyOperationLandsWholeOrNotAtAll) {
 
         restart();
         const Triple found = ReadTriple();
-        EXPECT_TRUE(found == before || found == after) << found.coins << " " << found.diamonds << " " << found.key;
+        EXPECT_TRUE(found == before || found == after)
+            << found.coins << " " << found.diamonds << " " << found.key;
         EXPECT_EQ(found == after, landed);
         BookTriple(before);
     }
@@ -262,7 +264,8 @@ TEST_F(SettingsDurabilityTest, APowerLossAnywhereLeavesABookedStateNoOlderThanTh
             EXPECT_GE(found, synced);
             EXPECT_LE(found, kBookings);
             if (found > 0) {
-                EXPECT_EQ(store().getStringForKey("Padding"), std::string(static_cast<std::size_t>(found) * 50, 'x'))
+                EXPECT_EQ(store().getStringForKey("Padding"),
+                          std::string(static_cast<std::size_t>(found) * 50, 'x'))
                     << "a torn save";
             }
             // Before the first sync a power loss may cost everything (a start from defaults).
@@ -312,7 +315,8 @@ TEST_F(SettingsDurabilityTest, AnUnreadableSaveFallsBackToTheLastSyncedCopyAndSa
         EXPECT_EQ(s.getIntegerForKey("TotalCoins"), c.expected);
         ASSERT_EQ(settingsLines(LogLevel::Warning), 1u);
         const std::string said = Log::entries().back().message;
-        EXPECT_NE(said.find(c.expected ? "loaded the last synced copy" : "starting from defaults"), std::string::npos)
+        EXPECT_NE(said.find(c.expected ? "loaded the last synced copy" : "starting from defaults"),
+                  std::string::npos)
             << said;
         if (c.current) {
             EXPECT_EQ(readText(settingsPath() + ".corrupt-1"), *c.current);
