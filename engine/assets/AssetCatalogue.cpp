@@ -295,6 +295,7 @@ void AssetCatalogue::clearEntries() {
     skeletons_.clear();
     names_.clear();
     patterns_.clear();
+    looks_.clear();
     loadedOk_ = false;
 }
 
@@ -397,8 +398,14 @@ bool AssetCatalogue::loadFromString(std::string_view text) {
             names_[kind].insert(names->begin(), names->end());
         }
     }
+    if (auto it = doc.find("looks"); it != doc.end()) looks_.load(*it);
     loadedOk_ = true;
     return true;
+}
+
+ImageLook AssetCatalogue::look(const std::string& image) {
+    ensureLoaded();
+    return looks_.lookOf(image);
 }
 
 bool AssetCatalogue::loadedOk() {

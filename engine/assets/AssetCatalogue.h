@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/ImageLook.h"
 #include "engine/core/Types.h"
 
 #include <map>
@@ -111,6 +112,9 @@ public:
     // The names a pattern entry expanded to (empty when unknown).
     std::vector<std::string> expansions(AssetKind kind, const std::string& pattern);
 
+    // How an image without art is drawn (the catalogue's "looks" section; see ImageLooks).
+    ImageLook look(const std::string& image);
+
     // Names looked up but not known, in first-lookup order, each once.
     const std::vector<std::string>& missing() const { return missing_; }
     bool isMissing(const std::string& name) const;
@@ -151,6 +155,8 @@ private:
     // Results read from the asset folder (nullopt: looked for, not there).
     std::map<std::string, std::optional<Size>> folderImages_;
     std::map<std::string, std::optional<SkeletonData>> folderSkeletons_;
+
+    ImageLooks looks_;
 
     std::vector<std::string> missing_;
     std::set<std::string> missingSet_;
