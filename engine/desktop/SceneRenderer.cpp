@@ -196,15 +196,18 @@ Size SceneRenderer::designSize() const {
     return Size(kDesignWidth, kDesignHeight);
 }
 
-SDL_Rect SceneRenderer::viewport() const {
-    const Size out = outputSize();
-    const Size design = designSize();
-    const int outW = static_cast<int>(out.width), outH = static_cast<int>(out.height);
-    if (outW <= 0 || outH <= 0) return SDL_Rect{0, 0, 0, 0};
-    const float scale = std::min(out.width / design.width, out.height / design.height);
+SDL_Rect SceneRenderer::fit(const Size& output, const Size& design) {
+    const int outW = static_cast<int>(output.width), outH = static_cast<int>(output.height);
+    if (outW <= 0 || outH <= 0 || !(design.width > 0.0f) || !(design.height > 0.0f))
+        return SDL_Rect{0, 0, 0, 0};
+    const float scale = std::min(output.width / design.width, output.height / design.height);
     const int w = std::clamp(static_cast<int>(std::lround(design.width * scale)), 1, outW);
     const int h = std::clamp(static_cast<int>(std::lround(design.height * scale)), 1, outH);
     return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+SDL_Rect SceneRenderer::viewport() const {
+    return fit(outputSize(), designSize());
 }
 
 void SceneRenderer::updatePixelTransform() {

@@ -80,6 +80,8 @@ public:
     int drawnCount() const { return drawn_; }
     // The part of the output design space is drawn in (the letterbox), in output pixels.
     SDL_Rect viewport() const;
+    // The largest rectangle of the design's aspect that fits an output, centred on it.
+    static SDL_Rect fit(const Size& output, const Size& design);
     // Pixels held by cached image textures, and the bound they are kept under.
     std::size_t texturePixels() const { return imagePixels_; }
     static constexpr std::size_t kTextureBudgetPixels = std::size_t{24} << 20;
