@@ -188,7 +188,7 @@ void WindowHost::drawAndPresent() {
     if (!ensureCanvas()) return;
     SceneRenderer& scene = canvas_->renderer();
     scene.drawFrame();
-    scene.drawNotice(store_->notice());
+    scene.drawNotice(notice());
     canvas_->flush();
     SDL_Surface* pixels = canvas_->surface();
     SDL_UpdateTexture(frameTexture_.get(), nullptr, pixels->pixels, pixels->pitch);
@@ -289,6 +289,13 @@ void WindowHost::frame(double dt) {
     sound_->sync();
     if (director->isEnded()) quit_ = true;
     if (renderer_) drawAndPresent();
+}
+
+std::string WindowHost::notice() const {
+    std::string text = store_->notice();
+    if (!SettingsStore::getInstance().saveStatus().healthy)
+        text += (text.empty() ? "" : "  |  ") + std::string(kProgressNotSaved);
+    return text;
 }
 
 int WindowHost::run() {
