@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "engine/core/Types.h"
+#include "engine/services/SettingsStore.h"
 
 namespace engine::testkit {
 class Driver;
@@ -18,6 +22,51 @@ struct ScriptError {
     int line = 0;
     std::string message;
 };
+
+// One script line, read and checked: what to do and with what.
+struct ScriptCommand {
+    enum class Op {
+        Wait,
+        TapPoint,
+        TapNode,
+        Back,
+        Background,
+        Foreground,
+        Restart,
+        Clock,
+        Seed,
+        Bridge,
+        Save,
+        Dump,
+        Screenshot
+    };
+    Op op = Op::Wait;
+    int line = 0;
+    // wait: seconds; clock: epoch seconds.
+    double number = 0.0;
+    // tap X Y: the design-space point.
+    engine::Vec2 point;
+    // tap KIND=VALUE #K: kind (image, label, skeleton, tag), value and match (1 = the first).
+    std::string kind;
+    std::string value;
+    int match = 1;
+    std::uint32_t seed = 0;
+    // bridge: the entry point; save: the key; dump: what; screenshot: the file.
+    std::string text;
+    engine::SettingValue saved;
+};
+
+// A whole script: its commands, or every bad line when there is one.
+struct Script {
+    std::vector<ScriptCommand> commands;
+    std::vector<ScriptError> errors;
+};
+
+// Reads and checks every line of a script before any of it runs. A line is checked on its own:
+// what only the running game can tell (a tap on something not on screen) fails when it runs.
+Script ReadScript(std::istream& in);
+// One line: nothing for a blank or comment line, the command, or what is wrong with it.
+std::variant<std::monostate, ScriptCommand, std::string> ParseScriptLine(std::string_view line);
 
 // Where a script's time, touches, back key and screenshots go. By default (no input given to the
 // runner) the driver runs the frames and screenshots are rendered offscreen; the window mode sends
@@ -34,22 +83,22 @@ public:
 };
 
 // Plays a galley script against a booted driver. One command a line; "#" starts a comment (at the
-// start of a line, or after a blank when not followed by a digit: "#2" after a blank picks the
-// second match of a tap). Dumps print one JSON object on one line to `out`.
+// start of a line, or after a blank when not followed by a digit: "#2" picks the second match of
+// a tap). Dumps print one JSON object on one line to `out`.
 class ScriptRunner {
 public:
     // `input` (kept, not owned) replaces the driver's own frames, touches and offscreen screenshots.
     ScriptRunner(engine::testkit::Driver& driver, std::ostream& out, ScriptInput* input = nullptr);
 
-    // Runs one line; nothing on success, else what is wrong with it.
+    // Reads and runs one line; nothing on success, else what is wrong with it.
     std::optional<std::string> runLine(std::string_view line);
-    // Runs every line until the first bad one, which it reports.
-    std::optional<ScriptError> run(std::istream& in);
+    // Runs the commands in order until one fails, which it reports.
+    std::optional<ScriptError> run(const std::vector<ScriptCommand>& commands);
+    std::optional<std::string> execute(const ScriptCommand& command);
 
 private:
-    std::optional<std::string> tap(std::string_view arguments);
-    std::optional<std::string> save(std::string_view arguments);
-    std::optional<std::string> dump(std::string_view what);
+    std::optional<std::string> tap(const ScriptCommand& command);
+    std::optional<std::string> dump(const std::string& what);
 
     engine::testkit::Driver& driver_;
     std::ostream& out_;

@@ -1,16 +1,15 @@
 #include "app/WindowMode.h"
 
+#include "app/Checks.h"
 #include "app/Script.h"
 
 #include "engine/desktop/WindowHost.h"
 #include "engine/services/FileUtils.h"
 #include "engine/testkit/Driver.h"
 #include "engine/testkit/Registry.h"
-#include "foundation/DriverRegistration.h"
 
 #include <cmath>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 
 namespace galley {
@@ -92,19 +91,18 @@ int RunWindow(const WindowOptions& options) {
                      "(or a 'screenshot FILE.png' line anywhere in a script).\n";
         return 2;
     }
-    std::ifstream file;
-    std::istream* script = nullptr;
-    if (options.script == "-") {
-        script = &std::cin;
-    } else if (!options.script.empty()) {
-        file.open(options.script);
-        if (!file) {
-            std::cerr << "galley: cannot read the script " << options.script << "\n";
-            return 2;
-        }
-        script = &file;
+    const bool script = options.script.has_value();
+    const std::string saveFolder =
+        options.saveDir.empty() ? engine::FileUtils::defaultWritablePath() : options.saveDir;
+    if (saveFolder.empty()) {
+        std::cerr << "galley: there is no home folder (HOME is not set), so progress cannot be saved; "
+                     "give a folder with --save-dir DIR\n";
+        return 2;
     }
-    RegisterGameWithDriver();
+    if (std::optional<std::string> error = PrepareSaveFolder(saveFolder)) {
+        std::cerr << "galley: " << *error << "\n";
+        return 2;
+    }
 
     // The store's answers go to the game's native entry points, as the Java side would call them.
     testkit::Driver* driver = nullptr;
@@ -129,7 +127,8 @@ int RunWindow(const WindowOptions& options) {
     testkit::BootOptions boot;
     boot.frameWidth = host.windowSize().width;
     boot.frameHeight = host.windowSize().height;
-    boot.saveFolder = options.saveDir.empty() ? engine::FileUtils::defaultWritablePath() : options.saveDir;
+    boot.saveFolder = saveFolder;
+    boot.dataFolder = options.dataFolder;
     boot.seed = options.seed;
     boot.clockStart = static_cast<double>(std::time(nullptr));
     boot.assetFolder = options.assets;
@@ -145,9 +144,9 @@ int RunWindow(const WindowOptions& options) {
     if (script) {
         WindowInput input(host);
         ScriptRunner runner(game, std::cout, &input);
-        if (std::optional<ScriptError> error = runner.run(*script)) {
-            const std::string name = options.script == "-" ? "<stdin>" : options.script;
-            std::cerr << "galley: " << name << ":" << error->line << ": " << error->message << "\n";
+        if (std::optional<ScriptError> error = runner.run(*options.script)) {
+            std::cerr << "galley: " << options.scriptName << ":" << error->line << ": " << error->message
+                      << "\n";
             return 1;
         }
         if (options.seconds <= 0.0 || host.quitRequested()) {

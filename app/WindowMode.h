@@ -1,13 +1,19 @@
 #pragma once
 
+#include "app/Script.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace galley {
 
 struct WindowOptions {
     // Real PNG images, fonts and sounds ("" for placeholders, system fonts and silence).
     std::string assets;
+    // The game's data folder (catalogue and order files), found and checked by the caller.
+    std::string dataFolder;
     // Where the saved progress lives; "" for the player's data folder ($XDG_DATA_HOME/galley).
     std::string saveDir;
     std::uint32_t seed = 5489;
@@ -15,15 +21,17 @@ struct WindowOptions {
     double seconds = 0.0;
     // Also save the last frame as a PNG here ("" for none).
     std::string screenshot;
-    // A galley script played in the window before the player takes over ("" for none, "-" for
-    // standard input); see RunWindow.
-    std::string script;
+    // A galley script, read and checked, played in the window before the player takes over
+    // (none: the player plays at once); see RunWindow. `scriptName` is how messages call it.
+    std::optional<std::vector<ScriptCommand>> script;
+    std::string scriptName;
 };
 
 // Plays the game in a 1024 x 768 desktop window (see engine::desktop::WindowHost): real time, the
 // system clock, mouse as touches, Escape / Backspace as the back key, a test store for ads and
-// purchases. Without a display it says so, points to the headless screenshot mode and returns 2.
-// Returns 1 when the game does not launch, else 0 once the window closes.
+// purchases. Without a display it says so, points to the headless screenshot mode and returns 2;
+// a save folder galley cannot write into (see PrepareSaveFolder) also returns 2, before the window
+// opens. Returns 1 when the game does not launch, else 0 once the window closes.
 //
 // With a script, its lines run in the window first: `wait` runs that many real frames (drawn and
 // shown) of 1/60 s of game time each, `tap` and `back` become mouse and key events pushed into the

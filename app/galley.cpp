@@ -1,8 +1,11 @@
 // The galley command: plays the game in a desktop window, or headless from a script.
+#include "app/Checks.h"
 #include "app/Screenshot.h"
 #include "app/Script.h"
 #include "app/WindowMode.h"
 
+#include "engine/services/JavaBridge.h"
+#include "engine/services/Log.h"
 #include "engine/testkit/Driver.h"
 #include "foundation/DriverRegistration.h"
 
@@ -10,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -24,18 +26,25 @@ constexpr int kExitUsage = 2;
 struct CommandLine {
     bool help = false;
     bool headless = false;
+    bool verbose = false;
     std::string script;
     std::string saveDir;
     std::uint32_t seed = engine::RandomGenerator::kDefaultSeed;
     std::optional<double> clock;
-    float frameWidth = 1280.0f;
+    std::optional<float> frameWidth;
     std::string assets;
+    std::string data;
     std::string screenshot;
     double seconds = 0.0;
 };
 
 int Usage(const std::string& message) {
     std::cerr << "galley: " << message << "\n(galley --help lists the options)\n";
+    return kExitUsage;
+}
+
+int Refuse(const std::string& message) {
+    std::cerr << "galley: " << message << "\n";
     return kExitUsage;
 }
 
@@ -58,11 +67,15 @@ std::optional<std::string> Parse(int argc, char** argv, CommandLine& cl) {
             cl.help = true;
         } else if (arg == "--headless") {
             cl.headless = true;
-        } else if (arg == "--assets" || arg == "--screenshot" || arg == "--seconds") {
+        } else if (arg == "--verbose") {
+            cl.verbose = true;
+        } else if (arg == "--assets" || arg == "--data" || arg == "--screenshot" || arg == "--seconds") {
             const std::optional<std::string_view> v = value();
             if (!v || v->empty()) return std::string(arg) + " needs a value";
             if (arg == "--assets") {
                 cl.assets = *v;
+            } else if (arg == "--data") {
+                cl.data = *v;
             } else if (arg == "--screenshot") {
                 cl.screenshot = *v;
             } else {
@@ -101,6 +114,12 @@ std::optional<std::string> Parse(int argc, char** argv, CommandLine& cl) {
     return std::nullopt;
 }
 
+// Headless, the Java side is a host that has every method the game calls, records each call and
+// never calls back: the callbacks come from 'bridge' lines.
+void InstallSilentJavaSide(engine::testkit::Driver&) {
+    engine::JavaBridge::getInstance().setFallback([](const std::string&) { return 0; });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -110,39 +129,60 @@ int main(int argc, char** argv) {
         std::cout << galley::kScriptHelp;
         return 0;
     }
+    if (cl.headless && cl.script.empty())
+        return Usage("--headless needs --script FILE (or - for standard input)");
+    if (!cl.headless && cl.frameWidth)
+        return Usage(
+            "--frame-width sets the headless frame; the window opens at 1024 x 768 and is resized by hand");
+    if (!cl.headless && cl.clock)
+        return Usage("--clock sets the headless clock; the window runs on the system clock");
+    // Everything is checked before the game runs: nothing is written for a bad command line.
+    if (std::optional<std::string> error = galley::CheckAssetFolder(cl.assets)) return Refuse(*error);
+    RegisterGameWithDriver();
+    std::optional<galley::LoadedScript> script;
+    if (!cl.script.empty()) {
+        script = galley::LoadScript(cl.script);
+        if (script->unreadable) return Refuse(*script->unreadable);
+        if (!script->script.errors.empty()) {
+            galley::ReportScriptErrors(*script);
+            return kExitScriptError;
+        }
+    }
+    std::string dataFolder;
+    if (std::optional<std::string> error = galley::FindDataFolder(cl.data, dataFolder)) return Refuse(*error);
+    if (std::optional<std::string> error = galley::CheckDataFolder(dataFolder)) return Refuse(*error);
+    // From here the engine's warnings and errors reach the terminal (--verbose adds the rest). The
+    // checks above read the catalogue once already: what it had to say is said again at the launch.
+    engine::Log::setEcho(true, cl.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning, "galley: ");
+
     if (!cl.headless) {
         galley::WindowOptions window;
         window.assets = cl.assets;
+        window.dataFolder = dataFolder;
         window.saveDir = cl.saveDir;
         window.seed = cl.seed;
         window.seconds = cl.seconds;
         window.screenshot = cl.screenshot;
-        window.script = cl.script;
+        if (script) {
+            window.scriptName = script->name;
+            window.script = std::move(script->script.commands);
+        }
         return galley::RunWindow(window);
     }
-    if (cl.script.empty()) return Usage("--headless needs --script FILE (or - for standard input)");
-
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    const std::string scriptName = cl.script == "-" ? "<stdin>" : cl.script;
-    if (cl.script != "-") {
-        file.open(cl.script);
-        if (!file) {
-            std::cerr << "galley: cannot read the script " << cl.script << "\n";
-            return kExitUsage;
-        }
-        in = &file;
+    if (!cl.saveDir.empty()) {
+        if (std::optional<std::string> error = galley::PrepareSaveFolder(cl.saveDir)) return Refuse(*error);
     }
 
-    RegisterGameWithDriver();
     engine::testkit::BootOptions options;
-    options.frameWidth = cl.frameWidth;
-    options.frameHeight = std::round(cl.frameWidth * 720.0f / 1280.0f);
+    options.frameWidth = cl.frameWidth.value_or(1280.0f);
+    options.frameHeight = std::round(options.frameWidth * 720.0f / 1280.0f);
     options.saveFolder = cl.saveDir;
     options.seed = cl.seed;
+    options.dataFolder = dataFolder;
     options.assetFolder = cl.assets;
     // The tool's one look at the real clock: where the game's virtual wall clock starts.
     options.clockStart = cl.clock ? *cl.clock : static_cast<double>(std::time(nullptr));
+    options.beforeLaunch = InstallSilentJavaSide;
 
     engine::testkit::Driver driver(options);
     if (!driver.boot()) {
@@ -150,8 +190,8 @@ int main(int argc, char** argv) {
         return kExitScriptError;
     }
     galley::ScriptRunner runner(driver, std::cout);
-    if (std::optional<galley::ScriptError> error = runner.run(*in)) {
-        std::cerr << "galley: " << scriptName << ":" << error->line << ": " << error->message << "\n";
+    if (std::optional<galley::ScriptError> error = runner.run(script->script.commands)) {
+        std::cerr << "galley: " << script->name << ":" << error->line << ": " << error->message << "\n";
         return kExitScriptError;
     }
     if (!cl.screenshot.empty() && !galley::SaveScreenshot(cl.screenshot)) return kExitScriptError;

@@ -4,12 +4,20 @@
 // usually faster).
 #include "tests/game/KitchenHarness.h"
 
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/desktop/Offscreen.h"
 #include "engine/desktop/SceneRenderer.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/widgets/Button.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 using namespace kitchentest;
 
@@ -61,5 +69,62 @@ void BM_DrawKitchenFrame(benchmark::State& state) {
     state.counters["nodes_drawn"] = out.renderer().drawnCount();
 }
 BENCHMARK(BM_DrawKitchenFrame)->Unit(benchmark::kMillisecond);
+
+// The yardstick for the one above, in the same run: the pixel boxes of the same kitchen frame's
+// images and texts, each copied from a texture made at exactly its drawn size (no scaling, no
+// rotation) by the same software renderer. What a frame costs when nothing is stretched.
+struct PixelBox {
+    SDL_Rect rect;
+    engine::desktop::TexturePtr texture;
+};
+
+void CollectBoxes(const engine::Node* node, const engine::AffineTransform& parent, SDL_Renderer* renderer,
+                  std::vector<PixelBox>& boxes) {
+    if (!node->isVisible() || node->getOpacity() == 0) return;
+    const engine::AffineTransform world = parent * node->getNodeToParentTransform();
+    const bool drawn =
+        (dynamic_cast<const engine::Sprite*>(node) && static_cast<const engine::Sprite*>(node)->hasImage()) ||
+        dynamic_cast<const engine::Button*>(node) || dynamic_cast<const engine::Label*>(node);
+    if (drawn) {
+        // Design space (y up) onto the 1024 x 768 output (y down).
+        const engine::Rect r = world.apply(engine::Rect(engine::Vec2(), node->getContentSize()));
+        SDL_Rect px{static_cast<int>(std::lround(r.getMinX())),
+                    static_cast<int>(std::lround(768.0f - r.getMaxY())), 0, 0};
+        px.w = static_cast<int>(std::lround(r.getMaxX())) - px.x;
+        px.h = static_cast<int>(std::lround(768.0f - r.getMinY())) - px.y;
+        if (px.w > 0 && px.h > 0) {
+            engine::desktop::SurfacePtr surface(
+                SDL_CreateRGBSurfaceWithFormat(0, px.w, px.h, 32, SDL_PIXELFORMAT_ARGB8888));
+            SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 120, 160, 90, 255));
+            engine::desktop::TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
+            SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+            boxes.push_back(PixelBox{px, std::move(texture)});
+        }
+    }
+    for (const engine::Node* child : node->getChildren()) CollectBoxes(child, world, renderer, boxes);
+}
+
+void BM_DrawKitchenBoxesReference(benchmark::State& state) {
+    std::unique_ptr<KitchenSession> session = RunningLevel();
+    engine::desktop::SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888));
+    engine::desktop::RendererPtr renderer(surface ? SDL_CreateSoftwareRenderer(surface.get()) : nullptr);
+    if (!renderer) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    std::vector<PixelBox> boxes;
+    CollectBoxes(engine::Director::getInstance()->getRunningScene(), engine::AffineTransform::identity(),
+                 renderer.get(), boxes);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(renderer.get(), 0, 0, 0, 255);
+        SDL_RenderClear(renderer.get());
+        for (const PixelBox& box : boxes)
+            SDL_RenderCopy(renderer.get(), box.texture.get(), nullptr, &box.rect);
+        SDL_RenderPresent(renderer.get());
+    }
+    state.counters["boxes"] = static_cast<double>(boxes.size());
+}
+BENCHMARK(BM_DrawKitchenBoxesReference)->Unit(benchmark::kMillisecond);
 
 } // namespace

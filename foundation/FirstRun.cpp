@@ -27,7 +27,7 @@ void SetLoginDay() {
     SetInt("LoginDay", engine::WallClock::getInstance().localNow().weekday);
 }
 
-// The booster setters add to the stored count and flush on their own.
+// The booster setters add to the stored count; their bookings join the seeding's batch.
 // clang-format off
 constexpr FirstRunStep kSteps[] = {
     {"Life = 5",                  [] { SetInt("Life", 5); }},
@@ -58,8 +58,10 @@ bool IsFirstRunDone() {
     return Store().getBoolForKey(kMarker, false);
 }
 
+// One batch: a start killed while seeding leaves no seeding on disk or all of it, marker included.
 bool SeedFirstRunIfNeeded() {
     if (IsFirstRunDone()) return false;
+    Storage::Batch batch;
     for (const FirstRunStep& step : kSteps) step.run();
     return true;
 }

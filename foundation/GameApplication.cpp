@@ -5,6 +5,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
+#include "engine/services/SettingsStore.h"
 #include "foundation/FirstRun.h"
 #include "foundation/GameState.h"
 #include "foundation/UiScale.h"
@@ -65,9 +66,12 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
+// The saved progress reaches the device before the game counts as in the background: the
+// system may end it there without another word.
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     engine::AudioEngine::getInstance().pauseAll();
+    engine::SettingsStore::getInstance().syncNow();
 }
 
 void GameApplication::applicationWillEnterForeground() {

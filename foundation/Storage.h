@@ -1,15 +1,21 @@
 #pragma once
 
+#include "engine/services/SettingsStore.h"
+
 #include <span>
 #include <string_view>
 
 // The player's saved progress, kept in the engine's settings store. Every reader answers the
 // store's default (0) for an absent key; every writer reads the current value, stores the new one
-// and flushes at once, so a change survives the process being killed right after it. Counters have
+// and books it at once, so a change survives the process being killed right after it. Counters have
 // no lower bound: the callers check a balance before they spend. Keys that carry a truck number
 // use TRUCKNO as it is at the moment of the call.
 class Storage {
 public:
+    // One player action that changes several keys books them together, whole or not at all:
+    // `Storage::Batch batch;` before the first change (see SettingsStore::Batch).
+    using Batch = engine::SettingsStore::Batch;
+
     static int GetTotalLife();  // "Life"
     static void SetLife(int n); // stores n as is
 

@@ -144,9 +144,13 @@ bool KitchenBase::init() {
         remove();
         if (traits.countsAchievementRows) Storage::AddTotalAchivement(2);
     };
-    spend(IS_NoBurn, &Storage::RemoveBoostNoBurn);
-    spend(IS_InstantCooking, &Storage::RemoveBoostInstaCook);
-    spend(IS_DoubleCoin, &Storage::RemoveBoostDoubleCoin);
+    {
+        // The boosters chosen in the play popup and their achievement counts, booked together.
+        Storage::Batch batch;
+        spend(IS_NoBurn, &Storage::RemoveBoostNoBurn);
+        spend(IS_InstantCooking, &Storage::RemoveBoostInstaCook);
+        spend(IS_DoubleCoin, &Storage::RemoveBoostDoubleCoin);
+    }
 
     ApplyUiScale(this);
 
@@ -902,6 +906,8 @@ void KitchenBase::TapCupcake() {
     if (Storage::GetBoostCupCake() > 0) {
         const int serial = CheckCupCake();
         if (serial != 0) {
+            // The booster spent and what the served order counts are booked together.
+            Storage::Batch batch;
             Storage::RemoveBoostCupCake();
             SetBoosterLabel(cupcakeCount, Storage::GetBoostCupCake());
             GiveCupCake(serial);
@@ -917,6 +923,8 @@ void KitchenBase::TapAutoServe() {
     autoServeButton->setOpacity(254);
     PressPulse(autoServeButton, 0.8f, [this] { autoServeButton->setOpacity(255); });
     if (Storage::GetBoostAutoServe() > 0) {
+        // The booster spent and what the served orders count are booked together.
+        Storage::Batch batch;
         Storage::RemoveBoostAutoServe();
         SetBoosterLabel(autoServeCount, Storage::GetBoostAutoServe());
         CheckAutoServe();

@@ -457,9 +457,12 @@ void Purchase::BuyBooster(int card) {
         ShowNotEnoughPopup();
         return; // the cards stay off until the popup's cross
     }
-    // Booked at once, both sides of the trade; the flight only shows it.
-    Storage::RemoveDiamonds(shop::kBoosterPrice);
-    shop::AddBoosters(card, shop::kBoostersPerPurchase);
+    // Booked at once, both sides of the trade together; the flight only shows it.
+    {
+        Storage::Batch batch;
+        Storage::RemoveDiamonds(shop::kBoosterPrice);
+        shop::AddBoosters(card, shop::kBoostersPerPurchase);
+    }
     boosterCards[card - 1].count->setString(Format("%.2d", shop::BoosterCount(card)));
     PurchaseBoosterEffect(card);
     panels.diamonds.Refresh();

@@ -342,25 +342,27 @@ void Purchase::ClaimReceived() {
     const daily::Kind kind = daily::DayKind(day);
     const int amount = GetItemValue(day) * (claimMultiplier > 1 ? claimMultiplier : 1);
 
-    // The reward, the next day and today's date go to saved progress in one flush.
+    // The reward, the next day and today's date are booked together.
     claimBooked = true;
     lastClaimDate = WallClock::formatShortDate(WallClock::getInstance().localNow());
     claimDay = day + 1;
-    SettingsStore& store = Store();
-    store.setStringForKey("LoginDayTime", lastClaimDate);
-    store.setIntegerForKey("ClaimDay", claimDay);
-    switch (kind) {
-    case daily::Diamonds:
-        Storage::AddDiamonds(amount);
-        break;
-    case daily::Coins:
-        Storage::AddCoins(amount);
-        break;
-    case daily::NoBurn:
-        Storage::SetBoostNoBurn(amount);
-        break;
+    {
+        Storage::Batch batch;
+        SettingsStore& store = Store();
+        store.setStringForKey("LoginDayTime", lastClaimDate);
+        store.setIntegerForKey("ClaimDay", claimDay);
+        switch (kind) {
+        case daily::Diamonds:
+            Storage::AddDiamonds(amount);
+            break;
+        case daily::Coins:
+            Storage::AddCoins(amount);
+            break;
+        case daily::NoBurn:
+            Storage::SetBoostNoBurn(amount);
+            break;
+        }
     }
-    store.flush();
 
     daily::Nodes& n = dailyNodes;
     n.dayItems[day - 1]->setTexture("DR_RewadItemO.png");

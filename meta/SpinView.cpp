@@ -282,13 +282,15 @@ void SpinView::pressSpin() {
         Store().setBoolForKey("HINT_SPIN", true);
     }
 
-    // The spin, its cooldown and its reward are decided and saved together, in one flush.
+    // The spin, its cooldown and its reward are decided and booked together (with the hint flag).
     spinState = SpinState::Spinning;
     drawnSegment = RandomGenerator::getInstance().randomInt(1, kSegments);
-    Store().setIntegerForKey(kSpinDateKey, TodayDate());
-    Store().setIntegerForKey(kSpinTimeKey, WallClock::getInstance().secondsOfDay());
-    BookReward(drawnSegment);
-    Store().flush();
+    {
+        Storage::Batch batch;
+        Store().setIntegerForKey(kSpinDateKey, TodayDate());
+        Store().setIntegerForKey(kSpinTimeKey, WallClock::getInstance().secondsOfDay());
+        BookReward(drawnSegment);
+    }
 
     SpinStart();
 }

@@ -601,15 +601,19 @@ void Upgrade::BuySelected() {
         return;
     }
 
-    Storage::RemoveCoins(price);
+    {
+        // The price and the new level are booked together.
+        Storage::Batch batch;
+        Storage::RemoveCoins(price);
+        if (tab == kApplianceTab)
+            Storage::UpgradeAppValue(item);
+        else
+            Storage::UpgradeFoodValue(item);
+    }
     panels.coins.Refresh();
     Vec2 target = meta::PositionIn(costPanel, this);
     target.x -= 50.0f;
     RunCurrencyFlight(this, actionRunner, flights::UpgradePayment(target), nullptr, {});
-    if (tab == kApplianceTab)
-        Storage::UpgradeAppValue(item);
-    else
-        Storage::UpgradeFoodValue(item);
     const int level = LevelOf(tab, item);
     const bool full = upgrade::IsFull(truck, tab, item, level);
 

@@ -957,7 +957,9 @@ std::int64_t LevelScreen::PeriodStart(std::int64_t stored, std::int64_t now) {
     return start;
 }
 
+// The lives refilled and the clock's new state are booked together.
 void LevelScreen::catchUpLives() {
+    Storage::Batch batch;
     clockMinutes = 30;
     clockSeconds = 0;
     int lives = Storage::GetTotalLife();
@@ -974,8 +976,7 @@ void LevelScreen::catchUpLives() {
     std::int64_t start = now;
     if (Store().getBoolForKey(kKeyRunning)) {
         start = std::min(PeriodStart(Store().getIntegerForKey(kKeySaveTime), now), now);
-        // Every whole period since the start gave a life; the lives and the moved start are
-        // flushed together.
+        // Every whole period since the start gave a life.
         while (now - start >= kRefillSeconds && lives < kFullLives) {
             start += kRefillSeconds;
             ++lives;
@@ -1047,7 +1048,8 @@ void LevelScreen::Timer(float) {
         return;
     }
 
-    // The countdown stood at 00:00: one life.
+    // The countdown stood at 00:00: one life, booked with the clock's new start (or its end).
+    Storage::Batch batch;
     const std::int64_t now = WallClock::getInstance().now();
     const std::int64_t start = PeriodStart(Store().getIntegerForKey(kKeySaveTime), now) + kRefillSeconds;
     Store().setIntegerForKey(kKeySaveTime, static_cast<int>(start));

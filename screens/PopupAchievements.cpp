@@ -268,9 +268,12 @@ void PopupManager::ClaimAchievement(int row) {
         return;
     }
     sfx::Play("diamond_effect_3.mp3");
-    // The tier and the diamonds are saved together (one flush); the diamond only animates them.
-    Store().setIntegerForKey(AchivementTierKey(row), tier + 1);
-    Storage::AddDiamonds(tier + 1);
+    // The tier and the diamonds are booked together; the diamond only animates them.
+    {
+        Storage::Batch batch;
+        Store().setIntegerForKey(AchivementTierKey(row), tier + 1);
+        Storage::AddDiamonds(tier + 1);
+    }
 
     const Vec2 from = convertToNodeSpace(
         nodes.claimButton->getParent()->convertToWorldSpace(nodes.claimButton->getPosition()));

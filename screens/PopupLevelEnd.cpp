@@ -102,10 +102,13 @@ void PopupManager::ShowLevelComplete(int coins) {
     rewardKeys->setString("1");
     rewardCoins->setString(Format("%d", coins));
 
-    // The rewards are paid now, before the popup shows them.
-    Storage::AddCoins(coins);
-    Storage::AddDiamonds(1);
-    Storage::AddTruckKey(TRUCKNO);
+    // The rewards are paid now, before the popup shows them, and booked together.
+    {
+        Storage::Batch batch;
+        Storage::AddCoins(coins);
+        Storage::AddDiamonds(1);
+        Storage::AddTruckKey(TRUCKNO);
+    }
 
     Opening opening;
     opening.moveToCentre = false;

@@ -233,6 +233,8 @@ void PopupManager::RefillLives() {
         ShowNotEnoughPopup(1);
         return;
     }
+    // The price, the lives and the stopped clock are booked together.
+    Storage::Batch batch;
     Storage::RemoveDiamonds(kRefillPrice);
     Storage::SetLife(kFullLives);
     energyPopup->setTag(PopupTagState::Open);
@@ -241,7 +243,9 @@ void PopupManager::RefillLives() {
     LivesFull();
 }
 
+// The life and, when that fills them, the stopped clock are booked together.
 void PopupManager::PayVideoLife() {
+    Storage::Batch batch;
     Storage::SetLife(Storage::GetTotalLife() + 1);
     Label* plusOne = MakeLabel(energyPopup, "+1", energyVideoButton->getPosition(), 42, Color3B::white(), 5);
     plusOne->enableOutline(Color4B::black(), 2);

@@ -188,6 +188,8 @@ void PopupManager::TapPauseSlot(int index) {
 void PopupManager::ResumeAfterPause() {
     pausePopup->setTag(PopupTagState::Closed);
     IS_PAUSE = false;
+    // The boosters spent and the achievement counts are booked together.
+    Storage::Batch batch;
     for (int i = 0; i < 3; ++i) {
         const BoosterSlotRule& rule = SlotRule(i);
         if (!*rule.chosen || pauseBoosterState[i] != PauseBoosterState::Chosen) continue;

@@ -1,12 +1,16 @@
 #include "engine/assets/AssetCatalogue.h"
 
+#include "engine/services/Log.h"
+
 #include <nlohmann/json.hpp>
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -17,6 +21,10 @@
 namespace engine {
 
 using json = nlohmann::ordered_json;
+
+namespace {
+constexpr const char* kTag = "assets";
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // SkeletonData
@@ -64,21 +72,63 @@ std::optional<Rect> parseRect(const json& value) {
     return Rect{value[0].get<float>(), value[1].get<float>(), w, h};
 }
 
-// "range": [a, b] (one "%d") or [[a, b], [c, d]] (one range per "%d").
-std::vector<std::pair<int, int>> parseRanges(const json& value) {
+// "range": [a, b] (one "%d") or [[a, b], [c, d]] (one range per "%d"). Ends outside the integer
+// range are refused (nothing).
+std::optional<std::vector<std::pair<int, int>>> parseRanges(const json& value) {
     std::vector<std::pair<int, int>> ranges;
-    auto one = [](const json& r) -> std::optional<std::pair<int, int>> {
+    bool outOfRange = false;
+    auto one = [&outOfRange](const json& r) -> std::optional<std::pair<int, int>> {
         if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || !r[1].is_number_integer())
             return std::nullopt;
+        const auto fits = [](const json& n) {
+            if (n.is_number_unsigned()) return n.get<std::uint64_t>() <= std::numeric_limits<int>::max();
+            const std::int64_t v = n.get<std::int64_t>();
+            return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+        };
+        if (!fits(r[0]) || !fits(r[1])) {
+            outOfRange = true;
+            return std::nullopt;
+        }
         return std::pair<int, int>{r[0].get<int>(), r[1].get<int>()};
     };
     if (auto single = one(value)) {
         ranges.push_back(*single);
-    } else if (value.is_array()) {
+    } else if (value.is_array() && !outOfRange) {
         for (const auto& r : value)
             if (auto each = one(r)) ranges.push_back(*each);
     }
+    if (outOfRange) return std::nullopt;
     return ranges;
+}
+
+// How many names the ranges expand to, counted up to just past the limit.
+std::int64_t expansionCount(const std::vector<std::pair<int, int>>& ranges) {
+    std::int64_t count = 1;
+    for (const auto& [from, to] : ranges) {
+        const std::int64_t span = from > to ? 0 : static_cast<std::int64_t>(to) - from + 1;
+        count = std::min<std::int64_t>(count * span, AssetCatalogue::kMaxPatternNames + 1);
+    }
+    return count;
+}
+
+// The names of a pattern entry, or nothing (with a warning naming it) when its ranges are refused.
+std::optional<std::vector<std::string>> expandEntry(const std::string& name, const json* range) {
+    std::vector<std::pair<int, int>> ranges;
+    if (range) {
+        auto parsed = parseRanges(*range);
+        if (!parsed) {
+            Log::warning(kTag, "catalogue entry \"" + name +
+                                   "\": a range ends outside -2147483648..2147483647; left out");
+            return std::nullopt;
+        }
+        ranges = std::move(*parsed);
+    }
+    if (const std::int64_t count = expansionCount(ranges); count > AssetCatalogue::kMaxPatternNames) {
+        Log::warning(kTag, "catalogue entry \"" + name + "\": its ranges make more than " +
+                               std::to_string(AssetCatalogue::kMaxPatternNames) + " names; left out");
+        return std::nullopt;
+    }
+    return AssetCatalogue::expandPattern(name, ranges);
 }
 
 bool isPattern(const std::string& name) {
@@ -159,8 +209,9 @@ std::vector<std::string> AssetCatalogue::expandPattern(const std::string& patter
         if (rangeIndex < ranges.size()) {
             const auto [from, to] = ranges[rangeIndex++];
             std::vector<std::string> next;
+            // Counted in 64 bits: a range may end at the largest int.
             for (const auto& partial : out)
-                for (int n = from; n <= to; ++n) next.push_back(partial + std::to_string(n));
+                for (std::int64_t n = from; n <= to; ++n) next.push_back(partial + std::to_string(n));
             out = std::move(next);
         } else {
             for (auto& partial : out) partial += "%d";
@@ -244,6 +295,7 @@ void AssetCatalogue::clearEntries() {
     skeletons_.clear();
     names_.clear();
     patterns_.clear();
+    looks_.clear();
     loadedOk_ = false;
 }
 
@@ -276,12 +328,11 @@ bool AssetCatalogue::loadFromString(std::string_view text) {
                 names_[AssetKind::Image].insert(name);
                 continue;
             }
-            const auto ranges = value.is_object() && value.contains("range")
-                                    ? parseRanges(value["range"])
-                                    : std::vector<std::pair<int, int>>{};
-            const auto names = expandPattern(name, ranges);
-            patterns_[AssetKind::Image][name] = names;
-            for (const auto& n : names) expanded.emplace(n, *size);
+            const auto names =
+                expandEntry(name, value.is_object() && value.contains("range") ? &value["range"] : nullptr);
+            if (!names) continue;
+            patterns_[AssetKind::Image][name] = *names;
+            for (const auto& n : *names) expanded.emplace(n, *size);
         }
         for (const auto& [name, size] : expanded) {
             if (images_.emplace(name, size).second) names_[AssetKind::Image].insert(name);
@@ -310,11 +361,10 @@ bool AssetCatalogue::loadFromString(std::string_view text) {
                 names_[AssetKind::Skeleton].insert(name);
                 continue;
             }
-            const auto names =
-                expandPattern(name, value.contains("range") ? parseRanges(value["range"])
-                                                            : std::vector<std::pair<int, int>>{});
-            patterns_[AssetKind::Skeleton][name] = names;
-            for (const auto& n : names) expanded.emplace(n, data);
+            const auto names = expandEntry(name, value.contains("range") ? &value["range"] : nullptr);
+            if (!names) continue;
+            patterns_[AssetKind::Skeleton][name] = *names;
+            for (const auto& n : *names) expanded.emplace(n, data);
         }
         for (auto& [name, data] : expanded)
             if (skeletons_.emplace(name, data).second) names_[AssetKind::Skeleton].insert(name);
@@ -329,12 +379,12 @@ bool AssetCatalogue::loadFromString(std::string_view text) {
         if (it == doc.end() || !it->is_array()) continue;
         for (const auto& entry : *it) {
             std::string name;
-            std::vector<std::pair<int, int>> ranges;
+            const json* range = nullptr;
             if (entry.is_string()) {
                 name = entry.get<std::string>();
             } else if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
                 name = entry["name"].get<std::string>();
-                if (entry.contains("range")) ranges = parseRanges(entry["range"]);
+                if (entry.contains("range")) range = &entry["range"];
             } else {
                 continue;
             }
@@ -342,13 +392,20 @@ bool AssetCatalogue::loadFromString(std::string_view text) {
                 names_[kind].insert(name);
                 continue;
             }
-            const auto names = expandPattern(name, ranges);
-            patterns_[kind][name] = names;
-            names_[kind].insert(names.begin(), names.end());
+            const auto names = expandEntry(name, range);
+            if (!names) continue;
+            patterns_[kind][name] = *names;
+            names_[kind].insert(names->begin(), names->end());
         }
     }
+    if (auto it = doc.find("looks"); it != doc.end()) looks_.load(*it);
     loadedOk_ = true;
     return true;
+}
+
+ImageLook AssetCatalogue::look(const std::string& image) {
+    ensureLoaded();
+    return looks_.lookOf(image);
 }
 
 bool AssetCatalogue::loadedOk() {
@@ -459,6 +516,13 @@ bool AssetCatalogue::knowsPattern(AssetKind kind, const std::string& pattern) {
     ensureLoaded();
     const auto it = patterns_.find(kind);
     return it != patterns_.end() && it->second.count(pattern) != 0;
+}
+
+std::vector<std::string> AssetCatalogue::names(AssetKind kind) {
+    ensureLoaded();
+    const auto it = names_.find(kind);
+    if (it == names_.end()) return {};
+    return {it->second.begin(), it->second.end()};
 }
 
 std::vector<std::string> AssetCatalogue::expansions(AssetKind kind, const std::string& pattern) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/ImageLook.h"
 #include "engine/core/Types.h"
 
 #include <map>
@@ -52,7 +53,8 @@ enum class AssetKind { Image, Skeleton, Particle, Sound, Font, DataFile };
 //
 // A name with "%d" is a pattern: it is expanded over its range (one range per "%d", inclusive) into
 // ordinary entries, and the pattern itself is remembered (`knowsPattern`). An explicit entry wins
-// over an expansion of the same name.
+// over an expansion of the same name. An entry whose ranges make more than kMaxPatternNames names,
+// or with a range end outside the int range, is left out with a warning naming it.
 //
 // Lookups of names the catalogue does not know fall back to documented defaults and record the
 // name in `missing()`: an image is 64 x 64; a skeleton is a placeholder with bounds
@@ -64,6 +66,8 @@ public:
     static constexpr Size kDefaultImageSize{64.0f, 64.0f};
     static constexpr Rect kDefaultSkeletonBounds{-50.0f, 0.0f, 100.0f, 100.0f};
     static constexpr float kDefaultAnimationDuration = 1.0f;
+    // The most names one pattern entry may expand to.
+    static constexpr int kMaxPatternNames = 10000;
 
     static AssetCatalogue& instance();
     // Forgets everything: loaded entries, settings (data directory, asset folder) and the missing
@@ -103,8 +107,13 @@ public:
     bool knows(AssetKind kind, const std::string& name);
     // Whether the catalogue had a "%d" pattern entry with exactly this text.
     bool knowsPattern(AssetKind kind, const std::string& pattern);
+    // Every name of that kind the catalogue knows (patterns expanded), sorted.
+    std::vector<std::string> names(AssetKind kind);
     // The names a pattern entry expanded to (empty when unknown).
     std::vector<std::string> expansions(AssetKind kind, const std::string& pattern);
+
+    // How an image without art is drawn (the catalogue's "looks" section; see ImageLooks).
+    ImageLook look(const std::string& image);
 
     // Names looked up but not known, in first-lookup order, each once.
     const std::vector<std::string>& missing() const { return missing_; }
@@ -112,7 +121,8 @@ public:
     void clearMissing();
 
     // Expands a "%d" pattern over inclusive ranges, one range per "%d" (extra ranges are ignored,
-    // a "%d" without a range stays as it is).
+    // a "%d" without a range stays as it is). Expands everything it is given: bound the ranges
+    // first (the catalogue's reader does).
     static std::vector<std::string> expandPattern(const std::string& pattern,
                                                   const std::vector<std::pair<int, int>>& ranges);
     // Size from a PNG file's header; nullopt when the file is missing or not a PNG.
@@ -145,6 +155,8 @@ private:
     // Results read from the asset folder (nullopt: looked for, not there).
     std::map<std::string, std::optional<Size>> folderImages_;
     std::map<std::string, std::optional<SkeletonData>> folderSkeletons_;
+
+    ImageLooks looks_;
 
     std::vector<std::string> missing_;
     std::set<std::string> missingSet_;

@@ -1,5 +1,6 @@
 #include "engine/desktop/SceneRenderer.h"
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
@@ -27,9 +28,18 @@ namespace {
 // Frames an unused texture is kept: images ten seconds, texts (which change often) one.
 constexpr std::uint64_t kImageKeepFrames = 600;
 constexpr std::uint64_t kTextKeepFrames = 60;
-// Largest side of a placeholder texture; bigger images are drawn from a scaled-down one.
+// Largest side of an image's own-size placeholder texture (for turned or stretched drawing).
 constexpr float kMaxPlaceholderSide = 1024.0f;
+// Largest texture made at a drawn size; a box drawn bigger is stretched from the own-size one.
+constexpr int kMaxSizedPixels = 4096 * 2048;
+// An image given this many new drawn sizes within kResizeFrames frames (a zoom, a pulse) is
+// stretched from its own-size texture until it settles.
+constexpr int kMaxResizes = 4;
+constexpr std::uint64_t kResizeFrames = 8;
 constexpr float kAxisEpsilon = 1e-5f;
+// Pixel edges are rounded to the nearest; the bias settles edges that land on a half pixel the
+// same way on both boxes that share them, whatever the last bit of their arithmetic.
+constexpr float kSnapBias = 1.0f / 512.0f;
 
 Uint8 toByte(float v) {
     return static_cast<Uint8>(std::clamp(std::lround(v), 0L, 255L));
@@ -45,6 +55,25 @@ bool axisAligned(const AffineTransform& m) {
 
 float determinant(const AffineTransform& m) {
     return m.a * m.d - m.b * m.c;
+}
+
+int snap(float v) {
+    return static_cast<int>(std::floor(v + 0.5f + kSnapBias));
+}
+
+// The output pixels an unturned box covers: its transformed corners rounded to pixel edges. A box
+// thinner than a pixel but not thinner than a quarter keeps one pixel.
+SDL_Rect snapRect(const AffineTransform& m, const Rect& local) {
+    const Vec2 p0 = m.apply(Vec2(local.getMinX(), local.getMinY()));
+    const Vec2 p1 = m.apply(Vec2(local.getMaxX(), local.getMaxY()));
+    const float fx0 = std::min(p0.x, p1.x), fx1 = std::max(p0.x, p1.x);
+    const float fy0 = std::min(p0.y, p1.y), fy1 = std::max(p0.y, p1.y);
+    SDL_Rect r{snap(fx0), snap(fy0), 0, 0};
+    r.w = snap(fx1) - r.x;
+    r.h = snap(fy1) - r.y;
+    if (r.w == 0 && fx1 - fx0 >= 0.25f) r.w = 1;
+    if (r.h == 0 && fy1 - fy0 >= 0.25f) r.h = 1;
+    return r;
 }
 
 // Font pixel sizes are rounded to a few steps so that a label zooming in does not open a face and
@@ -108,16 +137,11 @@ void fillRoundedBox(SDL_Surface* surface, int x0, int y0, int w, int h, int radi
     }
 }
 
-std::string displayName(const std::string& image) {
-    std::string name = image;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
-    return name;
-}
-
 } // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    updatePixelTransform();
 }
 
 SceneRenderer::~SceneRenderer() = default;
@@ -127,7 +151,20 @@ void SceneRenderer::setAssetFolder(const std::string& folder) {
     assetFolder_ = folder;
     fonts_.setAssetFolder(folder);
     images_.clear();
+    imagePixels_ = 0;
     texts_.clear();
+}
+
+void SceneRenderer::setCaptionsShown(bool shown) {
+    if (shown == captionsShown_) return;
+    captionsShown_ = shown;
+    // Placeholders carry their captions in their textures: they are made again.
+    for (auto& [name, entry] : images_) {
+        if (entry.source) continue;
+        for (const ImageVariant& v : entry.variants)
+            imagePixels_ -= static_cast<std::size_t>(v.tex.width) * v.tex.height;
+        entry.variants.clear();
+    }
 }
 
 Color3B SceneRenderer::placeholderColor(const std::string& name) {
@@ -159,13 +196,25 @@ Size SceneRenderer::designSize() const {
     return Size(kDesignWidth, kDesignHeight);
 }
 
-AffineTransform SceneRenderer::toPixels(const AffineTransform& world) const {
+SDL_Rect SceneRenderer::viewport() const {
     const Size out = outputSize();
     const Size design = designSize();
-    const float sx = out.width / design.width;
-    const float sy = out.height / design.height;
+    const int outW = static_cast<int>(out.width), outH = static_cast<int>(out.height);
+    if (outW <= 0 || outH <= 0) return SDL_Rect{0, 0, 0, 0};
+    const float scale = std::min(out.width / design.width, out.height / design.height);
+    const int w = std::clamp(static_cast<int>(std::lround(design.width * scale)), 1, outW);
+    const int h = std::clamp(static_cast<int>(std::lround(design.height * scale)), 1, outH);
+    return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+void SceneRenderer::updatePixelTransform() {
+    viewport_ = viewport();
+    const Size design = designSize();
+    const float sx = static_cast<float>(viewport_.w) / design.width;
+    const float sy = static_cast<float>(viewport_.h) / design.height;
     // Design space is y up from the bottom; pixels are y down from the top.
-    return AffineTransform::make(sx, 0, 0, -sy, 0, out.height) * world;
+    pixels_ = AffineTransform::make(sx, 0, 0, -sy, static_cast<float>(viewport_.x),
+                                    static_cast<float>(viewport_.y + viewport_.h));
 }
 
 // ---- Frames ------------------------------------------------------------------------------------
@@ -173,10 +222,17 @@ AffineTransform SceneRenderer::toPixels(const AffineTransform& world) const {
 void SceneRenderer::drawFrame() {
     if (!renderer_) return;
     drawn_ = 0;
+    updatePixelTransform();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clips_.clear();
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
+    // Nothing spills onto the letterbox bars.
+    const Size out = outputSize();
+    if (viewport_.w < static_cast<int>(out.width) || viewport_.h < static_cast<int>(out.height)) {
+        clips_.push_back(viewport_);
+        SDL_RenderSetClipRect(renderer_, &viewport_);
+    }
     Director* director = Director::getInstance();
     Scene* running = director->getRunningScene();
     if (Scene* outgoing = director->getOutgoingScene()) {
@@ -189,6 +245,7 @@ void SceneRenderer::drawFrame() {
 
 void SceneRenderer::drawTree(const Node* root, float opacity) {
     if (!renderer_ || !root) return;
+    updatePixelTransform();
     AffineTransform parentWorld = AffineTransform::identity();
     float alpha = std::clamp(opacity, 0.0f, 1.0f);
     if (const Node* parent = root->getParent()) {
@@ -200,16 +257,50 @@ void SceneRenderer::drawTree(const Node* root, float opacity) {
 
 void SceneRenderer::endFrame() {
     ++frame_;
-    auto evict = [this](std::map<std::string, CachedTexture>& cache, std::uint64_t keep) {
-        for (auto it = cache.begin(); it != cache.end();) {
-            if (it->second.lastUsed + keep < frame_)
-                it = cache.erase(it);
-            else
-                ++it;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.lastUsed + kTextKeepFrames < frame_)
+            it = texts_.erase(it);
+        else
+            ++it;
+    }
+    evictImages();
+}
+
+void SceneRenderer::evictImages() {
+    auto pixelsOf = [](const ImageVariant& v) {
+        return static_cast<std::size_t>(v.tex.width) * v.tex.height;
+    };
+    // Drops the variants `drop` picks, while `more` says to go on.
+    auto sweep = [&](auto drop, auto more) {
+        for (auto& [name, entry] : images_) {
+            auto& variants = entry.variants;
+            for (auto it = variants.begin(); it != variants.end() && more();) {
+                if (drop(*it)) {
+                    imagePixels_ -= pixelsOf(*it);
+                    it = variants.erase(it);
+                } else {
+                    ++it;
+                }
+            }
         }
     };
-    evict(images_, kImageKeepFrames);
-    evict(texts_, kTextKeepFrames);
+    sweep([this](const ImageVariant& v) { return v.tex.lastUsed + kImageKeepFrames < frame_; },
+          [] { return true; });
+    if (imagePixels_ <= kTextureBudgetPixels) return;
+    // Over the bound: the least recently used go first, until the rest fits.
+    std::vector<std::pair<std::uint64_t, std::size_t>> order;
+    for (const auto& [name, entry] : images_)
+        for (const ImageVariant& v : entry.variants) order.emplace_back(v.tex.lastUsed, pixelsOf(v));
+    std::sort(order.begin(), order.end());
+    std::size_t excess = imagePixels_ - kTextureBudgetPixels;
+    std::uint64_t cutoff = 0;
+    for (const auto& [used, pixels] : order) {
+        cutoff = used;
+        if (pixels >= excess) break;
+        excess -= pixels;
+    }
+    sweep([cutoff](const ImageVariant& v) { return v.tex.lastUsed <= cutoff; },
+          [this] { return imagePixels_ > kTextureBudgetPixels; });
 }
 
 void SceneRenderer::visit(const Node* node, const AffineTransform& parentWorld, float parentAlpha) {
@@ -219,15 +310,23 @@ void SceneRenderer::visit(const Node* node, const AffineTransform& parentWorld, 
     const AffineTransform world = parentWorld * node->getNodeToParentTransform();
 
     const auto& children = node->getChildren();
+    // Without art, a node's texts go over everything else of it, so that no box hides them.
+    const bool textsLast = assetFolder_.empty();
+    auto isText = [](const Node* n) { return dynamic_cast<const Label*>(n) != nullptr; };
     std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], world, alpha);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        if (!textsLast || !isText(children[i])) visit(children[i], world, alpha);
     drawSelf(node, world, alpha);
     bool clipped = false;
     if (dynamic_cast<const ScrollView*>(node)) {
         clipped = pushClip(toPixels(world), Rect(Vec2(), node->getContentSize()));
         if (!clipped) return; // nothing of the inside can show
     }
-    for (; i < children.size(); ++i) visit(children[i], world, alpha);
+    for (std::size_t j = i; j < children.size(); ++j)
+        if (!textsLast || !isText(children[j])) visit(children[j], world, alpha);
+    if (textsLast)
+        for (const Node* child : children)
+            if (isText(child)) visit(child, world, alpha);
     if (clipped) popClip();
 }
 
@@ -262,11 +361,29 @@ void SceneRenderer::drawSelf(const Node* node, const AffineTransform& world, flo
 void SceneRenderer::drawImage(const std::string& name, const Size& size, const AffineTransform& m,
                               float alpha, const Color3B& tint, bool flipX, bool flipY) {
     if (size.width <= 0.0f || size.height <= 0.0f) return;
+    const SDL_Color color = rgba(tint, alpha);
+    if (color.a == 0) return;
+    if (imageEntry(name).hidden) return; // an invisible tap area without art stays invisible
+    if (axisAligned(m)) {
+        // Unturned: a copy of a texture made at the drawn size, mirrored as the transform says.
+        const SDL_Rect dst = snapRect(m, Rect(Vec2(), size));
+        if (dst.w <= 0 || dst.h <= 0) return;
+        const bool mirrorX = m.a<0.0f, mirrorY = m.d> 0.0f;
+        if (CachedTexture* tex = sizedImage(name, dst.w, dst.h, flipX != mirrorX, flipY != mirrorY)) {
+            SDL_SetTextureColorMod(tex->texture.get(), color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(tex->texture.get(), color.a);
+            SDL_RenderCopy(renderer_, tex->texture.get(), nullptr, &dst);
+            ++drawn_;
+            return;
+        }
+    }
     CachedTexture* tex = image(name, size);
     if (!tex) return;
+    // Placeholders are drawn unmirrored (their boxes are symmetric and their names stay readable).
+    const bool placeholder = !imageEntry(name).source;
     const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    texturedRect(m, Rect(Vec2(), size), tex->texture.get(), tex->width, tex->height, uv, rgba(tint, alpha),
-                 flipX, flipY);
+    texturedRect(m, Rect(Vec2(), size), tex->texture.get(), tex->width, tex->height, uv, color,
+                 flipX && !placeholder, flipY && !placeholder);
     ++drawn_;
 }
 
@@ -275,8 +392,6 @@ void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransfo
     if (!sprite || !sprite->hasImage()) return;
     const Size size = timer->getContentSize();
     if (size.width <= 0.0f || size.height <= 0.0f) return;
-    CachedTexture* tex = image(sprite->getImageName(), size);
-    if (!tex) return;
     const float spriteAlpha = alpha * static_cast<float>(sprite->getOpacity()) / 255.0f;
     const Color3B& a = timer->getColor();
     const Color3B& b = sprite->getColor();
@@ -288,6 +403,25 @@ void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransfo
     if (timer->getType() == ProgressTimer::Type::Bar) {
         const Rect r = timer->getBarRect();
         if (r.size.width <= 0.0f || r.size.height <= 0.0f) return;
+        if (axisAligned(m)) {
+            // The shown part of the whole box's texture at its drawn size, pixel for pixel.
+            const SDL_Rect whole = snapRect(m, box);
+            const SDL_Rect part = snapRect(m, r);
+            if (whole.w <= 0 || whole.h <= 0 || part.w <= 0 || part.h <= 0) return;
+            if (CachedTexture* sized =
+                    sizedImage(sprite->getImageName(), whole.w, whole.h, m.a<0.0f, m.d> 0.0f)) {
+                SDL_Rect dst;
+                if (!SDL_IntersectRect(&whole, &part, &dst)) return;
+                const SDL_Rect src{dst.x - whole.x, dst.y - whole.y, dst.w, dst.h};
+                SDL_SetTextureColorMod(sized->texture.get(), color.r, color.g, color.b);
+                SDL_SetTextureAlphaMod(sized->texture.get(), color.a);
+                SDL_RenderCopy(renderer_, sized->texture.get(), &src, &dst);
+                ++drawn_;
+                return;
+            }
+        }
+        CachedTexture* tex = image(sprite->getImageName(), size);
+        if (!tex) return;
         const float uv[4] = {r.getMinX() / size.width, 1.0f - r.getMaxY() / size.height,
                              r.getMaxX() / size.width, 1.0f - r.getMinY() / size.height};
         texturedRect(m, r, tex->texture.get(), tex->width, tex->height, uv, color, false, false);
@@ -299,6 +433,8 @@ void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransfo
     // reversed), cut by the content rectangle.
     const float sweep = timer->getSweepDegrees();
     if (std::fabs(sweep) <= 0.0f) return;
+    CachedTexture* tex = image(sprite->getImageName(), size);
+    if (!tex) return;
     const Vec2 mid = timer->getMidpoint();
     const Vec2 centre(box.getMinX() + mid.x * size.width, box.getMinY() + mid.y * size.height);
     auto boundaryPoint = [&](float degrees) {
@@ -378,10 +514,16 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
     const Color3B& nc = label->getColor();
     const SDL_Color fill{static_cast<Uint8>(tc.r * nc.r / 255), static_cast<Uint8>(tc.g * nc.g / 255),
                          static_cast<Uint8>(tc.b * nc.b / 255), toByte(tc.a * alpha)};
-    const int outlinePx =
-        border > 0.0f ? std::max(1, static_cast<int>(std::lround(border * renderScale))) : 0;
+    int outlinePx = border > 0.0f ? std::max(1, static_cast<int>(std::lround(border * renderScale))) : 0;
     const Color4B& oc = label->getOutlineColor();
-    const SDL_Color outline{oc.r, oc.g, oc.b, toByte(oc.a * alpha)};
+    SDL_Color outline{oc.r, oc.g, oc.b, toByte(oc.a * alpha)};
+    if (assetFolder_.empty() && outlinePx == 0) {
+        // Without art the boxes behind a text can be any colour: a ring of the opposite lightness
+        // keeps it readable on all of them.
+        const float luminance = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
+        outlinePx = std::max(2, px / 9);
+        outline = luminance < 110.0f ? SDL_Color{255, 255, 255, fill.a} : SDL_Color{16, 16, 20, fill.a};
+    }
     const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -422,6 +564,14 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
 void SceneRenderer::drawSkeleton(const SkeletonNode* skeleton, const AffineTransform& m, float alpha) {
     const Rect bounds = skeleton->getLocalBounds();
     if (bounds.size.width <= 0.0f || bounds.size.height <= 0.0f) return;
+    // A skeleton the catalogue gives a look (a customer's figure, a button) is drawn as that
+    // placeholder over its bounds; others as a translucent box with their animations' names.
+    if (assetFolder_.empty() && imageEntry(skeleton->getSkeletonName()).themed) {
+        drawImage(skeleton->getSkeletonName(), bounds.size,
+                  m * AffineTransform::translation(bounds.getMinX(), bounds.getMinY()), alpha,
+                  Color3B(255, 255, 255), false, false);
+        return;
+    }
     const Color3B base = placeholderColor(skeleton->getSkeletonName());
     fillRect(m, bounds, rgba(base, 0.35f * alpha));
     outlineRect(m, bounds, rgba(base, alpha));
@@ -483,35 +633,256 @@ void SceneRenderer::drawNotice(const std::string& message) {
 
 // ---- Textures ----------------------------------------------------------------------------------
 
-SceneRenderer::CachedTexture* SceneRenderer::image(const std::string& name, const Size& size) {
-    const std::string key = name + "#" + std::to_string(static_cast<int>(size.width)) + "x" +
-                            std::to_string(static_cast<int>(size.height));
-    if (auto it = images_.find(key); it != images_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture ? &it->second : nullptr;
-    }
-    SurfacePtr surface;
-    if (!assetFolder_.empty()) surface.reset(IMG_Load((assetFolder_ + "/" + name).c_str()));
-    if (!surface) surface = makePlaceholder(name, size);
-    CachedTexture entry;
-    if (surface) {
-        entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
-        entry.width = surface->w;
-        entry.height = surface->h;
-        if (entry.texture) {
-            SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+SceneRenderer::ImageEntry& SceneRenderer::imageEntry(const std::string& name) {
+    ImageEntry& entry = images_[name];
+    if (!entry.loaded) {
+        entry.loaded = true;
+        if (!assetFolder_.empty()) {
+            SurfacePtr loaded(IMG_Load((assetFolder_ + "/" + name).c_str()));
+            if (loaded)
+                entry.source.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+        }
+        if (!entry.source) {
+            const ImageLook look = AssetCatalogue::instance().look(name);
+            entry.hidden = look.shape == "none";
+            entry.themed = !look.kind.empty();
         }
     }
-    entry.lastUsed = frame_;
-    auto& stored = images_[key] = std::move(entry);
+    return entry;
+}
+
+SceneRenderer::CachedTexture* SceneRenderer::storeVariant(ImageEntry& entry, ImageVariant variant,
+                                                          SurfacePtr surface) {
+    variant.tex.lastUsed = frame_;
+    if (surface) {
+        variant.tex.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+        variant.tex.width = surface->w;
+        variant.tex.height = surface->h;
+        if (variant.tex.texture) {
+            SDL_SetTextureBlendMode(variant.tex.texture.get(), SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(variant.tex.texture.get(), SDL_ScaleModeLinear);
+        } else {
+            variant.tex.width = variant.tex.height = 0;
+        }
+    }
+    imagePixels_ += static_cast<std::size_t>(variant.tex.width) * variant.tex.height;
+    entry.variants.push_back(std::move(variant));
+    CachedTexture& stored = entry.variants.back().tex;
     return stored.texture ? &stored : nullptr;
 }
 
-SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, const Size& size) {
-    const float shrink = std::min(1.0f, kMaxPlaceholderSide / std::max(size.width, size.height));
-    const int w = std::max(1, static_cast<int>(std::lround(size.width * shrink)));
-    const int h = std::max(1, static_cast<int>(std::lround(size.height * shrink)));
+SceneRenderer::CachedTexture* SceneRenderer::image(const std::string& name, const Size& size) {
+    ImageEntry& entry = imageEntry(name);
+    const int w = static_cast<int>(size.width), h = static_cast<int>(size.height);
+    for (ImageVariant& v : entry.variants) {
+        if (v.natural && v.width == w && v.height == h) {
+            v.tex.lastUsed = frame_;
+            return v.tex.texture ? &v.tex : nullptr;
+        }
+    }
+    SurfacePtr surface;
+    if (entry.source) {
+        surface.reset(SDL_DuplicateSurface(entry.source.get()));
+    } else {
+        const float shrink = std::min(1.0f, kMaxPlaceholderSide / std::max(size.width, size.height));
+        surface = makePlaceholder(name, std::max(1, static_cast<int>(std::lround(size.width * shrink))),
+                                  std::max(1, static_cast<int>(std::lround(size.height * shrink))));
+    }
+    ImageVariant variant;
+    variant.width = w;
+    variant.height = h;
+    variant.natural = true;
+    return storeVariant(entry, std::move(variant), std::move(surface));
+}
+
+namespace {
+
+// A copy of a 32-bit surface mirrored on either axis.
+SurfacePtr mirrored(SDL_Surface* src, bool flipX, bool flipY) {
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, src->format->format));
+    if (!out) return nullptr;
+    for (int y = 0; y < src->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                           static_cast<std::ptrdiff_t>(y) * src->pitch);
+        auto* to =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                      static_cast<std::ptrdiff_t>(flipY ? src->h - 1 - y : y) * out->pitch);
+        for (int x = 0; x < src->w; ++x) to[flipX ? src->w - 1 - x : x] = from[x];
+    }
+    return out;
+}
+
+} // namespace
+
+SceneRenderer::CachedTexture* SceneRenderer::sizedImage(const std::string& name, int width, int height,
+                                                        bool flipX, bool flipY) {
+    ImageEntry& entry = imageEntry(name);
+    if (!entry.source) flipX = flipY = false; // placeholders read the same either way
+    for (ImageVariant& v : entry.variants) {
+        if (!v.natural && v.width == width && v.height == height && v.flipX == flipX && v.flipY == flipY) {
+            v.tex.lastUsed = frame_;
+            return v.tex.texture ? &v.tex : nullptr;
+        }
+    }
+    if (static_cast<long long>(width) * height > kMaxSizedPixels) return nullptr;
+    if (frame_ >= entry.madeSince + kResizeFrames) {
+        entry.madeSince = frame_;
+        entry.made = 0;
+    }
+    if (entry.made >= kMaxResizes) return nullptr;
+    ++entry.made;
+
+    SurfacePtr surface;
+    if (entry.source) {
+        SDL_Surface* src = entry.source.get();
+        if (src->w == width && src->h == height) {
+            surface.reset(SDL_DuplicateSurface(src));
+        } else {
+            surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (surface && SDL_SoftStretchLinear(src, nullptr, surface.get(), nullptr) != 0)
+                SDL_SoftStretch(src, nullptr, surface.get(), nullptr);
+        }
+        if (surface && (flipX || flipY)) surface = mirrored(surface.get(), flipX, flipY);
+    } else {
+        surface = makePlaceholder(name, width, height);
+    }
+    ImageVariant variant;
+    variant.width = width;
+    variant.height = height;
+    variant.flipX = flipX;
+    variant.flipY = flipY;
+    return storeVariant(entry, std::move(variant), std::move(surface));
+}
+
+namespace {
+
+// Placeholder shapes, drawn into a 32-bit surface of the drawn size.
+struct Canvas {
+    SDL_Surface* surface;
+    int w, h;
+    Uint32 pixel(const Color3B& c, int alpha = 255) const {
+        return SDL_MapRGBA(surface->format, c.r, c.g, c.b, static_cast<Uint8>(alpha));
+    }
+    void row(int x, int y, int width, Uint32 value) const {
+        SDL_Rect r{x, y, width, 1};
+        if (r.w > 0) SDL_FillRect(surface, &r, value);
+    }
+};
+
+Color3B scaled(const Color3B& c, float k) {
+    return Color3B(toByte(c.r * k), toByte(c.g * k), toByte(c.b * k));
+}
+
+// A filled ellipse inside x0, y0, w, h.
+void fillEllipse(const Canvas& cv, int x0, int y0, int w, int h, Uint32 value) {
+    const float rx = static_cast<float>(w) * 0.5f, ry = static_cast<float>(h) * 0.5f;
+    for (int y = 0; y < h; ++y) {
+        const float dy = (static_cast<float>(y) + 0.5f - ry) / ry;
+        if (std::fabs(dy) > 1.0f) continue;
+        const int half = static_cast<int>(std::lround(rx * std::sqrt(1.0f - dy * dy)));
+        cv.row(x0 + static_cast<int>(std::lround(rx)) - half, y0 + y, 2 * half, value);
+    }
+}
+
+void boxShape(const Canvas& cv, const Color3B& fill, int radius) {
+    const int border = std::min(cv.w, cv.h) >= 12 ? 2 : 0;
+    radius = std::min(radius, std::min(cv.w, cv.h) / 5);
+    fillRoundedBox(cv.surface, 0, 0, cv.w, cv.h, radius, cv.pixel(scaled(fill, 0.55f)));
+    fillRoundedBox(cv.surface, border, border, cv.w - 2 * border, cv.h - 2 * border, radius - border,
+                   cv.pixel(fill));
+}
+
+void drawBox(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    boxShape(cv, fill, 10);
+}
+
+// Square corners: backgrounds and panels that fill their space (and copy as opaque blocks).
+void drawPanel(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    boxShape(cv, fill, 0);
+}
+
+void drawRound(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    const int border = std::min(cv.w, cv.h) >= 12 ? 2 : 0;
+    fillEllipse(cv, 0, 0, cv.w, cv.h, cv.pixel(scaled(fill, 0.55f)));
+    fillEllipse(cv, border, border, cv.w - 2 * border, cv.h - 2 * border, cv.pixel(fill));
+}
+
+// A head over shoulders: a standing person seen from the front.
+void drawFigure(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    const int head = std::max(2, std::min(cv.w * 6 / 10, cv.h * 3 / 10));
+    const int headX = (cv.w - head) / 2;
+    const int bodyTop = head * 9 / 10;
+    const int bodyW = std::max(2, cv.w * 9 / 10);
+    const Uint32 edge = cv.pixel(scaled(fill, 0.55f));
+    fillRoundedBox(cv.surface, (cv.w - bodyW) / 2, bodyTop, bodyW, cv.h - bodyTop, bodyW / 3, edge);
+    fillRoundedBox(cv.surface, (cv.w - bodyW) / 2 + 2, bodyTop + 2, bodyW - 4, cv.h - bodyTop - 4,
+                   bodyW / 3 - 2, cv.pixel(fill));
+    fillEllipse(cv, headX, 0, head, head, edge);
+    fillEllipse(cv, headX + 2, 2, head - 4, head - 4, cv.pixel(scaled(fill, 1.15f)));
+}
+
+// Scenery: a faint fill inside a clear edge, so that what stands behind it still shows.
+void drawOutline(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    const int radius = std::min(10, std::min(cv.w, cv.h) / 5);
+    const int border = std::min(cv.w, cv.h) >= 12 ? 2 : 1;
+    fillRoundedBox(cv.surface, 0, 0, cv.w, cv.h, radius, cv.pixel(scaled(fill, 0.6f), 170));
+    SDL_Rect inner{border, border, cv.w - 2 * border, cv.h - 2 * border};
+    if (inner.w > 0 && inner.h > 0) {
+        // The inside is cleared first, then tinted faintly.
+        fillRoundedBox(cv.surface, inner.x, inner.y, inner.w, inner.h, radius - border, cv.pixel(fill, 0));
+        fillRoundedBox(cv.surface, inner.x, inner.y, inner.w, inner.h, radius - border, cv.pixel(fill, 40));
+    }
+}
+
+// A wheel of equal segments, the first centred at twelve o'clock, then clockwise; alternate
+// segments lighter.
+void drawWheel(const Canvas& cv, const Color3B& fill, const ImageLook& look) {
+    const int n = std::max(2, static_cast<int>(look.segments.size()));
+    const float cx = static_cast<float>(cv.w) * 0.5f, cy = static_cast<float>(cv.h) * 0.5f;
+    const float r = std::min(cx, cy);
+    const Uint32 edge = cv.pixel(scaled(fill, 0.5f));
+    const Uint32 light = cv.pixel(scaled(fill, 1.2f)), dark = cv.pixel(scaled(fill, 0.85f));
+    const float step = 360.0f / static_cast<float>(n);
+    auto* pixels = static_cast<Uint8*>(cv.surface->pixels);
+    for (int y = 0; y < cv.h; ++y) {
+        auto* line = reinterpret_cast<Uint32*>(pixels + static_cast<std::ptrdiff_t>(y) * cv.surface->pitch);
+        for (int x = 0; x < cv.w; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            if (d > r) continue;
+            float deg = std::atan2(dx, -dy) * 180.0f / 3.14159265f + step * 0.5f;
+            if (deg < 0.0f) deg += 360.0f;
+            const float within = std::fmod(deg, step);
+            const bool rim = d > r - 3.0f || within < 1.5f || within > step - 1.5f;
+            const int segment = static_cast<int>(deg / step) % n;
+            line[x] = rim ? edge : (segment % 2 ? dark : light);
+        }
+    }
+}
+
+void drawNothing(const Canvas&, const Color3B&, const ImageLook&) {}
+
+struct ShapeEntry {
+    const char* name;
+    void (*draw)(const Canvas&, const Color3B&, const ImageLook&);
+    // Where the caption goes: in the top-left corner, or centred low on the shape.
+    bool captionInCorner;
+};
+constexpr ShapeEntry kShapes[] = {
+    {"box", drawBox, true},        {"panel", drawPanel, true},     {"round", drawRound, false},
+    {"figure", drawFigure, false}, {"outline", drawOutline, true}, {"wheel", drawWheel, false},
+    {"none", drawNothing, true},
+};
+
+const ShapeEntry& shapeOf(const std::string& name) {
+    for (const ShapeEntry& e : kShapes)
+        if (name == e.name) return e;
+    return kShapes[0];
+}
+
+} // namespace
+
+SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) return nullptr;
     SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
@@ -523,34 +894,63 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, const Size& s
         return surface;
     }
 
-    const Color3B fill = placeholderColor(name);
-    const Color3B edge(static_cast<uint8_t>(fill.r * 0.55f), static_cast<uint8_t>(fill.g * 0.55f),
-                       static_cast<uint8_t>(fill.b * 0.55f));
-    const int radius = std::min(10, std::min(w, h) / 5);
-    const int border = std::min(w, h) >= 12 ? 2 : 0;
-    fillRoundedBox(surface.get(), 0, 0, w, h, radius,
-                   SDL_MapRGBA(surface->format, edge.r, edge.g, edge.b, 255));
-    fillRoundedBox(surface.get(), border, border, w - 2 * border, h - 2 * border, radius - border,
-                   SDL_MapRGBA(surface->format, fill.r, fill.g, fill.b, 255));
+    const ImageLook look = AssetCatalogue::instance().look(name);
+    Color3B fill = placeholderColor(name);
+    if (look.coloured) {
+        // The kind's colour, a little lighter or darker by name so that neighbours differ.
+        const float k = 0.86f + static_cast<float>(hashName(name) % 25u) / 100.0f;
+        fill = scaled(Color3B(static_cast<uint8_t>(look.red), static_cast<uint8_t>(look.green),
+                              static_cast<uint8_t>(look.blue)),
+                      k);
+    }
+    const ShapeEntry& shape = shapeOf(look.shape);
+    const Canvas canvas{surface.get(), w, h};
+    shape.draw(canvas, fill, look);
+    if (!captionsShown_) return surface;
 
-    // The name, as large as fits between 8 and 14 pixels.
-    const std::string label = displayName(name);
-    const std::string path = FontLibrary::systemFontPath(false);
-    if (label.empty() || path.empty() || h < 9 || w < 12) return surface;
-    const float luminance = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
-    const SDL_Color ink = luminance > 140.0f ? SDL_Color{25, 25, 30, 255} : SDL_Color{255, 255, 255, 255};
-    for (int px = std::clamp(h / 3, 8, 14); px >= 8; --px) {
-        TTF_Font* font = fonts_.open(path, px);
-        if (!font) break;
-        int tw = 0, th = 0;
-        TTF_SizeUTF8(font, label.c_str(), &tw, &th);
-        if (tw > w - 6 && px > 8) continue;
-        SurfacePtr glyphs(TTF_RenderUTF8_Blended(font, label.c_str(), ink));
-        if (!glyphs) break;
-        SDL_Rect at{tw <= w - 6 ? (w - glyphs->w) / 2 : 3, (h - glyphs->h) / 2, glyphs->w, glyphs->h};
-        SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
-        SDL_BlitSurface(glyphs.get(), nullptr, surface.get(), &at);
-        break;
+    const std::string path = FontLibrary::systemFontPath(true);
+    if (path.empty()) return surface;
+    // Captions: white on a dark shadow, small, never wider than the shape.
+    auto caption = [&](const std::string& text, int px, int centreX, int y, int maxWidth) {
+        if (text.empty() || maxWidth < 8) return;
+        for (; px >= 8; --px) {
+            TTF_Font* font = fonts_.open(path, px);
+            if (!font) return;
+            int tw = 0, th = 0;
+            TTF_SizeUTF8(font, text.c_str(), &tw, &th);
+            if (tw > maxWidth && px > 8) continue;
+            SurfacePtr shadow(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{20, 20, 24, 255}));
+            SurfacePtr ink(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+            if (!shadow || !ink) return;
+            const int x = centreX < 0 ? 4 : centreX - std::min(tw, maxWidth) / 2;
+            SDL_Rect clip{0, 0, std::min(ink->w, maxWidth), ink->h};
+            for (const auto& [dx, dy] :
+                 {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
+                SDL_Rect at{x + dx, y + dy, 0, 0};
+                SDL_BlitSurface(shadow.get(), &clip, surface.get(), &at);
+            }
+            SDL_Rect at{x, y, 0, 0};
+            SDL_BlitSurface(ink.get(), &clip, surface.get(), &at);
+            return;
+        }
+    };
+    const int px = std::clamp(std::min(h / 4, w / 5), 8, 13);
+    if (shape.draw == drawWheel) {
+        const int n = static_cast<int>(look.segments.size());
+        const float r = static_cast<float>(std::min(w, h)) * 0.5f;
+        const int segPx = std::clamp(static_cast<int>(r / 9.0f), 8, 18);
+        for (int i = 0; i < n; ++i) {
+            const float rad = static_cast<float>(i) * 2.0f * 3.14159265f / static_cast<float>(n);
+            const int cx = static_cast<int>(static_cast<float>(w) * 0.5f + std::sin(rad) * r * 0.62f);
+            const int cy = static_cast<int>(static_cast<float>(h) * 0.5f - std::cos(rad) * r * 0.62f);
+            caption(look.segments[static_cast<std::size_t>(i)], segPx, cx, cy - segPx / 2,
+                    static_cast<int>(r * 0.7f));
+        }
+        caption(look.caption, px, w / 2, h / 2 - px / 2, w / 3);
+    } else if (shape.captionInCorner) {
+        if (h >= 12 && w >= 16) caption(look.caption, px, -1, 3, w - 8);
+    } else if (h >= 12 && w >= 16) {
+        caption(look.caption, px, w / 2, h - px - std::max(3, h / 8), w - 6);
     }
     return surface;
 }
@@ -610,6 +1010,33 @@ void SceneRenderer::texturedRect(const AffineTransform& m, const Rect& local, SD
                                  int texWidth, int texHeight, const float uv[4], SDL_Color color, bool flipX,
                                  bool flipY) {
     if (!texture || color.a == 0) return;
+    const int x0 = static_cast<int>(std::lround(uv[0] * static_cast<float>(texWidth)));
+    const int y0 = static_cast<int>(std::lround(uv[1] * static_cast<float>(texHeight)));
+    const int x1 = static_cast<int>(std::lround(uv[2] * static_cast<float>(texWidth)));
+    const int y1 = static_cast<int>(std::lround(uv[3] * static_cast<float>(texHeight)));
+    const SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    if (axisAligned(m)) {
+        // Unturned: the box's pixels; a part that comes within a pixel of its drawn size is
+        // copied unscaled, centred on where it belongs.
+        SDL_Rect dst = snapRect(m, local);
+        if (dst.w <= 0 || dst.h <= 0) return;
+        const Rect exact = m.apply(local);
+        if (std::fabs(exact.size.width - static_cast<float>(src.w)) < 1.0f &&
+            std::fabs(exact.size.height - static_cast<float>(src.h)) < 1.0f) {
+            dst = SDL_Rect{snap(exact.getMidX() - static_cast<float>(src.w) * 0.5f),
+                           snap(exact.getMidY() - static_cast<float>(src.h) * 0.5f), src.w, src.h};
+        }
+        const int flip = ((flipX != (m.a < 0.0f)) ? SDL_FLIP_HORIZONTAL : 0) |
+                         ((flipY != (m.d > 0.0f)) ? SDL_FLIP_VERTICAL : 0);
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        if (flip == 0)
+            SDL_RenderCopy(renderer_, texture, &src, &dst);
+        else
+            SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr,
+                             static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
     // Rotation and scale without skew: a rotated copy of the texture's part. (The software
     // renderer draws geometry that lands on an axis-aligned rectangle, a quarter turn for one,
     // as an unrotated copy, so quads go through geometry only when they are skewed.)
@@ -625,11 +1052,6 @@ void SceneRenderer::texturedRect(const AffineTransform& m, const Rect& local, SD
         const float h = lenY * local.size.height;
         const Vec2 centre = m.apply(Vec2(local.getMidX(), local.getMidY()));
         const SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-        const int x0 = static_cast<int>(std::lround(uv[0] * static_cast<float>(texWidth)));
-        const int y0 = static_cast<int>(std::lround(uv[1] * static_cast<float>(texHeight)));
-        const int x1 = static_cast<int>(std::lround(uv[2] * static_cast<float>(texWidth)));
-        const int y1 = static_cast<int>(std::lround(uv[3] * static_cast<float>(texHeight)));
-        const SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
         const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | ((mirrorY != flipY) ? SDL_FLIP_VERTICAL : 0);
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
@@ -682,10 +1104,10 @@ void SceneRenderer::texturedFan(const AffineTransform& m, const std::vector<Vec2
 void SceneRenderer::fillRect(const AffineTransform& m, const Rect& local, SDL_Color color) {
     if (color.a == 0 || local.size.width <= 0.0f || local.size.height <= 0.0f) return;
     if (axisAligned(m)) {
-        const Rect r = m.apply(local);
-        const SDL_FRect dst{r.getMinX(), r.getMinY(), r.size.width, r.size.height};
+        const SDL_Rect dst = snapRect(m, local);
+        if (dst.w <= 0 || dst.h <= 0) return;
         SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        SDL_RenderFillRect(renderer_, &dst);
         return;
     }
     const Vec2 corners[4] = {Vec2(local.getMinX(), local.getMinY()), Vec2(local.getMaxX(), local.getMinY()),
@@ -733,10 +1155,15 @@ void SceneRenderer::pixelText(const std::string& message, float x, float y, int 
 }
 
 bool SceneRenderer::pushClip(const AffineTransform& m, const Rect& local) {
-    const Rect r = m.apply(local);
-    SDL_Rect clip{static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())), 0, 0};
-    clip.w = static_cast<int>(std::ceil(r.getMaxX())) - clip.x;
-    clip.h = static_cast<int>(std::ceil(r.getMaxY())) - clip.y;
+    // The view's box rounded as a sprite's would be: what lies inside it shows whole.
+    SDL_Rect clip = snapRect(m, local);
+    if (!axisAligned(m)) {
+        const Rect r = m.apply(local);
+        clip = SDL_Rect{static_cast<int>(std::floor(r.getMinX())), static_cast<int>(std::floor(r.getMinY())),
+                        0, 0};
+        clip.w = static_cast<int>(std::ceil(r.getMaxX())) - clip.x;
+        clip.h = static_cast<int>(std::ceil(r.getMaxY())) - clip.y;
+    }
     if (!clips_.empty()) {
         SDL_Rect both;
         if (!SDL_IntersectRect(&clip, &clips_.back(), &both)) return false;

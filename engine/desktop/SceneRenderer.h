@@ -4,9 +4,10 @@
 #include "engine/desktop/Fonts.h"
 #include "engine/desktop/Sdl.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -22,11 +23,19 @@ namespace engine::desktop {
 // Draws the engine's scene graph into an SDL renderer (a window's or a software renderer over a
 // surface). The tree is only read, through the public Node API; the nodes hold no drawing code.
 //
-// Design space (the director's design size, 1024 x 768 by default) is stretched over the whole
-// output on each axis, as the phone's exact-fit view does. Nodes are drawn in drawing order
+// Design space (the director's design size, 1024 x 768 by default) is shown whole and undistorted:
+// scaled evenly to the largest rectangle of its aspect that fits the output, centred, with black
+// bars beside or above it (letterboxed); nothing is drawn on the bars. Nodes are drawn in drawing order
 // (children at negative z before their parent, the rest after it), each with its node-to-world
 // transform, its colour and the opacity multiplied down the tree; invisible nodes and nodes whose
 // opacity comes to 0 are skipped with everything below them.
+//
+// Boxes that meet in design space meet on screen: an unturned box covers the pixels between its
+// transformed corners rounded to the nearest pixel edge, so neighbours share their edge pixel and a
+// box reaching the design's edge reaches the output's last row and column. Such boxes are copied
+// from textures made at exactly their drawn pixel size (kept per image, size and mirroring, the
+// least recently used dropped beyond kTextureBudgetPixels), so a frame stretches nothing; turned
+// and skewed images, and images whose size changes every frame, are drawn scaled from one texture.
 //
 // What each kind of node looks like:
 //   - sprites and buttons: their image, from the asset folder when a PNG of that name is there,
@@ -52,6 +61,9 @@ public:
     // Design size stretched over the output; a zero size (the default) follows the director.
     void setDesignSize(const Size& size) { designSize_ = size; }
     void setClearColor(const Color4B& color) { clear_ = color; }
+    // Whether placeholders carry their captions (on by default; F1 in the window toggles them).
+    void setCaptionsShown(bool shown);
+    bool captionsShown() const { return captionsShown_; }
 
     // Clears the output and draws the director's running scene; during a fade the outgoing scene
     // is drawn first and the incoming one over it with the fade's progress as its opacity.
@@ -66,6 +78,11 @@ public:
 
     // Nodes that put something on the output in the last drawFrame (and drawTree calls since).
     int drawnCount() const { return drawn_; }
+    // The part of the output design space is drawn in (the letterbox), in output pixels.
+    SDL_Rect viewport() const;
+    // Pixels held by cached image textures, and the bound they are kept under.
+    std::size_t texturePixels() const { return imagePixels_; }
+    static constexpr std::size_t kTextureBudgetPixels = std::size_t{24} << 20;
 
     // The colour of an image's placeholder box (also used for skeletons and particles by name).
     static Color3B placeholderColor(const std::string& name);
@@ -81,9 +98,29 @@ private:
         int height = 0;
         std::uint64_t lastUsed = 0;
     };
+    // One image at one drawn pixel size and mirroring (or at its own size: `natural`).
+    struct ImageVariant {
+        int width = 0;
+        int height = 0;
+        bool flipX = false;
+        bool flipY = false;
+        bool natural = false;
+        CachedTexture tex;
+    };
+    struct ImageEntry {
+        bool loaded = false;
+        bool hidden = false; // a placeholder that shows nothing (an invisible tap area)
+        bool themed = false; // the catalogue gives it a look
+        SurfacePtr source;   // the real PNG (32-bit), or null: a placeholder is drawn
+        std::vector<ImageVariant> variants;
+        // Sized variants made lately: an image resized every frame is drawn scaled instead.
+        std::uint64_t madeSince = 0;
+        int made = 0;
+    };
 
     // Local (node) space to output pixels.
-    AffineTransform toPixels(const AffineTransform& world) const;
+    AffineTransform toPixels(const AffineTransform& world) const { return pixels_ * world; }
+    void updatePixelTransform();
     Size outputSize() const;
     Size designSize() const;
 
@@ -108,9 +145,16 @@ private:
     // Unrotated text at a pixel position (top-left), for overlays.
     void pixelText(const std::string& text, float x, float y, int pixelSize, SDL_Color color, bool centred);
 
+    ImageEntry& imageEntry(const std::string& name);
+    // The image at its own (content) size, for drawing it turned or scaled.
     CachedTexture* image(const std::string& name, const Size& size);
+    // The image made at exactly width x height pixels, mirrored as asked (placeholders are never
+    // mirrored); null when it should be drawn scaled instead.
+    CachedTexture* sizedImage(const std::string& name, int width, int height, bool flipX, bool flipY);
+    CachedTexture* storeVariant(ImageEntry& entry, ImageVariant variant, SurfacePtr surface);
     CachedTexture* text(const std::string& fontPath, int pixelSize, int outline, const std::string& line);
-    SurfacePtr makePlaceholder(const std::string& name, const Size& size);
+    SurfacePtr makePlaceholder(const std::string& name, int width, int height);
+    void evictImages();
 
     bool pushClip(const AffineTransform& m, const Rect& local);
     void popClip();
@@ -121,8 +165,12 @@ private:
     std::string assetFolder_;
     Size designSize_;
     Color4B clear_{0, 0, 0, 255};
-    std::map<std::string, CachedTexture> images_;
-    std::map<std::string, CachedTexture> texts_;
+    bool captionsShown_ = true;
+    std::unordered_map<std::string, ImageEntry> images_;
+    std::size_t imagePixels_ = 0;
+    std::unordered_map<std::string, CachedTexture> texts_;
+    AffineTransform pixels_;
+    SDL_Rect viewport_{0, 0, 0, 0};
     std::vector<SDL_Rect> clips_;
     std::uint64_t frame_ = 1;
     int drawn_ = 0;

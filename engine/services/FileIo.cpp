@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace engine::fileio {
@@ -12,13 +14,6 @@ namespace {
 
 std::string describe(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
-}
-
-std::string folderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -36,7 +31,94 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+bool syncPath(const std::string& path, int flags, std::string& error) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) {
+        error = describe("cannot open", path);
+        return false;
+    }
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) error = describe("cannot sync", path);
+    ::close(fd);
+    return rc == 0;
+}
+
+// Creates or truncates `path` and writes `data`; the file is unlinked again when that fails.
+bool writeNew(const std::string& path, std::string_view data, bool sync, std::string& error) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = describe("cannot create", path);
+        return false;
+    }
+    if (!writeAll(fd, data) || (sync && ::fsync(fd) != 0)) {
+        error = describe("cannot write", path);
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = describe("cannot close", path);
+        ::unlink(path.c_str());
+        return false;
+    }
+    return true;
+}
+
+class SystemFileLayer final : public FileLayer {
+public:
+    bool exists(const std::string& path) override {
+        struct stat st {};
+        return ::lstat(path.c_str(), &st) == 0;
+    }
+    bool read(const std::string& path, std::string& out, std::string& error) override {
+        if (readFile(path, out)) return true;
+        error = describe("cannot read", path);
+        return false;
+    }
+    bool write(const std::string& path, std::string_view data, std::string& error) override {
+        return writeNew(path, data, /*sync=*/false, error);
+    }
+    bool rename(const std::string& from, const std::string& to, std::string& error) override {
+        if (::rename(from.c_str(), to.c_str()) == 0) return true;
+        error = describe("cannot rename onto", to);
+        return false;
+    }
+    bool remove(const std::string& path, std::string& error) override {
+        if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+        error = describe("cannot remove", path);
+        return false;
+    }
+    bool makeFolder(const std::string& path, std::string& error) override {
+        std::error_code ec;
+        std::filesystem::create_directories(path, ec);
+        if (!ec) return true;
+        error = "cannot create the folder " + path + ": " + ec.message();
+        return false;
+    }
+    bool syncFile(const std::string& path, std::string& error) override {
+        return syncPath(path, O_RDONLY, error);
+    }
+    bool syncFolder(const std::string& path, std::string& error) override {
+        return syncPath(path, O_RDONLY | O_DIRECTORY, error);
+    }
+};
+
 } // namespace
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::shared_ptr<FileLayer> systemFileLayer() {
+    static const std::shared_ptr<FileLayer> layer = std::make_shared<SystemFileLayer>();
+    return layer;
+}
 
 bool readFile(const std::string& path, std::string& out) {
     out.clear();
@@ -67,39 +149,17 @@ std::string tempPathFor(const std::string& path) {
     return path + ".tmp";
 }
 
-bool writeAtomically(const std::string& path, std::string_view data, std::string& error, bool stopAfterTemp) {
+bool writeAtomically(const std::string& path, std::string_view data, std::string& error) {
     const std::string temp = tempPathFor(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = describe("cannot create", temp);
-        return false;
-    }
-    if (!writeAll(fd, data) || ::fsync(fd) != 0) {
-        error = describe("cannot write", temp);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
-        error = describe("cannot close", temp);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (stopAfterTemp) {
-        error = "stopped after writing " + temp;
-        return false;
-    }
+    if (!writeNew(temp, data, /*sync=*/true, error)) return false;
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         error = describe("cannot rename onto", path);
         ::unlink(temp.c_str());
         return false;
     }
     // Make the rename itself durable.
-    int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    std::string ignored;
+    syncPath(folderOf(path), O_RDONLY | O_DIRECTORY, ignored);
     return true;
 }
 

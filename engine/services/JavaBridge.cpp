@@ -28,20 +28,19 @@ void JavaBridge::unregisterStaticMethod(const std::string& classPath, const std:
 bool JavaBridge::findStaticMethod(const std::string& classPath, const std::string& method,
                                   const std::string& signature) const {
     auto it = methods_.find(Key{classPath, method, signature});
-    return it != methods_.end() && it->second;
+    return (it != methods_.end() && it->second) || fallback_;
 }
 
 jint JavaBridge::invoke(const std::string& classPath, const std::string& method, const std::string& signature,
                         std::optional<std::string> argument) {
     auto it = methods_.find(Key{classPath, method, signature});
-    const bool found = it != methods_.end() && it->second;
-    calls_.push_back(JavaCall{classPath, method, signature, argument, found});
-    if (!found) {
+    // A copy: the handler may register or unregister methods while it runs.
+    Handler handler = it != methods_.end() && it->second ? it->second : fallback_;
+    calls_.push_back(JavaCall{classPath, method, signature, argument, static_cast<bool>(handler)});
+    if (!handler) {
         Log::debug("java", "no static method " + classPath + "." + method + signature);
         return 0;
     }
-    // A copy: the handler may register or unregister methods while it runs.
-    Handler handler = it->second;
     return handler(argument.value_or(std::string()));
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -21,8 +22,9 @@ struct JavaCall {
 };
 
 // Stand-in for the host's Java side: static methods are C++ handlers registered by class path,
-// method name and JNI signature. Calling a method nobody registered does nothing and gives 0.
-// Every call, found or not, is logged.
+// method name and JNI signature. Calling a method nobody registered does nothing and gives 0,
+// unless a fallback is set: then every method exists and the fallback answers those nobody
+// registered (a host whose Java side has them all). Every call, found or not, is logged.
 class JavaBridge {
 public:
     // Receives the string argument ("" for methods without one); its result is the method's
@@ -37,7 +39,9 @@ public:
                               const std::string& signature, Handler handler);
     void unregisterStaticMethod(const std::string& classPath, const std::string& method,
                                 const std::string& signature);
-    // Whether a handler is registered (a lookup; not logged).
+    // Answers every method without a handler of its own (null: none); the calls are logged as found.
+    void setFallback(Handler handler) { fallback_ = std::move(handler); }
+    // Whether a handler is registered, or a fallback set (a lookup; not logged).
     bool findStaticMethod(const std::string& classPath, const std::string& method,
                           const std::string& signature) const;
 
@@ -64,6 +68,7 @@ private:
                 std::optional<std::string> argument);
 
     std::map<Key, Handler> methods_;
+    Handler fallback_;
     std::vector<JavaCall> calls_;
     JNIEnv env_;
 };

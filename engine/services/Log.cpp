@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace engine {
 
@@ -13,6 +15,8 @@ struct LogState {
     std::deque<LogEntry> lines;
     std::size_t capacity = 10000;
     bool echo = false;
+    LogLevel echoMinimum = LogLevel::Debug;
+    std::string echoPrefix;
 };
 
 LogState& state() {
@@ -39,9 +43,14 @@ char levelLetter(LogLevel level) {
 void Log::write(LogLevel level, std::string_view tag, std::string_view message) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.echo) {
-        std::fprintf(stderr, "[%c] %.*s: %.*s\n", levelLetter(level), static_cast<int>(tag.size()),
-                     tag.data(), static_cast<int>(message.size()), message.data());
+    if (s.echo && level >= s.echoMinimum) {
+        const int tagLength = static_cast<int>(tag.size()), messageLength = static_cast<int>(message.size());
+        if (s.echoPrefix.empty())
+            std::fprintf(stderr, "[%c] %.*s: %.*s\n", levelLetter(level), tagLength, tag.data(),
+                         messageLength, message.data());
+        else
+            std::fprintf(stderr, "%s%s: %.*s: %.*s\n", s.echoPrefix.c_str(), Log::levelName(level), tagLength,
+                         tag.data(), messageLength, message.data());
     }
     if (s.capacity == 0) return;
     while (s.lines.size() >= s.capacity) s.lines.pop_front();
@@ -69,10 +78,12 @@ void Log::clear() {
     s.lines.clear();
 }
 
-void Log::setEcho(bool on) {
+void Log::setEcho(bool on, LogLevel minimum, std::string prefix) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.echo = on;
+    s.echoMinimum = minimum;
+    s.echoPrefix = std::move(prefix);
 }
 
 bool Log::echo() {

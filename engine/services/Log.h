@@ -37,8 +37,9 @@ public:
     static std::size_t count(std::string_view tag = {});
     static void clear();
 
-    // Echo each line to stderr as "[W] tag: message" (off by default).
-    static void setEcho(bool on);
+    // Echo each line at `minimum` or above to stderr (off by default): as "[W] tag: message", or
+    // with a prefix as "<prefix>warning: tag: message" (a tool's name, e.g. "galley: ").
+    static void setEcho(bool on, LogLevel minimum = LogLevel::Debug, std::string prefix = {});
     static bool echo();
 
     // How many lines are kept; older ones are dropped first. Default 10000.

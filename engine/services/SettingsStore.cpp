@@ -7,28 +7,204 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
+#include <condition_variable>
 #include <limits>
 #include <memory>
-#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace engine {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
 constexpr const char* kTag = "settings";
+constexpr std::chrono::milliseconds kDefaultSyncDelay{500};
+// After a failed sync the same state is tried again this much later (unless a booking comes first).
+constexpr std::chrono::seconds kSyncRetry{5};
 
-bool exists(const std::string& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+// ---- file text ---------------------------------------------------------------------------------
+// The file is the document {"values": {...}, "version": 1} as nlohmann-json dumps it with an
+// indent of one space: keys sorted, one line per member. Each value's lines are made once, when
+// it changes, so that writing the file only joins them.
+
+std::string jsonString(std::string_view text) {
+    // Text that is not UTF-8 is stored with U+FFFD in place of the bad bytes.
+    return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::string entryText(std::string_view key, const SettingValue& value) {
+    std::string type, v;
+    if (auto* i = std::get_if<int>(&value)) {
+        type = "int";
+        v = std::to_string(*i);
+    } else if (auto* b = std::get_if<bool>(&value)) {
+        type = "bool";
+        v = *b ? "true" : "false";
+    } else {
+        type = "string";
+        v = jsonString(std::get<std::string>(value));
+    }
+    std::string out;
+    out.reserve(key.size() + v.size() + 40);
+    out += "  ";
+    out += jsonString(key);
+    out += ": {\n   \"t\": \"";
+    out += type;
+    out += "\",\n   \"v\": ";
+    out += v;
+    out += "\n  }";
+    return out;
+}
+
+template <class Entries> std::string documentText(const Entries& entries) {
+    if (entries.empty()) return "{\n \"values\": {},\n \"version\": 1\n}\n";
+    constexpr std::string_view open = "{\n \"values\": {\n";
+    constexpr std::string_view close = "\n },\n \"version\": 1\n}\n";
+    std::size_t size = open.size() + close.size();
+    for (const auto& [key, text] : entries) size += text.size() + 2;
+    std::string out;
+    out.reserve(size);
+    out += open;
+    bool first = true;
+    for (const auto& [key, text] : entries) {
+        if (!first) out += ",\n";
+        first = false;
+        out += text;
+    }
+    out += close;
+    return out;
 }
 
 } // namespace
+
+// ---- the sync thread ---------------------------------------------------------------------------
+
+// Brings bookings to the device off the game thread. A booking hands over the file's new bytes;
+// the first one not yet synced sets the time of the next sync, later ones only replace the bytes,
+// so one sync covers every booking before it. A sync fsyncs the settings file, writes the bytes
+// to the synced copy (temporary file, fsync, rename) and fsyncs the folder. Syncs run one at a
+// time, on the thread or in syncNow(); a sync under way is never cut short.
+class SettingsStore::Syncer {
+public:
+    explicit Syncer(SettingsStore& store) : store_(store) {}
+    ~Syncer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    void booked(std::shared_ptr<fileio::FileLayer> layer, std::string path, std::string bytes) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!pending_) due_ = Clock::now() + delay_;
+            pending_ = Job{std::move(layer), std::move(path), std::move(bytes)};
+            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_one();
+    }
+
+    bool syncNow() {
+        std::lock_guard<std::mutex> syncing(syncing_);
+        std::optional<Job> job = take();
+        if (!job) return lastOk_;
+        return perform(*job);
+    }
+
+    // Forgets the bookings not yet synced (the store moves elsewhere); waits for a sync under way.
+    void drop() {
+        std::lock_guard<std::mutex> syncing(syncing_);
+        take();
+    }
+
+    void setDelay(std::chrono::milliseconds delay) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            delay_ = delay;
+            if (pending_) due_ = std::min(due_, Clock::now() + delay_);
+        }
+        wake_.notify_one();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Job {
+        std::shared_ptr<fileio::FileLayer> layer;
+        std::string path;
+        std::string bytes;
+    };
+
+    std::optional<Job> take() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(pending_, std::nullopt);
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!stopping_) {
+            if (!pending_) {
+                wake_.wait(lock);
+            } else if (Clock::now() < due_) {
+                wake_.wait_until(lock, due_);
+            } else {
+                lock.unlock();
+                {
+                    std::lock_guard<std::mutex> syncing(syncing_);
+                    if (std::optional<Job> job = take()) perform(*job);
+                }
+                lock.lock();
+            }
+        }
+    }
+
+    // Called with syncing_ held.
+    bool perform(Job& job) {
+        fileio::FileLayer& files = *job.layer;
+        const std::string synced = job.path + kSyncedSuffix;
+        const std::string temp = fileio::tempPathFor(synced);
+        std::string error;
+        const bool ok = files.syncFile(job.path, error) && files.write(temp, job.bytes, error) &&
+                        files.syncFile(temp, error) && files.rename(temp, synced, error) &&
+                        files.syncFolder(fileio::folderOf(job.path), error);
+        if (!ok) {
+            std::string ignored;
+            files.remove(temp, ignored);
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!pending_ && !stopping_) {
+                pending_ = std::move(job);
+                due_ = Clock::now() + kSyncRetry;
+            }
+        }
+        lastOk_ = ok;
+        store_.recordSync(ok, error);
+        return ok;
+    }
+
+    SettingsStore& store_;
+    std::mutex mutex_; // guards pending_, due_, delay_, stopping_
+    std::condition_variable wake_;
+    std::optional<Job> pending_;
+    Clock::time_point due_{};
+    std::chrono::milliseconds delay_ = kDefaultSyncDelay;
+    bool stopping_ = false;
+    std::mutex syncing_; // held while a sync runs
+    bool lastOk_ = true; // guarded by syncing_
+    std::thread thread_;
+};
+
+// ---- the store ---------------------------------------------------------------------------------
+
+SettingsStore::SettingsStore()
+    : layer_(fileio::systemFileLayer()), syncer_(std::make_unique<Syncer>(*this)) {}
+
+// The sync thread stops before anything it reports to goes.
+SettingsStore::~SettingsStore() {
+    syncer_.reset();
+}
 
 SettingsStore& SettingsStore::getInstance() {
     return ServiceInstance<SettingsStore>::get([] {
@@ -44,23 +220,38 @@ void SettingsStore::resetInstance() {
     ServiceInstance<SettingsStore>::reset([] { return new SettingsStore(); });
 }
 
-void SettingsStore::setSaveFolder(std::string folder) {
-    folder_ = std::move(folder);
+void SettingsStore::dropMemory() {
+    syncer_->drop();
     values_.clear();
+    entryText_.clear();
     loaded_ = false;
+    dirty_ = false;
+    folderMade_ = false;
     flushBlocked_ = false;
+}
+
+void SettingsStore::setSaveFolder(std::string folder) {
+    dropMemory();
+    folder_ = std::move(folder);
+}
+
+void SettingsStore::setFileLayer(std::shared_ptr<fileio::FileLayer> layer) {
+    dropMemory();
+    layer_ = layer ? std::move(layer) : fileio::systemFileLayer();
 }
 
 std::string SettingsStore::filePath() const {
     if (folder_.empty()) return {};
-    return (fs::path(folder_) / kFileName).string();
+    std::string path = folder_;
+    if (path.back() != '/') path += '/';
+    return path + kFileName;
 }
 
 // ---- typed access -------------------------------------------------------------------------------
 
 const SettingValue* SettingsStore::find(std::string_view key) {
     ensureLoaded();
-    auto it = values_.find(std::string(key));
+    auto it = values_.find(key);
     return it == values_.end() ? nullptr : &it->second;
 }
 
@@ -87,19 +278,30 @@ std::string SettingsStore::getStringForKey(std::string_view key, const std::stri
     return defaultValue;
 }
 
-void SettingsStore::setIntegerForKey(std::string_view key, int value) {
+// A value written again unchanged changes nothing, so it books nothing either.
+void SettingsStore::store(std::string_view key, SettingValue value) {
     ensureLoaded();
-    values_.insert_or_assign(std::string(key), SettingValue(value));
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (it->second == value) return;
+        it->second = std::move(value);
+    } else {
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    }
+    entryText_.insert_or_assign(it->first, entryText(key, it->second));
+    dirty_ = true;
+}
+
+void SettingsStore::setIntegerForKey(std::string_view key, int value) {
+    store(key, SettingValue(value));
 }
 
 void SettingsStore::setBoolForKey(std::string_view key, bool value) {
-    ensureLoaded();
-    values_.insert_or_assign(std::string(key), SettingValue(value));
+    store(key, SettingValue(value));
 }
 
 void SettingsStore::setStringForKey(std::string_view key, std::string value) {
-    ensureLoaded();
-    values_.insert_or_assign(std::string(key), SettingValue(std::move(value)));
+    store(key, SettingValue(std::move(value)));
 }
 
 bool SettingsStore::hasKey(std::string_view key) {
@@ -118,21 +320,9 @@ std::string SettingsStore::toJson() {
 // ---- file format --------------------------------------------------------------------------------
 
 std::string SettingsStore::serialize(const SettingsMap& values) {
-    json entries = json::object();
-    for (const auto& [key, value] : values) {
-        json entry;
-        if (auto* i = std::get_if<int>(&value)) {
-            entry = {{"t", "int"}, {"v", *i}};
-        } else if (auto* b = std::get_if<bool>(&value)) {
-            entry = {{"t", "bool"}, {"v", *b}};
-        } else {
-            entry = {{"t", "string"}, {"v", std::get<std::string>(value)}};
-        }
-        entries[key] = std::move(entry);
-    }
-    json doc = {{"version", kFormatVersion}, {"values", std::move(entries)}};
-    // Text that is not UTF-8 is stored with U+FFFD in place of the bad bytes.
-    return doc.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
+    std::map<std::string_view, std::string> entries;
+    for (const auto& [key, value] : values) entries.emplace(key, entryText(key, value));
+    return documentText(entries);
 }
 
 std::optional<SettingsMap> SettingsStore::parse(std::string_view text) {
@@ -177,7 +367,7 @@ std::optional<SettingsMap> SettingsStore::parse(std::string_view text) {
     return out;
 }
 
-// ---- loading and flushing -----------------------------------------------------------------------
+// ---- loading ------------------------------------------------------------------------------------
 
 void SettingsStore::ensureLoaded() {
     if (loaded_) return;
@@ -185,63 +375,198 @@ void SettingsStore::ensureLoaded() {
     load();
 }
 
-void SettingsStore::load() {
-    values_.clear();
-    if (folder_.empty()) return;
-    const std::string path = filePath();
-
-    // A temporary file left by a flush that never reached its rename holds nothing we trust.
-    const std::string temp = fileio::tempPathFor(path);
-    if (exists(temp)) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        Log::info(kTag, "removed unfinished save " + temp);
-    }
-
-    if (!exists(path)) return; // first run
-    std::string text;
-    if (!fileio::readFile(path, text)) {
-        keepCorruptFileAside(path, std::string("unreadable (") + std::strerror(errno) + ")");
-        return;
+// Reads and parses one save file into values_; false (and why) when that fails.
+bool SettingsStore::loadFile(const std::string& path, std::string& why) {
+    std::string text, error;
+    if (!layer_->read(path, text, error)) {
+        why = "unreadable (" + error + ")";
+        return false;
     }
     std::optional<SettingsMap> parsed = parse(text);
     if (!parsed) {
-        keepCorruptFileAside(path, text.empty() ? "empty" : "malformed or truncated");
-        return;
+        why = text.empty() ? "empty" : "malformed or truncated";
+        return false;
     }
     values_ = std::move(*parsed);
+    for (const auto& [key, value] : values_) entryText_.emplace(key, entryText(key, value));
+    return true;
 }
 
-void SettingsStore::keepCorruptFileAside(const std::string& path, std::string_view why) {
-    for (int n = 1; n < 100000; ++n) {
-        std::string aside = path + ".corrupt-" + std::to_string(n);
-        if (exists(aside)) continue;
-        std::error_code ec;
-        fs::rename(path, aside, ec);
-        if (!ec) {
-            Log::warning(kTag, "save file " + path + " is " + std::string(why) + "; kept as " + aside +
-                                   ", starting from defaults");
+void SettingsStore::load() {
+    values_.clear();
+    entryText_.clear();
+    dirty_ = true; // until the file is known to hold what is in memory
+    if (folder_.empty()) return;
+    const std::string path = filePath();
+    const std::string synced = path + kSyncedSuffix;
+
+    // Temporary files left by a booking or a sync that never reached its rename hold nothing we
+    // trust.
+    for (const std::string& temp : {fileio::tempPathFor(path), fileio::tempPathFor(synced)}) {
+        if (!layer_->exists(temp)) continue;
+        std::string error;
+        if (layer_->remove(temp, error))
+            Log::info(kTag, "removed unfinished save " + temp);
+        else
+            Log::warning(kTag, error);
+    }
+
+    std::string problem; // what was wrong with the current file, and where it went
+    if (layer_->exists(path)) {
+        std::string why;
+        if (loadFile(path, why)) {
+            dirty_ = false;
             return;
         }
+        const std::string aside = keepCorruptFileAside(path);
+        problem = "save file " + path + " is " + why +
+                  (aside.empty() ? " and could not be moved aside" : "; kept as " + aside);
+    } else if (layer_->exists(synced)) {
+        problem = "save file " + path + " is missing";
+    } else {
+        return; // first run
+    }
+
+    std::string syncedWhy;
+    const bool fellBack = layer_->exists(synced) && loadFile(synced, syncedWhy);
+    std::string outcome = fellBack
+                              ? ", loaded the last synced copy " + synced
+                              : (syncedWhy.empty() ? "" : ", the last synced copy is " + syncedWhy + " too") +
+                                    std::string(", starting from defaults");
+    if (flushBlocked_) {
+        Log::error(kTag, problem + outcome + " without saving");
+    } else {
+        Log::warning(kTag, problem + outcome);
+    }
+}
+
+// The path the bad file was moved to; "" (and no more bookings) when it could not be moved.
+std::string SettingsStore::keepCorruptFileAside(const std::string& path) {
+    for (int n = 1; n < 100000; ++n) {
+        std::string aside = path + ".corrupt-" + std::to_string(n);
+        if (layer_->exists(aside)) continue;
+        std::string error;
+        if (layer_->rename(path, aside, error)) return aside;
         break;
     }
     flushBlocked_ = true;
-    Log::error(kTag, "save file " + path + " is " + std::string(why) +
-                         " and could not be moved aside; starting from defaults without saving");
+    return {};
 }
+
+// ---- booking ------------------------------------------------------------------------------------
 
 bool SettingsStore::flush() {
     ensureLoaded();
-    if (folder_.empty()) return true;
-    if (flushBlocked_) return false;
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    std::string error;
-    if (!fileio::writeAtomically(filePath(), serialize(values_), error, stopAfterTemp_)) {
-        if (!stopAfterTemp_) Log::error(kTag, "flush failed: " + error);
+    if (batchDepth_ > 0) return true;
+    return book();
+}
+
+void SettingsStore::beginBatch() {
+    ++batchDepth_;
+}
+
+bool SettingsStore::endBatch() {
+    if (batchDepth_ == 0) {
+        Log::warning(kTag, "a batch was closed that was never opened");
         return false;
     }
+    if (--batchDepth_ > 0) return true;
+    ensureLoaded();
+    return book();
+}
+
+SettingsStore::Batch::Batch() : Batch(SettingsStore::getInstance()) {}
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(store) {
+    store_.beginBatch();
+}
+SettingsStore::Batch::~Batch() {
+    store_.endBatch();
+}
+
+// Writes the whole state to the temporary file and renames it over the settings file, then hands
+// the bytes to the sync thread.
+bool SettingsStore::book() {
+    if (folder_.empty()) {
+        dirty_ = false;
+        return true;
+    }
+    if (flushBlocked_) return false;
+    if (!dirty_) return true;
+
+    const std::string path = filePath();
+    const std::string temp = fileio::tempPathFor(path);
+    std::string bytes = documentText(entryText_);
+    std::string error;
+    bool written = folderMade_ && layer_->write(temp, bytes, error);
+    if (!written) {
+        // The folder is made on the first booking, and again when it went away since.
+        written = layer_->makeFolder(folder_, error) && layer_->write(temp, bytes, error);
+        folderMade_ = written;
+    }
+    if (!written) {
+        recordBooking(false, error);
+        return false;
+    }
+    if (stopAfterTemp_) return false;
+    if (!layer_->rename(temp, path, error)) {
+        std::string ignored;
+        layer_->remove(temp, ignored);
+        recordBooking(false, error);
+        return false;
+    }
+    dirty_ = false;
+    recordBooking(true, {});
+    syncer_->booked(layer_, path, std::move(bytes));
     return true;
+}
+
+// ---- syncing and status -------------------------------------------------------------------------
+
+bool SettingsStore::syncNow() {
+    return syncer_->syncNow();
+}
+
+void SettingsStore::setSyncDelay(std::chrono::milliseconds delay) {
+    syncer_->setDelay(delay);
+}
+
+SettingsStore::SaveStatus SettingsStore::saveStatus() const {
+    std::lock_guard<std::mutex> lock(statusMutex_);
+    return status_;
+}
+
+// A failure is logged once when saving starts failing, and once more when it works again.
+void SettingsStore::recordBooking(bool ok, const std::string& error) {
+    std::lock_guard<std::mutex> lock(statusMutex_);
+    if (ok) {
+        ++status_.writes;
+        if (bookingFailing_) Log::info(kTag, "saving works again");
+        bookingFailing_ = false;
+    } else {
+        ++status_.failures;
+        status_.lastError = "cannot save: " + error;
+        if (!bookingFailing_) Log::error(kTag, status_.lastError);
+        bookingFailing_ = true;
+    }
+    status_.healthy = !bookingFailing_ && !syncFailing_;
+    if (status_.healthy) status_.lastError.clear();
+}
+
+// Called from the sync thread as well as from syncNow().
+void SettingsStore::recordSync(bool ok, const std::string& error) {
+    std::lock_guard<std::mutex> lock(statusMutex_);
+    if (ok) {
+        ++status_.syncs;
+        if (syncFailing_) Log::info(kTag, "syncing the save works again");
+        syncFailing_ = false;
+    } else {
+        ++status_.failures;
+        status_.lastError = "cannot sync the save to the device: " + error;
+        if (!syncFailing_) Log::error(kTag, status_.lastError);
+        syncFailing_ = true;
+    }
+    status_.healthy = !bookingFailing_ && !syncFailing_;
+    if (status_.healthy) status_.lastError.clear();
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/services/ServiceInstance.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,24 @@ LocalTime fromTm(const std::tm& tm) {
     t.yearDay = tm.tm_yday;
     t.dst = tm.tm_isdst > 0;
     return t;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date (month 1..12).
+std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// Seconds east of UTC of local time at the instant (0 when the zone cannot tell).
+long utcOffset(std::int64_t epochSeconds) {
+    std::time_t t = static_cast<std::time_t>(epochSeconds);
+    std::tm tm{};
+    if (!::localtime_r(&t, &tm)) return 0;
+    return tm.tm_gmtoff;
 }
 
 double systemNow() {
@@ -85,15 +104,24 @@ LocalTime WallClock::toLocalTime(std::int64_t epochSeconds) {
 
 std::int64_t WallClock::fromLocalTime(const LocalTime& local) {
     ::tzset();
-    std::tm tm{};
-    tm.tm_year = local.year - 1900;
-    tm.tm_mon = local.month - 1;
-    tm.tm_mday = local.day;
-    tm.tm_hour = local.hour;
-    tm.tm_min = local.minute;
-    tm.tm_sec = local.second;
-    tm.tm_isdst = 0;
-    return static_cast<std::int64_t>(std::mktime(&tm));
+    // The fields read as UTC (normalised: month 13 is January of the next year, day 32 the next
+    // month), then moved by the zone's offset. Offsets change at most once within a day or so, so
+    // the offsets a day before and a day after are the only ones this reading can have.
+    const std::int64_t months = static_cast<std::int64_t>(local.year) * 12 + (local.month - 1);
+    const std::int64_t year = months >= 0 ? months / 12 : (months - 11) / 12;
+    const int month = static_cast<int>(months - year * 12) + 1;
+    const std::int64_t asUtc = daysFromCivil(year, month, 1) * 86400 +
+                               (static_cast<std::int64_t>(local.day) - 1) * 86400 +
+                               static_cast<std::int64_t>(local.hour) * 3600 +
+                               static_cast<std::int64_t>(local.minute) * 60 + local.second;
+    const long before = utcOffset(asUtc - 86400), after = utcOffset(asUtc + 86400);
+    const std::int64_t early = asUtc - std::max(before, after), late = asUtc - std::min(before, after);
+    // A reading that happens twice (the hour repeated when summer time ends) is the first; one
+    // that never happens (the hour skipped when it starts) is read with the offset before the
+    // change, which lands that much after the skipped hour (02:30 becomes 03:30).
+    if (utcOffset(early) == std::max(before, after)) return early;
+    if (utcOffset(late) == std::min(before, after)) return late;
+    return asUtc - before;
 }
 
 int WallClock::secondsOfLocalDay(std::int64_t epochSeconds) {

@@ -53,8 +53,11 @@ public:
     int secondsOfDay() const { return secondsOfLocalDay(now()); }
 
     static LocalTime toLocalTime(std::int64_t epochSeconds);
-    // The epoch time of a local calendar time, read with daylight saving off (fields out of range
-    // are normalised: day 32 is the next month). Weekday, yearDay and dst are not read.
+    // The epoch time of a local calendar time in the zone's rules, daylight saving included (fields
+    // out of range are normalised: day 32 is the next month). In the hour skipped when summer time
+    // starts a reading is taken with the offset before the change (02:30 is 03:30 summer time); in
+    // the hour repeated when it ends it is the first of the two. Weekday, yearDay and dst are not
+    // read.
     static std::int64_t fromLocalTime(const LocalTime& local);
     static int secondsOfLocalDay(std::int64_t epochSeconds);
 

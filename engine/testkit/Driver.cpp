@@ -94,6 +94,9 @@ void Driver::destroyApplication() {
 void Driver::shutdown() {
     if (!booted_) return;
     destroyApplication();
+    // The game exits: its save reaches the device. A save folder of the driver's own is about to
+    // be removed and needs no sync.
+    if (!ownsSaveFolder_) SettingsStore::getInstance().syncNow();
     resetEngine();
     booted_ = launched_ = inBackground_ = false;
 }

@@ -184,7 +184,8 @@ public:
     // ---- Helpers -------------------------------------------------------------------------------
     static Director* director();
     Application* application() const;
-    // Epoch seconds of a local calendar time (daylight saving off), for BootOptions::clockStart.
+    // Epoch seconds of a local calendar time in the process's zone (see WallClock::fromLocalTime),
+    // for BootOptions::clockStart.
     static double epochOfLocal(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     static nlohmann::json toJson(const AudioCall& call);
     static nlohmann::json toJson(const JavaCall& call);

@@ -42,6 +42,8 @@ protected:
         ASSERT_TRUE(AssetCatalogue::instance().loadFromString(kCatalogue));
         scene = Scene::create();
         Director::getInstance()->runWithScene(scene);
+        // Plain boxes: the placeholders' captions have tests of their own.
+        out.renderer().setCaptionsShown(false);
     }
     void TearDown() override {
         Director::reset();
@@ -77,17 +79,22 @@ std::string describe(const Color4B& c) {
 
 TEST_F(RendererTest, PlaceholderFillsItsCataloguedBoxAndNothingElse) {
     ASSERT_TRUE(out.ok());
+    out.renderer().setCaptionsShown(true);
     addSprite("Box.png", Vec2(200, 300)); // centred: x 150..250, y 275..325
     render();
     const Color3B fill = SceneRenderer::placeholderColor("Box.png");
 
-    // Inside the box, away from the name in its middle and the rounded corners.
-    for (Vec2 p : {Vec2(160, 315), Vec2(240, 285), Vec2(160, 285), Vec2(240, 315)})
+    // Inside the box, away from its caption in the top-left corner and the rounded corners.
+    for (Vec2 p : {Vec2(240, 285), Vec2(160, 285), Vec2(240, 315), Vec2(200, 300)})
         EXPECT_TRUE(near(at(p.x, p.y), fill)) << p.x << "," << p.y << " " << describe(at(p.x, p.y));
-    // The name is written on it: some pixels in the middle row differ from the fill.
-    int ink = 0;
-    for (int x = 160; x < 240; ++x) ink += !near(at(static_cast<float>(x), 300), fill, 40);
-    EXPECT_GT(ink, 3);
+    // The short name is written small in the top-left corner, and only there.
+    int ink = 0, elsewhere = 0;
+    for (int y = 279; y < 322; ++y)
+        for (int x = 155; x < 245; ++x)
+            (y > 305 && x < 215 ? ink : elsewhere) +=
+                !near(at(static_cast<float>(x), static_cast<float>(y)), fill, 40);
+    EXPECT_GT(ink, 10);
+    EXPECT_EQ(elsewhere, 0);
     // Just outside each edge: background.
     for (Vec2 p : {Vec2(147, 300), Vec2(253, 300), Vec2(200, 272), Vec2(200, 328)})
         EXPECT_TRUE(isBackground(at(p.x, p.y))) << p.x << "," << p.y << " " << describe(at(p.x, p.y));
@@ -176,15 +183,83 @@ TEST_F(RendererTest, ScaledRootLayerScalesAboutTheScreenCentre) {
     EXPECT_TRUE(isBackground(at(300, 388)));
 }
 
-TEST_F(RendererTest, OutputStretchesDesignSpaceOnEachAxis) {
-    Offscreen small(512, 192); // half as wide, a quarter as high
-    Sprite* s = addSprite("Big.png", Vec2(0, 0));
-    s->setAnchorPoint(Vec2(0, 0)); // design 0..400 x 0..300
-    small.renderFrame();
-    const Color3B fill = SceneRenderer::placeholderColor("Big.png");
-    EXPECT_TRUE(near(small.pixel(190, 192 - 70), fill)) << describe(small.pixel(190, 122));
-    EXPECT_TRUE(isBackground(small.pixel(204, 150)));
-    EXPECT_TRUE(isBackground(small.pixel(100, 192 - 78)));
+TEST_F(RendererTest, DesignSpaceIsLetterboxedIntoAnOutputOfAnotherShape) {
+    struct Case {
+        int width, height;
+        SDL_Rect viewport;
+    };
+    // 1024 x 768 kept at 4:3, centred; the rest stays background even under a full-screen layer.
+    for (const Case& c : {Case{512, 192, {128, 0, 256, 192}}, Case{1280, 720, {160, 0, 960, 720}},
+                          Case{400, 600, {0, 150, 400, 300}}, Case{1024, 768, {0, 0, 1024, 768}}}) {
+        scene->removeAllChildren();
+        scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)), -1);
+        Sprite* s = addSprite("Big.png", Vec2(0, 0));
+        s->setAnchorPoint(Vec2(0, 0)); // design 0..400 x 0..300
+        Offscreen shot(c.width, c.height);
+        shot.renderFrame();
+        const SDL_Rect v = shot.renderer().viewport();
+        EXPECT_EQ(v.x, c.viewport.x) << c.width << "x" << c.height;
+        EXPECT_EQ(v.y, c.viewport.y) << c.width << "x" << c.height;
+        EXPECT_EQ(v.w, c.viewport.w) << c.width << "x" << c.height;
+        EXPECT_EQ(v.h, c.viewport.h) << c.width << "x" << c.height;
+        const float k = static_cast<float>(v.w) / 1024.0f;
+        const auto px = [&](float x, float y) {
+            return shot.pixel(v.x + static_cast<int>(x * k), v.y + v.h - 1 - static_cast<int>(y * k));
+        };
+        const Color3B fill = SceneRenderer::placeholderColor("Big.png");
+        EXPECT_TRUE(near(px(60, 60), fill)) << c.width << "x" << c.height << " " << describe(px(60, 60));
+        EXPECT_TRUE(near(px(700, 500), Color3B(255, 255, 255))) << c.width << "x" << c.height;
+        if (v.x > 0) {
+            EXPECT_TRUE(isBackground(shot.pixel(v.x - 1, c.height / 2))) << c.width << "x" << c.height;
+            EXPECT_TRUE(isBackground(shot.pixel(v.x + v.w, c.height / 2))) << c.width << "x" << c.height;
+        }
+        if (v.y > 0) {
+            EXPECT_TRUE(isBackground(shot.pixel(c.width / 2, v.y - 1))) << c.width << "x" << c.height;
+            EXPECT_TRUE(isBackground(shot.pixel(c.width / 2, v.y + v.h))) << c.width << "x" << c.height;
+        }
+    }
+}
+
+// Thirteen boxes side by side along the bottom, exactly the design width together: at any output
+// size they leave no background between them, and reach the last row and column.
+TEST_F(RendererTest, BoxesThatMeetInDesignSpaceMeetOnScreenAtEverySize) {
+    const float width = 1024.0f / 13.0f;
+    for (int i = 0; i < 13; ++i) {
+        Sprite* s = addSprite(i % 2 ? "Box.png" : "Other.png", Vec2(static_cast<float>(i) * width, 0));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setScale(width / 100.0f, 1.0f); // 100 x 50 images
+    }
+    // A second row stacked on the first, 50 high at 50 up, scaled on y instead.
+    for (int i = 0; i < 13; ++i) {
+        Sprite* s = addSprite("Wide.png", Vec2(static_cast<float>(i) * width, 50.0f));
+        s->setAnchorPoint(Vec2(0, 0));
+        s->setScale(width / 200.0f, 2.5f); // 200 x 20 images
+    }
+    for (const auto& [w, h] : {std::pair{1024, 768}, std::pair{1000, 750}, std::pair{1280, 960},
+                               std::pair{777, 583}, std::pair{1280, 720}, std::pair{333, 250}}) {
+        Offscreen shot(w, h);
+        shot.renderFrame();
+        const SDL_Rect v = shot.renderer().viewport();
+        const float k = static_cast<float>(v.h) / 768.0f;
+        const int lastRow = v.y + v.h - 1;
+        // Rows through the middle of each row of boxes, and where the two rows meet.
+        for (float designY : {25.0f, 75.0f}) {
+            const int y = v.y + v.h - 1 - static_cast<int>(designY * k);
+            int gaps = 0;
+            for (int x = v.x; x < v.x + v.w; ++x) gaps += isBackground(shot.pixel(x, y));
+            EXPECT_EQ(gaps, 0) << w << "x" << h << " row at design y " << designY;
+        }
+        int gaps = 0;
+        for (int y = v.y + v.h - static_cast<int>(100 * k) + 1; y <= lastRow; ++y) {
+            gaps += isBackground(shot.pixel(v.x + static_cast<int>(width * 0.5f * k), y));
+            gaps += isBackground(shot.pixel(v.x + v.w - 1 - static_cast<int>(width * 0.5f * k), y));
+        }
+        EXPECT_EQ(gaps, 0) << w << "x" << h << " columns up from the last row";
+        EXPECT_FALSE(isBackground(shot.pixel(v.x + v.w - 1, v.y + v.h - 1 - static_cast<int>(25 * k))))
+            << w << "x" << h << " last column";
+        EXPECT_TRUE(isBackground(shot.pixel(v.x + v.w / 2, v.y + v.h - 1 - static_cast<int>(102 * k))))
+            << w << "x" << h << " above the boxes";
+    }
 }
 
 TEST_F(RendererTest, DrawingOrderFollowsZAndNegativeChildrenGoBehindTheirParent) {
@@ -459,6 +534,158 @@ TEST_F(RendererTest, ScreenshotIsAPngOfTheCurrentFrame) {
     EXPECT_EQ(back->h, 240);
 
     EXPECT_FALSE(desktop::saveScreenshot("/no/such/folder/shot.png"));
+}
+
+} // namespace
+
+namespace {
+
+// Placeholders drawn from the catalogue's looks.
+constexpr const char* kLookCatalogue = R"({
+  "images": { "Box.png": [100, 50], "Card.png": [300, 200], "Tree.png": [200, 200], "Tap.png": [200, 150],
+              "Play_Btn.png": [200, 80] },
+  "looks": {
+    "kinds": { "button": { "colour": [240, 140, 40], "shape": "box" },
+               "scenery": { "colour": [100, 200, 100], "shape": "outline" },
+               "tap": { "shape": "none" } },
+    "rules": [ { "match": "Tree.png", "kind": "scenery" }, { "match": "Tap.png", "kind": "tap" },
+               { "match": "*_Btn.png", "kind": "button" } ]
+  }
+})";
+
+class LookTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        ASSERT_TRUE(AssetCatalogue::instance().loadFromString(kLookCatalogue));
+        out.renderer().setCaptionsShown(true);
+    }
+    static float luminance(const Color4B& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+    static bool same(const Color4B& a, const Color4B& b) { return near(a, Color3B(b.r, b.g, b.b), 2); }
+};
+
+// Whatever the colours of a text and of the box under it, a ring of the opposite lightness lies
+// between them: drawn over two boxes of different colours, every pixel of the text and every pixel
+// next to it come out the same, so no pixel of the text touches the box.
+TEST_F(LookTest, TextsAreRingedSoThatTheyReadOnAnyBoxColour) {
+    const Color3B texts[] = {{150, 30, 20}, {255, 255, 255}, {200, 150, 60}, {20, 20, 20}};
+    const Color3B boxes[] = {{128, 128, 128}, {40, 40, 60}, {170, 60, 50}, {230, 220, 190}, {200, 150, 60}};
+    constexpr int kLeft = 312, kTop = 768 - 444, kWidth = 400, kHeight = 120;
+    auto draw = [&](const Color3B& text, const Color3B& box) {
+        scene->removeAllChildren();
+        LayerColor* panel = LayerColor::create(Color4B(box.r, box.g, box.b, 255), kWidth, kHeight);
+        panel->setPosition(kLeft, 324);
+        scene->addChild(panel);
+        Label* label = Label::createWithSystemFont("5/20 Coins", "Arial", 40);
+        label->setTextColor(Color4B(text.r, text.g, text.b, 255));
+        label->setPosition(200, 60);
+        panel->addChild(label);
+        render();
+        std::vector<Color4B> pixels;
+        for (int y = kTop; y < kTop + kHeight; ++y)
+            for (int x = kLeft; x < kLeft + kWidth; ++x) pixels.push_back(out.pixel(x, y));
+        return pixels;
+    };
+    const auto same = [](const Color4B& a, const Color4B& b) {
+        return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
+    };
+    for (const Color3B& text : texts) {
+        for (std::size_t i = 0; i < std::size(boxes); ++i) {
+            const Color3B& box = boxes[i];
+            const Color3B& other = boxes[(i + 1) % std::size(boxes)];
+            const std::vector<Color4B> a = draw(text, box), b = draw(text, other);
+            const auto px = [&](const std::vector<Color4B>& p, int x, int y) {
+                return p[static_cast<std::size_t>(y * kWidth + x)];
+            };
+            int glyphs = 0, touching = 0;
+            for (int y = 1; y + 1 < kHeight; ++y) {
+                for (int x = 1; x + 1 < kWidth; ++x) {
+                    if (!near(px(a, x, y), text, 30) || !same(px(a, x, y), px(b, x, y))) continue;
+                    ++glyphs;
+                    for (const auto& [dx, dy] :
+                         {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}})
+                        touching += !same(px(a, x + dx, y + dy), px(b, x + dx, y + dy));
+                }
+            }
+            const std::string what = describe(Color4B(text.r, text.g, text.b, 255)) + " on " +
+                                     describe(Color4B(box.r, box.g, box.b, 255));
+            EXPECT_GT(glyphs, 150) << what;
+            EXPECT_EQ(touching, 0) << what;
+        }
+    }
+}
+
+// A text goes over everything of the node it belongs to, also a box its node draws later.
+TEST_F(LookTest, TextsGoOverTheBoxesOfTheirNode) {
+    Node* card = Node::create();
+    card->setPosition(512, 384);
+    scene->addChild(card);
+    Label* label = Label::createWithSystemFont("888", "Arial", 48);
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    card->addChild(label, 1);
+    addSprite("Card.png", Vec2(0, 0), card, 5); // a later, higher sibling over the text
+    render();
+    int red = 0;
+    for (int y = 384 - 30; y < 384 + 30; ++y)
+        for (int x = 512 - 60; x < 512 + 60; ++x) red += near(out.pixel(x, y), Color3B(255, 0, 0), 40);
+    EXPECT_GT(red, 100);
+}
+
+TEST_F(LookTest, SceneryShowsWhatStandsBehindItAndTapAreasShowNothing) {
+    Sprite* box = addSprite("Box.png", Vec2(400, 400)); // x 350..450, y 375..425
+    box->setScale(2.0f);                                // x 300..500, y 350..450
+    addSprite("Tree.png", Vec2(400, 400), nullptr, 1);  // x 300..500, y 300..500, over the box
+    addSprite("Tap.png", Vec2(800, 200), nullptr, 1);
+    render();
+    const Color3B fill = SceneRenderer::placeholderColor("Box.png");
+    // Inside both (away from the tree's edge and caption): the box's colour, faintly tinted.
+    EXPECT_TRUE(near(at(420, 380), fill, 40)) << describe(at(420, 380));
+    EXPECT_FALSE(isBackground(at(400, 320))) << "the tree's faint fill over the background";
+    EXPECT_LT(luminance(at(400, 320)), 60.0f) << describe(at(400, 320));
+    EXPECT_TRUE(isBackground(at(800, 200))) << describe(at(800, 200));
+    EXPECT_TRUE(isBackground(at(750, 250))) << describe(at(750, 250));
+}
+
+TEST_F(LookTest, ButtonsTakeTheirKindsColour) {
+    addSprite("Play_Btn.png", Vec2(512, 384));
+    render();
+    const Color4B c = at(560, 370);
+    // The kind's orange, a little lighter or darker by name.
+    const float k = static_cast<float>(c.r) / 240.0f;
+    EXPECT_GT(k, 0.8f) << describe(c);
+    EXPECT_NEAR(c.g, 140 * k, 4) << describe(c);
+    EXPECT_NEAR(c.b, 40 * k, 4) << describe(c);
+}
+
+// Captions read the right way round on mirrored sprites, and can be hidden (F1 in the window).
+TEST_F(LookTest, CaptionsAreNeverMirroredAndCanBeHidden) {
+    Sprite* plain = addSprite("Card.png", Vec2(300, 400));
+    Sprite* flipped = addSprite("Card.png", Vec2(700, 400));
+    flipped->setFlippedX(true);
+    Sprite* mirrored = addSprite("Card.png", Vec2(300, 150));
+    mirrored->setScale(-1.0f, -1.0f);
+    (void)plain;
+    render();
+    const Color3B fill = SceneRenderer::placeholderColor("Card.png");
+    int ink = 0, differ = 0;
+    // The top-left corners of the three cards (150 x 100 half sizes).
+    for (int dy = 2; dy < 24; ++dy) {
+        for (int dx = 2; dx < 80; ++dx) {
+            const Color4B a = out.pixel(150 + dx, 768 - 500 + dy);
+            ink += !near(a, fill, 40);
+            differ += !same(a, out.pixel(550 + dx, 768 - 500 + dy));
+            differ += !same(a, out.pixel(150 + dx, 768 - 250 + dy));
+        }
+    }
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(differ, 0);
+
+    out.renderer().setCaptionsShown(false);
+    render();
+    ink = 0;
+    for (int dy = 4; dy < 24; ++dy)
+        for (int dx = 4; dx < 80; ++dx) ink += !near(out.pixel(150 + dx, 768 - 500 + dy), fill, 3);
+    EXPECT_EQ(ink, 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 using engine::LocalTime;
 using engine::WallClock;
@@ -76,19 +77,56 @@ TEST_F(WallClockTest, LocalTimeFieldsAndSecondsOfDay) {
     EXPECT_EQ(WallClock::secondsOfLocalDay(kMarch5At0830), 3 * 3600 + 30 * 60);
 }
 
-TEST_F(WallClockTest, LocalToEpochIgnoresDaylightSaving) {
-    ::setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
-    LocalTime julyFirst;
-    julyFirst.year = 2024;
-    julyFirst.month = 7;
-    julyFirst.day = 1;
-    julyFirst.dst = true; // not read
-    // Standard time (UTC-5) although July is in daylight saving: 05:00 UTC, not 04:00.
-    EXPECT_EQ(WallClock::fromLocalTime(julyFirst), 1719792000 + 5 * 3600);
+// Local readings in zones with daylight saving, on ordinary days and on the two nights a year the
+// clocks change. The skipped hour (clocks go from 02:00 to 03:00) has no instant of its own: a
+// reading in it is taken with the offset before the change, so 02:30 is 03:30 summer time. The
+// repeated hour (03:00 summer time back to 02:00) has two instants for each reading: the first.
+TEST_F(WallClockTest, LocalToEpochFollowsTheZonesDaylightSaving) {
+    const struct {
+        const char* zone;
+        int year, month, day, hour, minute;
+        std::int64_t epoch;
+        int readsBackAsHour;
+    } cases[] = {
+        {"UTC", 2026, 7, 1, 10, 0, 1782900000, 10},
+        {"Europe/Berlin", 2026, 7, 1, 10, 0, 1782900000 - 2 * 3600, 10},    // summer: UTC+2
+        {"Europe/Berlin", 2026, 1, 15, 10, 0, 1768471200 - 3600, 10},       // winter: UTC+1
+        {"Europe/Berlin", 2026, 3, 29, 1, 30, 1774746000 - 1800, 1},        // before the skipped hour
+        {"Europe/Berlin", 2026, 3, 29, 2, 30, 1774746000 + 1800, 3},        // skipped: 03:30 CEST
+        {"Europe/Berlin", 2026, 3, 29, 3, 30, 1774746000 + 1800, 3},        // the same instant
+        {"Europe/Berlin", 2026, 10, 25, 2, 30, 1792888200, 2},              // repeated: the CEST one
+        {"Europe/Berlin", 2026, 10, 25, 3, 30, 1792895400, 3},              // after it: CET
+        {"America/New_York", 2026, 7, 1, 10, 0, 1782900000 + 4 * 3600, 10}, // summer: UTC-4
+        {"America/New_York", 2026, 3, 8, 2, 30, 1772953200 + 1800, 3},      // skipped: 03:30 EDT
+        {"America/New_York", 2026, 11, 1, 1, 30, 1793511000, 1},            // repeated: the EDT one
+        {"EST5EDT,M3.2.0,M11.1.0", 2024, 7, 1, 0, 0, 1719792000 + 4 * 3600, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.month) + "-" + std::to_string(c.day) + " " +
+                     std::to_string(c.hour) + ":" + std::to_string(c.minute));
+        ::setenv("TZ", c.zone, 1);
+        LocalTime t;
+        t.year = c.year;
+        t.month = c.month;
+        t.day = c.day;
+        t.hour = c.hour;
+        t.minute = c.minute;
+        EXPECT_EQ(WallClock::fromLocalTime(t), c.epoch);
+        const LocalTime back = WallClock::toLocalTime(c.epoch);
+        EXPECT_EQ(back.hour, c.readsBackAsHour);
+        EXPECT_EQ(back.minute, c.minute);
+    }
 
-    LocalTime overflow = julyFirst;
-    overflow.day = 32; // normalised into August 1st
-    EXPECT_EQ(WallClock::fromLocalTime(overflow), 1719792000 + 31 * 86400 + 5 * 3600);
+    ::setenv("TZ", "Europe/Berlin", 1);
+    LocalTime overflow;
+    overflow.year = 2026;
+    overflow.month = 6;
+    overflow.day = 31; // normalised into July 1st
+    overflow.hour = 10;
+    EXPECT_EQ(WallClock::fromLocalTime(overflow), 1782900000 - 2 * 3600);
+    overflow.month = 13; // January of the next year
+    overflow.day = 1;
+    EXPECT_EQ(WallClock::toLocalTime(WallClock::fromLocalTime(overflow)).year, 2027);
 }
 
 TEST_F(WallClockTest, DatesFormatAndParse) {

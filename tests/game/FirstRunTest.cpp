@@ -1,6 +1,7 @@
 #include "foundation/FirstRun.h"
 #include "engine/services/WallClock.h"
 #include "foundation/Storage.h"
+#include "tests/engine/FileLayers.h"
 #include "tests/game/SavedProgressFixture.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,36 @@ TEST_F(FirstRunTest, ReseedingAddsBoostersOnTopOfWhatIsStored) {
     EXPECT_EQ(Storage::GetBoostTimer(), 1);
     EXPECT_EQ(Storage::GetTotalCoin(), 100);
     EXPECT_EQ(Storage::GetTotalLife(), 5);
+}
+
+// A first start killed before each file operation of the seeding in turn (kills at launch, as a
+// new player may do, repeated): every later start ends with the first-run values exactly, each
+// booster granted once.
+TEST_F(FirstRunTest, AFirstStartKilledAtAnyOfItsWritesGrantsEverythingExactlyOnce) {
+    bool seeded = false;
+    for (std::size_t killAt = 0; !seeded; ++killAt) {
+        SCOPED_TRACE("killed at operation " + std::to_string(killAt));
+        ASSERT_LT(killAt, 10u);
+        SetUp();
+        // Every earlier kill point first, one start each, then this one.
+        for (std::size_t earlier = 0; earlier <= killAt; ++earlier) {
+            auto layer = std::make_shared<KillingFileLayer>(earlier);
+            Store().setFileLayer(layer);
+            Store().setSyncDelay(std::chrono::hours(1));
+            EXPECT_TRUE(SeedFirstRunIfNeeded()) << "nothing of an interrupted seeding may count as done";
+            seeded = !layer->killed();
+            Store().setFileLayer(nullptr);
+        }
+        Restart();
+        EXPECT_EQ(IsFirstRunDone(), seeded);
+        if (!seeded) {
+            EXPECT_TRUE(Store().values().empty()) << "no half seeding on disk";
+            EXPECT_TRUE(SeedFirstRunIfNeeded());
+            Restart();
+        }
+        EXPECT_EQ(Store().values(), FirstRunValues(1));
+        EXPECT_FALSE(SeedFirstRunIfNeeded());
+    }
 }
 
 // A first start killed after any step (the values not yet flushed are lost) leaves no marker on

@@ -3,6 +3,8 @@
 // screen with the music playing again.
 #include "PopupFixture.h"
 
+#include "tests/engine/FileLayers.h"
+
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressTimer.h"
 
@@ -106,6 +108,40 @@ TEST_F(LevelEndTest, LevelCompletePaysCoinsADiamondAndAKeyAtOnce) {
             if (child->getTag() == 369 && child->getLocalZOrder() == 20) ++effects;
         EXPECT_EQ(effects, 5);
         EXPECT_EQ(Sounds(), std::vector<std::string>{"PopupOpen.mp3"});
+    }
+}
+
+// The game killed before each file operation of the completion's booking in turn: the next start
+// finds the coins, the diamond and the key all paid or none of them (the level pays again).
+TEST_F(LevelEndTest, ACompletionKilledAtItsWriteKeepsCoinsDiamondAndKeyTogether) {
+    engine::SettingsStore& store = engine::SettingsStore::getInstance();
+    struct Rewards {
+        int coins, diamonds, keys;
+        bool operator==(const Rewards&) const = default;
+    };
+    auto saved = [&] { return Rewards{Storage::GetTotalCoin(), Storage::GetTotalDiamond(), Keys(1)}; };
+    const Rewards before{100, 50, 4}, paid{137, 51, 5};
+    bool landed = false;
+    for (std::size_t killAt = 0; !landed; ++killAt) {
+        SCOPED_TRACE("killed at operation " + std::to_string(killAt));
+        ASSERT_LT(killAt, 10u);
+        PopupManager& p = NewOwner();
+        SetCoins(before.coins);
+        SetDiamonds(before.diamonds);
+        SetInt("TRUCK1KEY", before.keys);
+        auto layer = std::make_shared<KillingFileLayer>(killAt);
+        store.setFileLayer(layer); // the file is read again through the layer
+        store.setSyncDelay(std::chrono::hours(1));
+        TRUCKNO = 1;
+        p.ShowLevelComplete(37);
+        EXPECT_EQ(saved(), paid);
+        landed = !layer->killed();
+
+        store.setFileLayer(nullptr); // the next start reads what reached the file
+        const Rewards found = saved();
+        EXPECT_TRUE(found == before || found == paid)
+            << found.coins << " " << found.diamonds << " " << found.keys;
+        EXPECT_EQ(found == paid, landed);
     }
 }
 

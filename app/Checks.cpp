@@ -1,0 +1,169 @@
+#include "app/Checks.h"
+
+#include "engine/assets/AssetCatalogue.h"
+#include "engine/services/FileIo.h"
+#include "engine/services/PropertyList.h"
+#include "engine/services/Value.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+#ifndef GALLEY_INSTALLED_DATA
+#define GALLEY_INSTALLED_DATA "../share/galley/data"
+#endif
+
+namespace galley {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::file_type TypeOf(const fs::path& path) {
+    std::error_code ec;
+    return fs::status(path, ec).type();
+}
+
+bool IsFolder(const fs::path& path) {
+    return TypeOf(path) == fs::file_type::directory;
+}
+
+// The nearest part of `path` (itself or a parent) that exists but is no folder; empty when none.
+fs::path FileInTheWay(const fs::path& path) {
+    for (fs::path p = path; !p.empty(); p = p.parent_path()) {
+        const fs::file_type type = TypeOf(p);
+        if (type != fs::file_type::not_found && type != fs::file_type::none)
+            return type == fs::file_type::directory ? fs::path() : p;
+        if (p == p.parent_path()) break;
+    }
+    return {};
+}
+
+std::string Errno() {
+    return std::strerror(errno);
+}
+
+} // namespace
+
+std::optional<std::string> PrepareSaveFolder(const std::string& folder) {
+    const fs::path path(folder);
+    if (const fs::path file = FileInTheWay(path); !file.empty()) {
+        if (file == path) return "the save folder " + folder + " is a file, not a folder";
+        return "the save folder " + folder + " cannot be made: " + file.string() + " is a file";
+    }
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec) return "the save folder " + folder + " cannot be made: " + ec.message();
+    // Writing is the only sure test (permissions, read-only mounts, quotas).
+    std::string probe = (path / ".galley-write-check-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return "the save folder " + folder + " is not writable (" + Errno() +
+               "): progress could not be saved";
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckAssetFolder(const std::string& folder) {
+    if (folder.empty() || IsFolder(folder)) return std::nullopt;
+    if (TypeOf(folder) == fs::file_type::not_found) return "the asset folder " + folder + " does not exist";
+    return "the asset folder " + folder + " is not a folder";
+}
+
+std::optional<std::string> FindDataFolder(const std::string& given, std::string& found) {
+    if (!given.empty()) {
+        if (!IsFolder(given)) {
+            return "the data folder " + given +
+                   (TypeOf(given) == fs::file_type::not_found ? " does not exist" : " is not a folder");
+        }
+        found = given;
+        return std::nullopt;
+    }
+    std::error_code ec;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return "cannot tell where galley is installed (" + ec.message() +
+               "); give the data folder with --data DIR";
+    const fs::path bin = executable.parent_path();
+    // Installed (<prefix>/bin/galley and <prefix>/share/galley/data), then the build tree.
+    const fs::path candidates[] = {(bin / GALLEY_INSTALLED_DATA).lexically_normal(), bin / "data"};
+    std::string looked;
+    for (const fs::path& candidate : candidates) {
+        if (IsFolder(candidate / "assets")) {
+            found = candidate.string();
+            return std::nullopt;
+        }
+        looked += (looked.empty() ? "" : " and ") + candidate.string();
+    }
+    return "no data folder found beside galley (looked in " + looked + "); give one with --data DIR";
+}
+
+std::optional<std::string> CheckDataFolder(const std::string& folder) {
+    engine::AssetCatalogue& catalogue = engine::AssetCatalogue::instance();
+    catalogue.setDataDirectory(folder);
+    const std::string cataloguePath = catalogue.cataloguePath();
+    std::optional<std::string> problem;
+    if (TypeOf(cataloguePath) != fs::file_type::regular) {
+        problem = "the asset catalogue " + cataloguePath + " is missing";
+    } else if (!catalogue.load()) {
+        problem = "the asset catalogue " + cataloguePath + " cannot be read or is no JSON object";
+    } else {
+        for (const std::string& name : catalogue.names(engine::AssetKind::DataFile)) {
+            const std::string path = (fs::path(folder) / name).string();
+            std::string text;
+            if (TypeOf(path) != fs::file_type::regular) {
+                problem = "the data file " + path + " (listed in the catalogue) is missing";
+            } else if (!engine::fileio::readFile(path, text)) {
+                problem = "the data file " + path + " cannot be read (" + Errno() + ")";
+            } else if (const engine::Value root = engine::parsePropertyList(text);
+                       !root.isMap() || root.asMap().empty()) {
+                problem = "the data file " + path + " is no property list with entries";
+            }
+            if (problem) break;
+        }
+    }
+    engine::AssetCatalogue::reset();
+    return problem;
+}
+
+LoadedScript LoadScript(const std::string& path) {
+    LoadedScript loaded;
+    loaded.name = path == "-" ? "<stdin>" : path;
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        if (IsFolder(path)) {
+            loaded.unreadable = "the script " + path + " is a folder, not a file";
+            return loaded;
+        }
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            loaded.unreadable = "cannot read the script " + path + " (" + Errno() + ")";
+            return loaded;
+        }
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (file.bad()) {
+            loaded.unreadable = "cannot read the script " + path + " to its end";
+            return loaded;
+        }
+    }
+    std::istringstream in(text);
+    loaded.script = ReadScript(in);
+    return loaded;
+}
+
+void ReportScriptErrors(const LoadedScript& loaded) {
+    for (const ScriptError& error : loaded.script.errors)
+        std::cerr << "galley: " << loaded.name << ":" << error.line << ": " << error.message << "\n";
+}
+
+} // namespace galley
