@@ -952,8 +952,15 @@ void LevelScreen::onEnter() {
 
 std::int64_t LevelScreen::PeriodStart(std::int64_t stored, std::int64_t now) {
     if (stored >= kLegacyStartLimit || stored < 0) return stored;
-    std::int64_t start = now - WallClock::secondsOfLocalDay(now) + stored;
-    if (start > now) start -= kSecondsPerDay;
+    // That reading of today's local clock (a day of 23 or 25 hours included), else yesterday's.
+    LocalTime at = WallClock::toLocalTime(now);
+    at.hour = at.minute = 0;
+    at.second = static_cast<int>(stored);
+    std::int64_t start = WallClock::fromLocalTime(at);
+    if (start > now) {
+        at.day -= 1;
+        start = WallClock::fromLocalTime(at);
+    }
     return start;
 }
 

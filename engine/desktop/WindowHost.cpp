@@ -8,6 +8,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/services/WallClock.h"
 
 #include <SDL2/SDL_image.h>
@@ -222,9 +223,16 @@ void WindowHost::frame(double dt) {
     if (director->isEnded()) quit_ = true;
     if (!scene_) return;
     scene_->drawFrame();
-    scene_->drawNotice(store_->notice());
+    scene_->drawNotice(notice());
     SDL_RenderPresent(renderer_.get());
     scene_->endFrame();
+}
+
+std::string WindowHost::notice() const {
+    std::string text = store_->notice();
+    if (!SettingsStore::getInstance().saveStatus().healthy)
+        text += (text.empty() ? "" : "  |  ") + std::string(kProgressNotSaved);
+    return text;
 }
 
 int WindowHost::run() {
@@ -278,7 +286,7 @@ std::optional<WindowCapture> WindowHost::saveWindowPng(const std::string& path) 
     // The frame is drawn once more and read back from the window's own renderer before it is
     // presented (after a present the back buffer's content is undefined).
     scene_->drawFrame();
-    scene_->drawNotice(store_->notice());
+    scene_->drawNotice(notice());
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
         SDL_RenderPresent(renderer_.get());

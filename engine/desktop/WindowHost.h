@@ -96,6 +96,10 @@ public:
     Vec2 toWindow(const Vec2& design) const;
 
     TestStore& store() { return *store_; }
+    // The line shown over the game: the test store's video while one plays, and kProgressNotSaved
+    // while the settings store cannot save; "" for none.
+    std::string notice() const;
+    static constexpr const char* kProgressNotSaved = "Progress is not being saved";
     SceneRenderer* renderer() { return scene_.get(); }
 
 private:

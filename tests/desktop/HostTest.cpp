@@ -11,6 +11,7 @@
 #include "engine/desktop/WindowHost.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/JavaBridge.h"
+#include "engine/services/SettingsStore.h"
 #include "tests/engine/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,29 @@ TEST_F(HostTest, FrameRunsTheDirectorAndStopsWhenTheGameEnds) {
     other.handleEvent(quit);
     EXPECT_TRUE(other.quitRequested());
     EXPECT_EQ(other.run(), 1); // never opened
+}
+
+// While the saved progress cannot be written, the window says so over the game; once a save
+// lands again the notice goes.
+TEST_F(HostTest, ANoticeShowsWhileProgressIsNotBeingSaved) {
+    const TempFolder folder;
+    // A folder where the save's temporary file must go: every save fails, for root too.
+    std::filesystem::create_directories(folder.path() / "settings.json.tmp" / "kept");
+    SettingsStore::resetInstance();
+    SettingsStore& progress = SettingsStore::getInstance();
+    progress.setSaveFolder(folder.str());
+    WindowHost host;
+    EXPECT_EQ(host.notice(), "");
+    progress.setIntegerForKey("TotalCoins", 5);
+    EXPECT_FALSE(progress.flush());
+    EXPECT_EQ(host.notice(), WindowHost::kProgressNotSaved);
+    host.frame(0.1); // drawn without a window: nothing to draw on, nothing breaks
+
+    std::filesystem::remove_all(folder.path() / "settings.json.tmp");
+    progress.setIntegerForKey("TotalCoins", 6);
+    EXPECT_TRUE(progress.flush());
+    EXPECT_EQ(host.notice(), "");
+    SettingsStore::resetInstance();
 }
 
 // ---- Test store ------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/services/Log.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -213,6 +214,56 @@ TEST_F(AssetCatalogueTest, PatternsExpandOverTheirRangesAndExplicitEntriesWin) {
     EXPECT_EQ(catalogue().skeleton("npc_2").bounds, Rect(-5, 0, 10, 30));
     EXPECT_TRUE(catalogue().hasDataFile("Truck3.plist"));
     EXPECT_FALSE(catalogue().hasParticle("Truck3.plist"));
+}
+
+// A pattern entry may make at most 10,000 names, and its range ends must be ints: anything else is
+// left out with a warning naming the entry, and the rest of the catalogue loads.
+TEST_F(AssetCatalogueTest, PatternRangesAreBoundedAndOverflowSafe) {
+    const struct {
+        const char* entry;
+        std::size_t names; // 0: refused
+    } cases[] = {
+        {R"("Edge%d.png": {"size": [1, 1], "range": [2147483645, 2147483647]})", 3},
+        {R"("Low%d.png": {"size": [1, 1], "range": [-2147483648, -2147483647]})", 2},
+        {R"("Full%d.png": {"size": [1, 1], "range": [1, 10000]})", 10000},
+        {R"("Grid%d_%d.png": {"size": [1, 1], "range": [[1, 100], [1, 100]]})", 10000},
+        {R"("Over%d.png": {"size": [1, 1], "range": [1, 10001]})", 0},
+        {R"("Cube%d_%d_%d.png": {"size": [1, 1], "range": [[1, 1000], [1, 1000], [1, 1000]]})", 0},
+        {R"("Wide%d.png": {"size": [1, 1], "range": [-2147483648, 2147483647]})", 0},
+        {R"("Far%d.png": {"size": [1, 1], "range": [1, 3000000000]})", 0},
+        {R"("Below%d.png": {"size": [1, 1], "range": [-2147483649, 1]})", 0},
+        {R"("Huge%d.png": {"size": [1, 1], "range": [1, 18446744073709551615]})", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        Log::clear();
+        const std::string entry = c.entry;
+        const std::string name = entry.substr(1, entry.find('"', 1) - 1);
+        ASSERT_TRUE(catalogue().loadFromString(R"({"images": {"Plain.png": [2, 2], )" + entry + "}}"));
+        EXPECT_EQ(catalogue().imageSize("Plain.png"), Size(2, 2));
+        EXPECT_EQ(catalogue().expansions(AssetKind::Image, name).size(), c.names);
+        EXPECT_EQ(catalogue().knowsPattern(AssetKind::Image, name), c.names > 0);
+        const auto lines = Log::entries();
+        if (c.names > 0) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].level, LogLevel::Warning);
+            EXPECT_NE(lines[0].message.find("\"" + name + "\""), std::string::npos) << lines[0].message;
+        }
+    }
+    // The same bounds hold for lists and skeletons.
+    Log::clear();
+    ASSERT_TRUE(catalogue().loadFromString(R"({
+        "sounds": [{"name": "s%d.mp3", "range": [1, 20000]}, "ok.mp3"],
+        "skeletons": {"npc_%d": {"range": [2147483647, 2147483647]}, "big_%d": {"range": [0, 10000]}}})"));
+    EXPECT_TRUE(catalogue().hasSound("ok.mp3"));
+    EXPECT_FALSE(catalogue().knowsPattern(AssetKind::Sound, "s%d.mp3"));
+    EXPECT_EQ(catalogue().expansions(AssetKind::Skeleton, "npc_%d"),
+              std::vector<std::string>{"npc_2147483647"});
+    EXPECT_FALSE(catalogue().knowsPattern(AssetKind::Skeleton, "big_%d"));
+    EXPECT_EQ(Log::entries().size(), 2u);
+    Log::clear();
 }
 
 TEST_F(AssetCatalogueTest, RealFilesInTheAssetFolderTakePrecedence) {

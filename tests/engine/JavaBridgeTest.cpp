@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <vector>
 
 using engine::JavaBridge;
 using engine::JNIEnv;
@@ -80,6 +82,29 @@ TEST_F(JavaBridgeTest, UnregisteredMethodsDoNothingReturnZeroAndAreLogged) {
 
     bridge().clearCalls();
     EXPECT_TRUE(bridge().calls().empty());
+}
+
+TEST_F(JavaBridgeTest, AFallbackAnswersEveryMethodNobodyRegistered) {
+    bridge().registerStaticMethod(kAds, "getBannerHeight", "()I", [](const std::string&) { return 90; });
+    std::vector<std::string> answered;
+    bridge().setFallback([&answered](const std::string& argument) {
+        answered.push_back(argument);
+        return 7;
+    });
+    EXPECT_TRUE(bridge().findStaticMethod(kAds, "showRewardedVideo", "()V"));
+    EXPECT_EQ(bridge().callStaticIntMethod(kAds, "getBannerHeight", "()I"), 90) << "its own handler first";
+    EXPECT_EQ(bridge().callStaticIntMethod(kAds, "getAnything", "()I"), 7);
+    bridge().callStaticVoidMethod("org/example/Store", "PurchaseItem", "(Ljava/lang/String;)V", "coins100");
+    EXPECT_EQ(answered, (std::vector<std::string>{"", "coins100"}));
+    const auto& calls = bridge().calls();
+    ASSERT_EQ(calls.size(), 3u);
+    for (const auto& c : calls) EXPECT_TRUE(c.found) << c.method;
+    EXPECT_EQ(calls[2].argument, "coins100");
+
+    bridge().setFallback(nullptr);
+    EXPECT_FALSE(bridge().findStaticMethod(kAds, "showRewardedVideo", "()V"));
+    EXPECT_EQ(bridge().callStaticIntMethod(kAds, "getAnything", "()I"), 0);
+    EXPECT_FALSE(bridge().calls().back().found);
 }
 
 TEST_F(JavaBridgeTest, HandlersMayCallNativeEntryPointsAndUnregisterThemselves) {

@@ -32,4 +32,24 @@ TEST(Log, KeepsTheNewestLinesUpToItsCapacity) {
     EXPECT_FALSE(Log::echo());
 }
 
+TEST(Log, EchoesFromItsLevelWithTheToolsPrefix) {
+    Log::clear();
+    testing::internal::CaptureStderr();
+    Log::setEcho(true, LogLevel::Warning, "galley: ");
+    Log::debug("java", "no static method");
+    Log::info("store", "shown");
+    Log::warning("settings", "save file kept aside");
+    Log::error("files", "disk full");
+    Log::setEcho(true);
+    Log::info("store", "plain");
+    Log::setEcho(false);
+    Log::error("files", "not echoed");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "galley: warning: settings: save file kept aside\n"
+                                                      "galley: error: files: disk full\n"
+                                                      "[I] store: plain\n");
+    // Every line is kept, echoed or not.
+    EXPECT_EQ(Log::count(), 6u);
+    Log::clear();
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/widgets/PageView.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -299,6 +300,52 @@ TEST_F(LivesClockTest, FreeDiamondsSurviveALeaveDuringTheFlight) {
     d.advance(2.0);
     EXPECT_EQ(Store().getIntegerForKey("TotalDiamonds"), before + 3);
     EXPECT_EQ(Text(Map()->diamondsLabel), std::to_string(before + 3));
+}
+
+// The nights the clocks change in Berlin (2026-03-29: 02:00 CET jumps to 03:00 CEST, the hour
+// 02:00-03:00 is skipped; 2026-10-25: 03:00 CEST falls back to 02:00 CET, that hour is repeated).
+// Lives are counted in real time (epoch seconds), so the skipped hour gives no life and the
+// repeated one gives its two: what the wall clock reads does not matter. An older save's second of
+// the day is read on that day's own clock (the day has 23 or 25 hours).
+TEST_F(LivesClockTest, LivesCountRealTimeOnTheNightsTheClocksChange) {
+    const char* const oldZone = std::getenv("TZ");
+    const std::string restore = oldZone ? oldZone : "";
+    ::setenv("TZ", "Europe/Berlin", 1);
+    struct Case {
+        const char* name;
+        std::int64_t now;   // epoch
+        std::int64_t start; // period start: epoch, or an older save's second of the day
+        int livesAfter;
+        const char* clock;
+    };
+    constexpr std::int64_t kSpringChange = 1774746000; // 2026-03-29 01:00 UTC
+    constexpr std::int64_t kAutumnChange = 1792890000; // 2026-10-25 01:00 UTC
+    const std::vector<Case> cases = {
+        // 01:40 CET to 03:40 CEST reads two hours, one has passed: two periods.
+        {"across the skipped hour", kSpringChange + 2400, kSpringChange - 1200, 3, "30:00"},
+        // 02:40 CEST to the second 02:40 (CET) reads no time, an hour has passed: two periods.
+        {"across the repeated hour", kAutumnChange + 2400, kAutumnChange - 1200, 3, "30:00"},
+        // An older save's 01:40 on the 23-hour day, now 03:40 CEST: one real hour.
+        {"older save before the skipped hour", kSpringChange + 2400, 6000, 3, "30:00"},
+        // An older save's 01:50 (CEST) on the 25-hour day, now the second 02:40 (CET): the clock
+        // reads 50 minutes, 1 h 50 min have passed: three periods and 20 minutes of the fourth.
+        {"older save across the repeated hour", kAutumnChange + 2400, 6600, 4, "10:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BootOptions options;
+        options.clockStart = static_cast<double>(c.now);
+        Boot(options);
+        SetLives(1);
+        SetRefillPeriod(true, c.start);
+        LevelScreen* map = ShowTrucks();
+        EXPECT_EQ(Lives(), c.livesAfter);
+        EXPECT_EQ(Text(map->clockLabel), c.clock);
+    }
+    if (oldZone)
+        ::setenv("TZ", restore.c_str(), 1);
+    else
+        ::unsetenv("TZ");
 }
 
 } // namespace

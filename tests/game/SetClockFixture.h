@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         GameDriverTest::SetUp();
         if (const char* tz = std::getenv("TZ")) oldTz_ = tz;
-        ::setenv("TZ", "UTC", 1);
+        ::setenv("TZ", TestZone(), 1);
     }
     void TearDown() override {
         GameDriverTest::TearDown();
@@ -37,6 +37,12 @@ protected:
     }
 
     static void SetZone(const char* tz) { ::setenv("TZ", tz, 1); }
+    // The zone the tests run in: UTC, or GALLEY_TEST_TZ (CTest runs the date-dependent suites again
+    // under Europe/Berlin and America/New_York).
+    static const char* TestZone() {
+        const char* zone = std::getenv("GALLEY_TEST_TZ");
+        return zone && *zone ? zone : "UTC";
+    }
 
     static double Epoch(const LocalMoment& m) {
         return engine::testkit::Driver::epochOfLocal(m.year, m.month, m.day, m.hour, m.minute, m.second);
