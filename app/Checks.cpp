@@ -134,6 +134,13 @@ std::optional<std::string> CheckDataFolder(const std::string& folder) {
     return problem;
 }
 
+std::string Absolute(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return ec ? path : absolute.lexically_normal().string();
+}
+
 LoadedScript LoadScript(const std::string& path) {
     LoadedScript loaded;
     loaded.name = path == "-" ? "<stdin>" : path;

@@ -27,6 +27,10 @@ std::optional<std::string> FindDataFolder(const std::string& given, std::string&
 // order files), each a readable property list.
 std::optional<std::string> CheckDataFolder(const std::string& folder);
 
+// The path made absolute (the game looks files up as names inside its folders); as given when it
+// cannot be.
+std::string Absolute(const std::string& path);
+
 // Reads the whole script ("-" for standard input) and checks every line. `name` is how messages
 // call it. Every problem is in `errors` (a file that cannot be read is `unreadable` instead).
 struct LoadedScript {

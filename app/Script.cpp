@@ -147,15 +147,15 @@ std::optional<double> ParseLocalClock(std::string_view text) {
 
 namespace {
 
-// "tap X Y": a point on the screen (design space).
-std::optional<std::string> ParseTapPoint(std::string_view x, std::string_view y, ScriptCommand& command) {
+// "tap X Y": the point, or nothing when the two words are not both numbers.
+std::optional<engine::Vec2> TapPoint(std::string_view x, std::string_view y) {
     const std::optional<double> px = ParseNumber(x), py = ParseNumber(y);
     if (!px || !py) return std::nullopt;
-    if (*px < 0 || *px > engine::kDesignWidth || *py < 0 || *py > engine::kDesignHeight)
-        return "tap " + std::string(x) + " " + std::string(y) + " is off the screen (0..1024 x 0..768)";
-    command.op = ScriptCommand::Op::TapPoint;
-    command.point = engine::Vec2(static_cast<float>(*px), static_cast<float>(*py));
-    return std::string();
+    return engine::Vec2(static_cast<float>(*px), static_cast<float>(*py));
+}
+
+bool OnScreen(const engine::Vec2& p) {
+    return p.x >= 0 && p.x <= engine::kDesignWidth && p.y >= 0 && p.y <= engine::kDesignHeight;
 }
 
 // "tap KIND=VALUE [#K]": "NAME#2" and "NAME #2" alike; a quoted value may hold "#" and blanks.
@@ -286,11 +286,13 @@ std::variant<std::monostate, ScriptCommand, std::string> ParseScriptLine(std::st
     }
     if (command == "tap") {
         const std::vector<std::string_view> words = Words(rest);
-        if (words.size() == 2) {
-            if (std::optional<std::string> point = ParseTapPoint(words[0], words[1], c)) {
-                if (!point->empty()) return *point;
-                return c;
-            }
+        if (const auto point = words.size() == 2 ? TapPoint(words[0], words[1]) : std::nullopt) {
+            if (!OnScreen(*point))
+                return "tap " + std::string(words[0]) + " " + std::string(words[1]) +
+                       " is off the screen (0..1024 x 0..768)";
+            c.op = ScriptCommand::Op::TapPoint;
+            c.point = *point;
+            return c;
         }
         if (std::optional<std::string> error = ParseTapSelector(rest, c)) return *error;
         return c;
@@ -467,7 +469,7 @@ std::optional<std::string> ScriptRunner::tap(const ScriptCommand& c) {
                (empty > 0 ? " (" + std::to_string(empty) + " with an empty box not counted)" : std::string());
     }
     const engine::Vec2 centre = testkit::worldCentre(*node);
-    if (centre.x < 0 || centre.x > engine::kDesignWidth || centre.y < 0 || centre.y > engine::kDesignHeight) {
+    if (!OnScreen(centre)) {
         std::ostringstream at;
         at << what << " is off the screen, at " << centre.x << " " << centre.y;
         return at.str();

@@ -151,13 +151,15 @@ int main(int argc, char** argv) {
     std::string dataFolder;
     if (std::optional<std::string> error = galley::FindDataFolder(cl.data, dataFolder)) return Refuse(*error);
     if (std::optional<std::string> error = galley::CheckDataFolder(dataFolder)) return Refuse(*error);
+    dataFolder = galley::Absolute(dataFolder);
+    const std::string assets = galley::Absolute(cl.assets);
     // From here the engine's warnings and errors reach the terminal (--verbose adds the rest). The
     // checks above read the catalogue once already: what it had to say is said again at the launch.
     engine::Log::setEcho(true, cl.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning, "galley: ");
 
     if (!cl.headless) {
         galley::WindowOptions window;
-        window.assets = cl.assets;
+        window.assets = assets;
         window.dataFolder = dataFolder;
         window.saveDir = cl.saveDir;
         window.seed = cl.seed;
@@ -179,7 +181,7 @@ int main(int argc, char** argv) {
     options.saveFolder = cl.saveDir;
     options.seed = cl.seed;
     options.dataFolder = dataFolder;
-    options.assetFolder = cl.assets;
+    options.assetFolder = assets;
     // The tool's one look at the real clock: where the game's virtual wall clock starts.
     options.clockStart = cl.clock ? *cl.clock : static_cast<double>(std::time(nullptr));
     options.beforeLaunch = InstallSilentJavaSide;
