@@ -1,5 +1,6 @@
 #include "engine/services/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -48,9 +49,13 @@ void Log::write(LogLevel level, std::string_view tag, std::string_view message) 
         if (s.echoPrefix.empty())
             std::fprintf(stderr, "[%c] %.*s: %.*s\n", levelLetter(level), tagLength, tag.data(),
                          messageLength, message.data());
-        else
-            std::fprintf(stderr, "%s%s: %.*s: %.*s\n", s.echoPrefix.c_str(), Log::levelName(level), tagLength,
-                         tag.data(), messageLength, message.data());
+        else {
+            // A tool's lines stay one line each.
+            std::string oneLine(message);
+            std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+            std::fprintf(stderr, "%s%s: %.*s: %s\n", s.echoPrefix.c_str(), Log::levelName(level), tagLength,
+                         tag.data(), oneLine.c_str());
+        }
     }
     if (s.capacity == 0) return;
     while (s.lines.size() >= s.capacity) s.lines.pop_front();

@@ -39,13 +39,13 @@ TEST(Log, EchoesFromItsLevelWithTheToolsPrefix) {
     Log::debug("java", "no static method");
     Log::info("store", "shown");
     Log::warning("settings", "save file kept aside");
-    Log::error("files", "disk full");
+    Log::error("files", "disk full\nsecond line");
     Log::setEcho(true);
     Log::info("store", "plain");
     Log::setEcho(false);
     Log::error("files", "not echoed");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "galley: warning: settings: save file kept aside\n"
-                                                      "galley: error: files: disk full\n"
+                                                      "galley: error: files: disk full second line\n"
                                                       "[I] store: plain\n");
     // Every line is kept, echoed or not.
     EXPECT_EQ(Log::count(), 6u);
