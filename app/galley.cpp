@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         return Usage("--headless needs --script FILE (or - for standard input)");
     if (!cl.headless && cl.frameWidth)
         return Usage(
-            "--frame-width sets the headless frame; the window opens at 1024 x 768 and is resized by hand");
+            "--frame-width sets the headless frame; the window opens at 1280 x 720 and is resized by hand");
     if (!cl.headless && cl.clock)
         return Usage("--clock sets the headless clock; the window runs on the system clock");
     // Everything is checked before the game runs: nothing is written for a bad command line.

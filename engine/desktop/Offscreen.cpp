@@ -38,6 +38,10 @@ void Offscreen::renderFrame() {
     scene_->endFrame();
 }
 
+void Offscreen::flush() {
+    if (renderer_) SDL_RenderFlush(renderer_.get());
+}
+
 Color4B Offscreen::pixel(int x, int y) const {
     if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return Color4B(0, 0, 0, 0);
     SDL_RenderFlush(renderer_.get());

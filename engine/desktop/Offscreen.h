@@ -22,6 +22,10 @@ public:
     int width() const;
     int height() const;
     SceneRenderer& renderer() { return *scene_; }
+    // The output's pixels (32-bit ARGB), current after a frame was drawn and flushed.
+    SDL_Surface* surface() { return surface_.get(); }
+    // Draws everything queued so far into the surface.
+    void flush();
 
     // Draws the director's current frame (SceneRenderer::drawFrame).
     void renderFrame();

@@ -196,15 +196,18 @@ Size SceneRenderer::designSize() const {
     return Size(kDesignWidth, kDesignHeight);
 }
 
-SDL_Rect SceneRenderer::viewport() const {
-    const Size out = outputSize();
-    const Size design = designSize();
-    const int outW = static_cast<int>(out.width), outH = static_cast<int>(out.height);
-    if (outW <= 0 || outH <= 0) return SDL_Rect{0, 0, 0, 0};
-    const float scale = std::min(out.width / design.width, out.height / design.height);
+SDL_Rect SceneRenderer::fit(const Size& output, const Size& design) {
+    const int outW = static_cast<int>(output.width), outH = static_cast<int>(output.height);
+    if (outW <= 0 || outH <= 0 || !(design.width > 0.0f) || !(design.height > 0.0f))
+        return SDL_Rect{0, 0, 0, 0};
+    const float scale = std::min(output.width / design.width, output.height / design.height);
     const int w = std::clamp(static_cast<int>(std::lround(design.width * scale)), 1, outW);
     const int h = std::clamp(static_cast<int>(std::lround(design.height * scale)), 1, outH);
     return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+SDL_Rect SceneRenderer::viewport() const {
+    return fit(outputSize(), designSize());
 }
 
 void SceneRenderer::updatePixelTransform() {
@@ -370,9 +373,7 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
         if (dst.w <= 0 || dst.h <= 0) return;
         const bool mirrorX = m.a<0.0f, mirrorY = m.d> 0.0f;
         if (CachedTexture* tex = sizedImage(name, dst.w, dst.h, flipX != mirrorX, flipY != mirrorY)) {
-            SDL_SetTextureColorMod(tex->texture.get(), color.r, color.g, color.b);
-            SDL_SetTextureAlphaMod(tex->texture.get(), color.a);
-            SDL_RenderCopy(renderer_, tex->texture.get(), nullptr, &dst);
+            copySized(*tex, nullptr, dst, color);
             ++drawn_;
             return;
         }
@@ -413,9 +414,7 @@ void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransfo
                 SDL_Rect dst;
                 if (!SDL_IntersectRect(&whole, &part, &dst)) return;
                 const SDL_Rect src{dst.x - whole.x, dst.y - whole.y, dst.w, dst.h};
-                SDL_SetTextureColorMod(sized->texture.get(), color.r, color.g, color.b);
-                SDL_SetTextureAlphaMod(sized->texture.get(), color.a);
-                SDL_RenderCopy(renderer_, sized->texture.get(), &src, &dst);
+                copySized(*sized, &src, dst, color);
                 ++drawn_;
                 return;
             }
@@ -651,10 +650,27 @@ SceneRenderer::ImageEntry& SceneRenderer::imageEntry(const std::string& name) {
     return entry;
 }
 
+namespace {
+
+// Whether every pixel of a 32-bit ARGB surface is fully opaque.
+bool allOpaque(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFFu) return false;
+    }
+    return true;
+}
+
+} // namespace
+
 SceneRenderer::CachedTexture* SceneRenderer::storeVariant(ImageEntry& entry, ImageVariant variant,
                                                           SurfacePtr surface) {
     variant.tex.lastUsed = frame_;
     if (surface) {
+        variant.tex.opaque = allOpaque(surface.get());
         variant.tex.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         variant.tex.width = surface->w;
         variant.tex.height = surface->h;
@@ -669,6 +685,14 @@ SceneRenderer::CachedTexture* SceneRenderer::storeVariant(ImageEntry& entry, Ima
     entry.variants.push_back(std::move(variant));
     CachedTexture& stored = entry.variants.back().tex;
     return stored.texture ? &stored : nullptr;
+}
+
+void SceneRenderer::copySized(CachedTexture& tex, const SDL_Rect* src, const SDL_Rect& dst, SDL_Color color) {
+    SDL_SetTextureBlendMode(tex.texture.get(),
+                            tex.opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(tex.texture.get(), color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(tex.texture.get(), color.a);
+    SDL_RenderCopy(renderer_, tex.texture.get(), src, &dst);
 }
 
 SceneRenderer::CachedTexture* SceneRenderer::image(const std::string& name, const Size& size) {

@@ -80,6 +80,8 @@ public:
     int drawnCount() const { return drawn_; }
     // The part of the output design space is drawn in (the letterbox), in output pixels.
     SDL_Rect viewport() const;
+    // The largest rectangle of the design's aspect that fits an output, centred on it.
+    static SDL_Rect fit(const Size& output, const Size& design);
     // Pixels held by cached image textures, and the bound they are kept under.
     std::size_t texturePixels() const { return imagePixels_; }
     static constexpr std::size_t kTextureBudgetPixels = std::size_t{24} << 20;
@@ -97,6 +99,8 @@ private:
         int width = 0;
         int height = 0;
         std::uint64_t lastUsed = 0;
+        // Every pixel fully opaque: copied without blending when drawn at full opacity.
+        bool opaque = false;
     };
     // One image at one drawn pixel size and mirroring (or at its own size: `natural`).
     struct ImageVariant {
@@ -152,6 +156,8 @@ private:
     // mirrored); null when it should be drawn scaled instead.
     CachedTexture* sizedImage(const std::string& name, int width, int height, bool flipX, bool flipY);
     CachedTexture* storeVariant(ImageEntry& entry, ImageVariant variant, SurfacePtr surface);
+    // Copies a sized texture's part (the whole when `src` is null) to dst, unscaled.
+    void copySized(CachedTexture& tex, const SDL_Rect* src, const SDL_Rect& dst, SDL_Color color);
     CachedTexture* text(const std::string& fontPath, int pixelSize, int outline, const std::string& line);
     SurfacePtr makePlaceholder(const std::string& name, int width, int height);
     void evictImages();

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/View.h"
+#include "engine/desktop/Offscreen.h"
 #include "engine/desktop/SceneRenderer.h"
 #include "engine/desktop/SoundPlayer.h"
 #include "engine/services/AudioEngine.h"
@@ -45,7 +46,8 @@ WindowHost::WindowHost(WindowConfig config)
 
 WindowHost::~WindowHost() {
     if (servicesInstalled_) Platform::getInstance().setURLHandler(nullptr);
-    scene_.reset();
+    canvas_.reset();
+    frameTexture_.reset();
     renderer_.reset();
     window_.reset();
     sound_.reset();
@@ -93,8 +95,12 @@ bool WindowHost::open() {
         mode.refresh_rate > 0)
         refreshRate_ = mode.refresh_rate;
 
-    scene_ = std::make_unique<SceneRenderer>(renderer_.get());
-    scene_->setAssetFolder(config_.assetFolder);
+    if (!ensureCanvas()) {
+        error_ = std::string("cannot draw into the window: ") + SDL_GetError();
+        renderer_.reset();
+        window_.reset();
+        return false;
+    }
 
     int w = 0, h = 0;
     SDL_GetWindowSize(window_.get(), &w, &h);
@@ -128,29 +134,67 @@ void WindowHost::resized(int width, int height) {
         view->setFrameSize(windowSize_.width, windowSize_.height);
 }
 
+namespace {
+
+Size designOnScreen() {
+    const Size size = Director::getInstance()->getWinSize();
+    if (size.width > 0.0f && size.height > 0.0f) return size;
+    return Size(kDesignWidth, kDesignHeight);
+}
+
+} // namespace
+
+// Both go through the letterbox the frame is drawn in (SceneRenderer::fit), whatever the view's
+// own policy says: what is under the pointer is what is tapped.
 Vec2 WindowHost::toDesign(int x, int y) const {
-    const float px = static_cast<float>(x), py = static_cast<float>(y);
-    if (const View* view = Director::getInstance()->getView()) {
-        const Size frame = view->getFrameSize();
-        return view->frameToDesign(
-            Vec2(px * frame.width / windowSize_.width, py * frame.height / windowSize_.height));
-    }
-    const Size design = Director::getInstance()->getWinSize();
-    return Vec2(px * design.width / windowSize_.width,
-                (windowSize_.height - py) * design.height / windowSize_.height);
+    const Size design = designOnScreen();
+    const SDL_Rect box = SceneRenderer::fit(windowSize_, design);
+    if (box.w <= 0 || box.h <= 0) return Vec2();
+    return Vec2((static_cast<float>(x) - static_cast<float>(box.x)) * design.width /
+                    static_cast<float>(box.w),
+                (static_cast<float>(box.y + box.h) - static_cast<float>(y)) * design.height /
+                    static_cast<float>(box.h));
 }
 
 Vec2 WindowHost::toWindow(const Vec2& design) const {
-    if (const View* view = Director::getInstance()->getView()) {
-        const Size frame = view->getFrameSize();
-        if (frame.width <= 0.0f || frame.height <= 0.0f) return Vec2();
-        const Vec2 pixel = view->designToFrame(design);
-        return Vec2(pixel.x * windowSize_.width / frame.width, pixel.y * windowSize_.height / frame.height);
-    }
-    const Size size = Director::getInstance()->getWinSize();
-    if (size.width <= 0.0f || size.height <= 0.0f) return Vec2();
-    return Vec2(design.x * windowSize_.width / size.width,
-                windowSize_.height - design.y * windowSize_.height / size.height);
+    const Size size = designOnScreen();
+    const SDL_Rect box = SceneRenderer::fit(windowSize_, size);
+    if (box.w <= 0 || box.h <= 0) return Vec2();
+    return Vec2(static_cast<float>(box.x) + design.x * static_cast<float>(box.w) / size.width,
+                static_cast<float>(box.y + box.h) - design.y * static_cast<float>(box.h) / size.height);
+}
+
+SceneRenderer* WindowHost::renderer() {
+    return canvas_ ? &canvas_->renderer() : nullptr;
+}
+
+bool WindowHost::ensureCanvas() {
+    int w = 0, h = 0;
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0)
+        return false;
+    if (canvas_ && frameTexture_ && canvas_->width() == w && canvas_->height() == h) return true;
+    auto canvas = std::make_unique<Offscreen>(w, h);
+    if (!canvas->ok()) return false;
+    canvas->renderer().setAssetFolder(config_.assetFolder);
+    canvas->renderer().setCaptionsShown(captionsShown_);
+    frameTexture_.reset(
+        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+    if (!frameTexture_) return false;
+    canvas_ = std::move(canvas);
+    return true;
+}
+
+void WindowHost::drawAndPresent() {
+    if (!ensureCanvas()) return;
+    SceneRenderer& scene = canvas_->renderer();
+    scene.drawFrame();
+    scene.drawNotice(notice());
+    canvas_->flush();
+    SDL_Surface* pixels = canvas_->surface();
+    SDL_UpdateTexture(frameTexture_.get(), nullptr, pixels->pixels, pixels->pitch);
+    SDL_RenderCopy(renderer_.get(), frameTexture_.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer_.get());
+    scene.endFrame();
 }
 
 void WindowHost::setBackground(bool away) {
@@ -168,6 +212,11 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     Director* director = Director::getInstance();
     switch (event.type) {
     case SDL_QUIT:
+        // Closing the window is leaving the game for good: it goes to the background first, as
+        // a phone's game does before it is stopped, and what it stored is written.
+        setBackground(true);
+        if (!SettingsStore::getInstance().flush())
+            Log::error("desktop", "the settings could not be saved on closing");
         quit_ = true;
         break;
     case SDL_WINDOWEVENT:
@@ -177,15 +226,23 @@ void WindowHost::handleEvent(const SDL_Event& event) {
             resized(event.window.data1, event.window.data2);
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
-            setBackground(true);
+            minimised_ = true;
+            updateBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-            setBackground(false);
+            minimised_ = false;
+            updateBackground();
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (mouseDown_) director->queueTouchCancelled();
             mouseDown_ = false;
+            unfocused_ = true;
+            updateBackground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused_ = false;
+            updateBackground();
             break;
         default:
             break;
@@ -193,6 +250,12 @@ void WindowHost::handleEvent(const SDL_Event& event) {
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button != SDL_BUTTON_LEFT || mouseDown_) break;
+        {
+            // A press on the letterbox bars touches nothing of the game.
+            const Vec2 at = toDesign(event.button.x, event.button.y);
+            const Size design = designOnScreen();
+            if (at.x < 0.0f || at.y < 0.0f || at.x > design.width || at.y > design.height) break;
+        }
         mouseDown_ = true;
         director->queueTouchBegan(toDesign(event.button.x, event.button.y));
         break;
@@ -206,6 +269,10 @@ void WindowHost::handleEvent(const SDL_Event& event) {
         break;
     case SDL_KEYDOWN:
         if (!event.key.repeat && isBackKey(event.key.keysym.sym)) director->queueKey(kBackKey, true);
+        if (!event.key.repeat && event.key.keysym.sym == SDLK_F1) {
+            captionsShown_ = !captionsShown_;
+            if (canvas_) canvas_->renderer().setCaptionsShown(captionsShown_);
+        }
         break;
     case SDL_KEYUP:
         if (isBackKey(event.key.keysym.sym)) director->queueKey(kBackKey, false);
@@ -221,11 +288,7 @@ void WindowHost::frame(double dt) {
     director->mainLoop(dt);
     sound_->sync();
     if (director->isEnded()) quit_ = true;
-    if (!scene_) return;
-    scene_->drawFrame();
-    scene_->drawNotice(notice());
-    SDL_RenderPresent(renderer_.get());
-    scene_->endFrame();
+    if (renderer_) drawAndPresent();
 }
 
 std::string WindowHost::notice() const {
@@ -240,6 +303,7 @@ int WindowHost::run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double elapsed = 0.0;
+    double lateness = 0.0; // how far the frames run behind their steady times
     while (!quit_) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handleEvent(event);
@@ -253,10 +317,21 @@ int WindowHost::run() {
 
         // Keep to the display's rate also where vsync does not hold the frame back (software
         // drawing, virtual displays); a minimised window idles.
+        // A frame that ran short of its time waits the rest, less what earlier ones ran over, so
+        // that frames keep a steady rate; one far behind starts afresh.
         const bool minimised = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) != 0;
         const double target = minimised ? 0.1 : 1.0 / refreshRate_;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < target - 0.001) SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+        double wait = target - spent - lateness;
+        if (wait < -target) wait = 0.0, lateness = 0.0;
+        if (wait >= 0.001) {
+            const Uint64 before = SDL_GetPerformanceCounter();
+            SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+            const double slept = static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency;
+            lateness = std::max(0.0, slept - wait);
+        } else {
+            lateness = std::max(0.0, -wait);
+        }
     }
     if (!config_.screenshotOnExit.empty() && saveWindowPng(config_.screenshotOnExit))
         std::printf("screenshot saved to %s\n", config_.screenshotOnExit.c_str());
@@ -282,28 +357,16 @@ int countColours(const SDL_Surface& surface) {
 } // namespace
 
 std::optional<WindowCapture> WindowHost::saveWindowPng(const std::string& path) {
-    if (!renderer_ || !scene_) return std::nullopt;
-    // The frame is drawn once more and read back from the window's own renderer before it is
-    // presented (after a present the back buffer's content is undefined).
-    scene_->drawFrame();
-    scene_->drawNotice(notice());
-    int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
-        SDL_RenderPresent(renderer_.get());
-        scene_->endFrame();
-        return std::nullopt;
-    }
-    SurfacePtr shot(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
-    bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
-                                           shot->pitch) == 0;
-    SDL_RenderPresent(renderer_.get());
-    scene_->endFrame();
-    if (ok) ok = IMG_SavePNG(shot.get(), path.c_str()) == 0;
-    if (!ok) {
+    if (!renderer_) return std::nullopt;
+    // The frame is drawn and shown once more; its pixels are those just sent to the window.
+    drawAndPresent();
+    if (!canvas_) return std::nullopt;
+    SDL_Surface* shot = canvas_->surface();
+    if (IMG_SavePNG(shot, path.c_str()) != 0) {
         Log::error("desktop", "cannot save the window to " + path + ": " + SDL_GetError());
         return std::nullopt;
     }
-    return WindowCapture{w, h, countColours(*shot)};
+    return WindowCapture{shot->w, shot->h, countColours(*shot)};
 }
 
 } // namespace engine::desktop

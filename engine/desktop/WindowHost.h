@@ -11,6 +11,7 @@
 
 namespace engine::desktop {
 
+class Offscreen;
 class SceneRenderer;
 class SoundPlayer;
 
@@ -24,8 +25,9 @@ struct WindowCapture {
 };
 
 struct WindowConfig {
-    int width = 1024;
-    int height = 768;
+    // The headless screenshots' default size too, so that both show the same picture.
+    int width = 1280;
+    int height = 720;
     std::string title = "Galley";
     // Real PNG images, fonts and sound files ("" for placeholders, system fonts and silence).
     std::string assetFolder;
@@ -49,11 +51,18 @@ struct WindowConfig {
 //
 // run() loops at the display's rate (vsync, or a matching delay) with real elapsed time: window
 // events, the test store, Director::mainLoop(dt), the sound player, then the frame drawn (the
-// store's notice over it). Input: the left mouse button down / dragged / up become a touch
-// began / moved / ended at the design point under the pointer; Escape, Backspace and the
-// Android back key become the back key (code 6), pressed and released; minimising the window
-// sends the application to the background and restoring it brings it back. The loop ends when
-// the window is closed, the game ends (Director::end) or runSeconds have passed.
+// store's notice over it). The frame is drawn by the same software renderer as a headless
+// screenshot (Offscreen) at the window's pixel size and shown through one streamed texture, so
+// the window and a screenshot of the same size show the same pixels; the design keeps its aspect
+// (letterboxed) however the window is resized.
+//
+// Input: the left mouse button down / dragged / up become a touch began / moved / ended at the
+// design point under the pointer; Escape, Backspace and the Android back key become the back key
+// (code 6), pressed and released; F1 hides and shows the placeholders' captions. Minimising the
+// window or leaving it (focus lost) sends the application to the background, as a phone does
+// when the game is left (game and music paused); restoring it and coming back bring it to the
+// foreground. Closing the window sends the application to the background, writes the settings
+// store and ends the loop, as do the game ending (Director::end) and runSeconds passing.
 class WindowHost {
 public:
     static constexpr int kBackKey = 6;
@@ -100,11 +109,17 @@ public:
     // while the settings store cannot save; "" for none.
     std::string notice() const;
     static constexpr const char* kProgressNotSaved = "Progress is not being saved";
-    SceneRenderer* renderer() { return scene_.get(); }
+    // The renderer the window's frames are drawn with; null without a window.
+    SceneRenderer* renderer();
 
 private:
     void resized(int width, int height);
     void setBackground(bool away);
+    void updateBackground() { setBackground(minimised_ || unfocused_); }
+    // The offscreen canvas at the renderer's output size (made again when that changes).
+    bool ensureCanvas();
+    // Draws the frame into the canvas and shows it in the window.
+    void drawAndPresent();
 
     WindowConfig config_;
     SdlLibraries libraries_;
@@ -112,7 +127,9 @@ private:
     bool servicesInstalled_ = false;
     WindowPtr window_;
     RendererPtr renderer_;
-    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<Offscreen> canvas_;
+    TexturePtr frameTexture_;
+    bool captionsShown_ = true;
     std::unique_ptr<TestStore> store_;
     std::unique_ptr<SoundPlayer> sound_;
     Size windowSize_;
@@ -120,6 +137,8 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     bool background_ = false;
+    bool minimised_ = false;
+    bool unfocused_ = false;
     int refreshRate_ = 60;
 };
 

@@ -105,8 +105,15 @@ protected:
 
 using Lines = std::vector<std::string>;
 
+WindowConfig sized(int width, int height) {
+    WindowConfig config;
+    config.width = width;
+    config.height = height;
+    return config;
+}
+
 TEST_F(HostTest, MouseBecomesTouchesAtTheDesignPointUnderThePointer) {
-    WindowHost host;
+    WindowHost host(sized(1024, 768));
     host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 0, 0));
     host.handleEvent(mouse(SDL_MOUSEMOTION, 512, 384));
     host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 1024, 768));
@@ -125,15 +132,20 @@ TEST_F(HostTest, MouseBecomesTouchesAtTheDesignPointUnderThePointer) {
     EXPECT_EQ(step(), (Lines{"began 100,100", "cancelled"}));
 }
 
-TEST_F(HostTest, ResizedWindowStretchesTheDesignResolution) {
+TEST_F(HostTest, ResizedWindowLetterboxesTheDesignResolution) {
     Director::getInstance()->setView(View::create("galley", Size(1024, 768)));
-    WindowHost host;
+    WindowHost host(sized(1024, 768));
     host.handleEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED, 2048, 384));
     EXPECT_EQ(Director::getInstance()->getView()->getFrameSize(), Size(2048, 384));
     EXPECT_EQ(View::getDefaultFrameSize(), Size(2048, 384));
+    // The design is shown 512 x 384 in the middle (x 768..1280), bars beside it.
     host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 1024, 96));
-    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 2048, 384));
+    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 1280, 384));
     EXPECT_EQ(step(), (Lines{"began 512,576", "ended 1024,0"}));
+    // A press on a bar touches nothing.
+    host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 300, 200));
+    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 300, 200));
+    EXPECT_EQ(step(), Lines{});
 }
 
 // Scripted taps in the window go out as the pixel over a design point and must come back to it,
@@ -191,7 +203,7 @@ struct CountingApp : Application {
     int back = 0;
 };
 
-TEST_F(HostTest, MinimisingSendsTheApplicationAwayOnce) {
+TEST_F(HostTest, MinimisingOrLeavingTheWindowSendsTheApplicationAwayOnce) {
     auto owned = std::make_unique<CountingApp>();
     CountingApp* app = owned.get();
     ApplicationOwner::set(std::move(owned));
@@ -203,7 +215,38 @@ TEST_F(HostTest, MinimisingSendsTheApplicationAwayOnce) {
     host.handleEvent(window(SDL_WINDOWEVENT_RESTORED));
     host.handleEvent(window(SDL_WINDOWEVENT_SHOWN));
     EXPECT_EQ(app->back, 1);
+
+    // Focus: away while another window has it, back when it returns; minimised and unfocused
+    // together come back only when both are undone.
+    host.handleEvent(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_EQ(app->away, 2);
+    host.handleEvent(window(SDL_WINDOWEVENT_MINIMIZED));
+    host.handleEvent(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(app->back, 1);
+    host.handleEvent(window(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_EQ(app->back, 2);
+    EXPECT_EQ(app->away, 2);
     ApplicationOwner::reset();
+}
+
+TEST_F(HostTest, ClosingTheWindowSendsTheGameAwayAndSavesItsStore) {
+    const TempFolder folder;
+    SettingsStore::resetInstance();
+    SettingsStore& store = SettingsStore::getInstance();
+    store.setSaveFolder(folder.path().string());
+    store.setIntegerForKey("COINS", 321);
+    auto owned = std::make_unique<CountingApp>();
+    CountingApp* app = owned.get();
+    ApplicationOwner::set(std::move(owned));
+    WindowHost host;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    host.handleEvent(quit);
+    EXPECT_TRUE(host.quitRequested());
+    EXPECT_EQ(app->away, 1);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "settings.json"));
+    ApplicationOwner::reset();
+    SettingsStore::resetInstance();
 }
 
 TEST_F(HostTest, FrameRunsTheDirectorAndStopsWhenTheGameEnds) {
