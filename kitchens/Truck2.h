@@ -11,6 +11,9 @@
 namespace engine {
 class ParticleSystem;
 }
+namespace truck2 {
+struct ToppingStation;
+}
 
 // The burger kitchen (levels 21-60): burgers from buns, tikkis on stoves, cheese and tomato; hotdogs
 // from buns, sausages in pans, cabbage and two sauces; fries from a batch machine into boxes; coke
@@ -207,12 +210,19 @@ public:
     static constexpr engine::Vec2 kDustbinPos{1140.0f, -5.0f};
 
 private:
+    void BuildTikkiLine();
+    void BuildBunTable();
+    void BuildPlates();
+    void BuildSausageLine();
+    void BuildToppings();
+    void BuildFries();
+    void BuildCoke();
     // Whether the layer point hits a node that sits inside another node of the kitchen.
     bool HitInParent(const engine::Node* node, const engine::Vec2& layerPoint) const;
     void TapBuns(bool hotdog);
     void TapTray(bool hotdog);
     void TapCookStation(bool hotdog, int index);
-    void TapTopping(int code);
+    void TapTopping(const truck2::ToppingStation& topping);
     void TapPlate(bool hotdog, int index);
     void TapFriesMachine();
     void TapFriesBox(int box);
