@@ -8,6 +8,7 @@
 #include "engine/services/Log.h"
 #include "engine/testkit/Driver.h"
 #include "foundation/DriverRegistration.h"
+#include "meta/GameScenes.h"
 
 #include <charconv>
 #include <cmath>
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     // Everything is checked before the game runs: nothing is written for a bad command line.
     if (std::optional<std::string> error = galley::CheckAssetFolder(cl.assets)) return Refuse(*error);
     RegisterGameWithDriver();
+    RegisterGameScenes();
     std::optional<galley::LoadedScript> script;
     if (!cl.script.empty()) {
         script = galley::LoadScript(cl.script);

@@ -8,8 +8,8 @@
 #include "engine/services/SettingsStore.h"
 #include "foundation/FirstRun.h"
 #include "foundation/GameState.h"
+#include "foundation/SceneDirectory.h"
 #include "foundation/UiScale.h"
-#include "screens/LoadingScreen.h"
 
 #include <memory>
 
@@ -62,8 +62,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     ChooseUiScale(platform.targetPlatform(), width);
     SeedFirstRunIfNeeded();
     engine::AudioEngine::getInstance().play(kBackgroundMusic, true, static_cast<float>(MUSIC));
-    director->runWithScene(LoadingScreen::createScene());
-    return true;
+    // Without a loading screen there is no game to run: the launch says it failed.
+    return scenes::Run(SceneId::Loading);
 }
 
 // The saved progress reaches the device before the game counts as in the background: the

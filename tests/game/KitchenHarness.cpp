@@ -7,6 +7,7 @@
 #include "foundation/GameState.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
+#include "meta/GameScenes.h"
 #include "screens/PopupManager.h"
 
 #include <memory>
@@ -94,10 +95,12 @@ engine::testkit::BootOptions Options(const LevelSetup& setup) {
 } // namespace
 
 KitchenSession::KitchenSession(const LevelSetup& setup) : driver_(Options(setup)) {
+    RegisterGameScenes();
     booted_ = driver_.boot();
 }
 
 KitchenSession::KitchenSession(engine::testkit::BootOptions options) : driver_(std::move(options)) {
+    RegisterGameScenes();
     booted_ = driver_.boot();
 }
 

@@ -1,0 +1,2 @@
+#include "foundation/Upward.h"
+#include "screens/Screen.h"
