@@ -20,7 +20,7 @@ std::size_t HeapInUse() {
 // as a script's `dump sounds` would.
 void PlaySession(double seconds, std::size_t& cursor) {
     AudioEngine& audio = AudioEngine::getInstance();
-    static const std::string effects[] = {"ServePick.mp3", "CoinCollect.mp3", "SoundBtnEffect.mp3",
+    static const std::string effects[] = {"ServePick.mp3",   "CoinCollect.mp3",   "SoundBtnEffect.mp3",
                                           "T2_wrongtap.mp3", "CustomerHappy.mp3", "PopupOpen.mp3"};
     int music = 0;
     const long steps = static_cast<long>(seconds * 6);
