@@ -126,8 +126,10 @@ public:
     void GiveFFCustomer(int box, int serial);
     void FillJuice(int machine);
     void GiveJuiceCustomer(int machine, int serial);
-
-    void ThrowToDustbin(int kind, int index) override;
+    // The dustbin rows: false when nothing of the station can go into the dustbin.
+    bool ThrowCookStation(bool hotdog, int index);
+    bool ThrowPlate(bool hotdog, int index);
+    bool ThrowFries();
 
     // ---- Hooks ------------------------------------------------------------------------------------
     void BuildStations() override;
@@ -234,7 +236,6 @@ private:
     void SetPlateDish(bool hotdog, int plate, int state);
     void PopPlateFood(LinePlate& plate);
     void ClearCookStation(bool hotdog, int index);
-    void ShowTutorialStep(const char* text, engine::Vec2 spotlightAt, bool withPointer, int code, int side);
     void NextStep(int step);
     bool HoldsInTutorial(bool hotdog) const;
     // Whether the level teaches that line (burger 21, 28, 42; hotdog 24, 32, 48).

@@ -171,6 +171,26 @@ inline constexpr ToppingStation kToppings[] = {
      Bounce::Squash, 0},
 };
 
+// ---- Line lessons -----------------------------------------------------------------------------------
+
+// A level teaching the burger or the hotdog line, and the step its stove or pan tap leads to.
+struct LineLesson {
+    int level;
+    bool hotdog;
+    int afterStationTap;
+};
+inline constexpr LineLesson kLineLessons[] = {
+    {21, false, 5}, {28, false, 7}, {42, false, 8}, {24, true, 5}, {32, true, 6}, {48, true, 7},
+};
+
+// The lesson of the line on `level`; null when the level does not teach it.
+inline const LineLesson* LineLessonOf(int level, bool hotdog) {
+    for (const LineLesson& lesson : kLineLessons) {
+        if (lesson.level == level && lesson.hotdog == hotdog) return &lesson;
+    }
+    return nullptr;
+}
+
 // ---- Helpers ----------------------------------------------------------------------------------------
 
 inline std::string Numbered(const char* pattern, int n) {

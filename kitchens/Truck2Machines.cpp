@@ -174,67 +174,62 @@ void Truck2::GiveJuiceCustomer(int m, int serial) {
 
 // ---- Dustbin ----------------------------------------------------------------------------------------
 
-void Truck2::ThrowToDustbin(int kind, int index) {
-    const Vec2 target = kDustbinTarget;
-    switch (kind) {
-    case BinTikki:
-    case BinSausage: {
-        const bool hotdog = kind == BinSausage;
-        const int count = hotdog ? panCount : stoveCount;
-        if (index < 1 || index > count) return;
-        CookStation& st = (hotdog ? pans : stoves)[static_cast<std::size_t>(index)];
-        if (st.node->getTag() != StationState::Burnt) return;
-        const Vec2 from = ToLayer(st.item, st.item->getCenter());
-        if (hotdog) {
-            st.oil->stopAllActions();
-            st.oil->runAction(ScaleTo::create(0.1f, 0.0f));
-            st.item->stopAllActions();
-            st.item->setScale(1.0f);
-            st.fire->stopSystem();
-        }
-        st.item->setVisible(false);
-        st.burn->stopSystem();
-        Sprite* copy = Gen.GetSprite(this, 1.0f, hotdog ? "T2_SasgPanS3.png" : "T2_StoveTikki3.png", from, 6);
-        FlyToDustbin(copy, target, 0.3f, 120.0f, 0.8f, [this, hotdog, index] {
-            (hotdog ? pans : stoves)[static_cast<std::size_t>(index)].node->setTag(StationState::Idle);
-        });
-        break;
+// A burnt tikki or sausage flies into the dustbin and its stove or pan is free again.
+bool Truck2::ThrowCookStation(bool hotdog, int index) {
+    const int count = hotdog ? panCount : stoveCount;
+    if (index < 1 || index > count) return false;
+    CookStation& st = (hotdog ? pans : stoves)[static_cast<std::size_t>(index)];
+    if (st.node->getTag() != StationState::Burnt) return false;
+    const Vec2 from = ToLayer(st.item, st.item->getCenter());
+    if (hotdog) {
+        st.oil->stopAllActions();
+        st.oil->runAction(ScaleTo::create(0.1f, 0.0f));
+        st.item->stopAllActions();
+        st.item->setScale(1.0f);
+        st.fire->stopSystem();
     }
-    case BinBurgerPlate:
-    case BinHotdogPlate: {
-        const bool hotdog = kind == BinHotdogPlate;
-        if (index < 1 || index > plateCount) return;
-        LinePlate& plate = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(index)];
-        const int state = plate.node->getTag();
-        if (state == PlateState::Empty) return;
-        plate.node->stopAllActions();
-        plate.node->setScale(plate.scale);
-        plate.node->setVisible(false);
-        FlyToDustbin(FlyingPlate(hotdog, plate, state), target, 0.3f, 120.0f, 0.5f, [this, hotdog, index] {
-            LinePlate& pl = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(index)];
-            pl.node->setVisible(true);
-            pl.food->setVisible(false);
-            pl.node->setTag(PlateState::Empty);
-        });
-        break;
-    }
-    case BinFries: {
-        if (friesMachine->getTag() != StationState::Burnt) return;
-        const Vec2 from = ToLayer(friesBasket, friesBasket->getCenter());
-        friesBurn->stopSystem();
-        friesOil->stopSystem();
-        friesBasket->stopAllActions();
-        friesBasket->setVisible(false);
-        friesBasket->setPosition(friesMachine->getCenter());
-        friesOverlay->setOpacity(0);
-        Sprite* copy = Gen.GetSprite(this, 1.0f, "T2_FFMachnF3.png", from, 6);
-        FlyToDustbin(copy, target, 0.3f, 120.0f, 0.5f, [this] { friesMachine->setTag(StationState::Idle); });
-        break;
-    }
-    default:
-        return;
-    }
-    DustbinUsed();
+    st.item->setVisible(false);
+    st.burn->stopSystem();
+    Sprite* copy = Gen.GetSprite(this, 1.0f, hotdog ? "T2_SasgPanS3.png" : "T2_StoveTikki3.png", from, 6);
+    FlyToDustbin(copy, kDustbinTarget, 0.3f, 120.0f, 0.8f, [this, hotdog, index] {
+        (hotdog ? pans : stoves)[static_cast<std::size_t>(index)].node->setTag(StationState::Idle);
+    });
+    return true;
+}
+
+// Whatever a burger or hotdog plate holds flies into the dustbin; the plate comes back empty.
+bool Truck2::ThrowPlate(bool hotdog, int index) {
+    if (index < 1 || index > plateCount) return false;
+    LinePlate& plate = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(index)];
+    const int state = plate.node->getTag();
+    if (state == PlateState::Empty) return false;
+    plate.node->stopAllActions();
+    plate.node->setScale(plate.scale);
+    plate.node->setVisible(false);
+    FlyToDustbin(FlyingPlate(hotdog, plate, state), kDustbinTarget, 0.3f, 120.0f, 0.5f,
+                 [this, hotdog, index] {
+                     LinePlate& pl = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(index)];
+                     pl.node->setVisible(true);
+                     pl.food->setVisible(false);
+                     pl.node->setTag(PlateState::Empty);
+                 });
+    return true;
+}
+
+// Burnt fries fly from the basket into the dustbin and the machine is free again.
+bool Truck2::ThrowFries() {
+    if (friesMachine->getTag() != StationState::Burnt) return false;
+    const Vec2 from = ToLayer(friesBasket, friesBasket->getCenter());
+    friesBurn->stopSystem();
+    friesOil->stopSystem();
+    friesBasket->stopAllActions();
+    friesBasket->setVisible(false);
+    friesBasket->setPosition(friesMachine->getCenter());
+    friesOverlay->setOpacity(0);
+    Sprite* copy = Gen.GetSprite(this, 1.0f, "T2_FFMachnF3.png", from, 6);
+    FlyToDustbin(copy, kDustbinTarget, 0.3f, 120.0f, 0.5f,
+                 [this] { friesMachine->setTag(StationState::Idle); });
+    return true;
 }
 
 // ---- Pause, resume and the level end ----------------------------------------------------------------

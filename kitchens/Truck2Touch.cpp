@@ -140,15 +140,7 @@ void Truck2::TapCookStation(bool hotdog, int s) {
         }
     }
     if (!IS_HINT) return;
-    if (hotdog) {
-        if (level == 24) NextStep(5);
-        if (level == 32) NextStep(6);
-        if (level == 48) NextStep(7);
-    } else {
-        if (level == 21) NextStep(5);
-        if (level == 28) NextStep(7);
-        if (level == 42) NextStep(8);
-    }
+    if (const LineLesson* lesson = LineLessonOf(level, hotdog)) NextStep(lesson->afterStationTap);
 }
 
 void Truck2::TapTopping(const ToppingStation& topping) {

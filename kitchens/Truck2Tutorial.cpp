@@ -7,13 +7,92 @@
 #include "foundation/Customer.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "kitchens/Truck2Layout.h"
 
 using namespace engine;
+using namespace truck2;
 
 namespace {
 
 constexpr const char* kCupcakeHintKey = "HINTCUPCAKE";
 constexpr const char* kAutoServeHintKey = "HINTASERVE";
+
+// The lessons. Levels 21, 28 and 42 teach the burger line on one script (21 ends with the coke,
+// 28 and 42 with the plate after the cheese or the tomato); 24, 32 and 48 the hotdog line.
+using enum StepPointer;
+constexpr int kLeft = 1;
+constexpr int kRight = 2;
+constexpr TutorialStep kBurgerSteps[] = {
+    {1, 0, {380.0f, 90.0f}, OnSpot, {}, kRight, "Tap on the Bun", Truck2::BurgerBuns},
+    {2, 0, {-21.0f, 86.0f}, OnSpot, {}, kRight, "Tap on the Tikki", Truck2::TikkiTray},
+    {3, 0, {-29.0f, 253.0f}, None, {}, kRight, "Wait while your tikki is processing", TouchCode::Wait},
+    {4, 0, {-29.0f, 253.0f}, OnSpot, {}, kRight, "Tap on the Tikki", Truck2::StoveTikki},
+    {5, 0, {367.0f, 210.0f}, OnSpot, {}, kRight, "Tap on the plate", Truck2::BurgerPlateCode},
+    {6, 0, {1060.0f, 230.0f}, OnSpot, {}, kLeft, "Tap on the coke", Truck2::CokeGlass},
+    {7, 0, {760.0f, 100.0f}, OnSpot, {}, kRight, "Tap on the cheese", Truck2::Cheese},
+    {8, 0, {724.0f, 213.0f}, OnSpot, {}, kLeft, "Tap on the tomato", Truck2::Tomato},
+};
+constexpr TutorialStep kHotdogSteps[] = {
+    {1, 0, {561.0f, 103.0f}, OnSpot, {}, kLeft, "Tap on the Bun", Truck2::HotdogBuns},
+    {2, 0, {965.0f, 92.0f}, OnSpot, {}, kLeft, "Tap on the sasauge", Truck2::SausageTray},
+    {3, 0, {899.0f, 237.0f}, None, {}, kLeft, "Wait while your sasauge is processing", TouchCode::Wait},
+    {4, 0, {899.0f, 237.0f}, OnSpot, {}, kLeft, "Tap on the sasauge", Truck2::SausagePan},
+    {5, 0, {558.0f, 212.0f}, OnSpot, {}, kLeft, "Tap on the plate", Truck2::HotdogPlateCode},
+    {6, 0, {713.0f, 312.0f}, OnSpot, {}, kLeft, "Tap on the cabbage", Truck2::Cabbage},
+    {7, 0, {660.0f, 400.0f}, OnSpot, {}, kLeft, "Tap on the sauce", Truck2::Sauce},
+};
+constexpr TutorialStep kFriesSteps[] = {
+    {1, 0, {149.0f, 128.0f}, OnSpot, {}, kRight, "Tap on the Fries Machine", Truck2::FriesMachine},
+    {2, 0, {149.0f, 128.0f}, None, {}, kRight, "Wait while your fries is being ready", TouchCode::Wait},
+    {3, 0, {195.0f, 280.0f}, None, {}, kRight, "Tap on the fries box", Truck2::FriesBox},
+};
+// The first customer's patience runs low (the spotlight above it); three seconds later the cupcake.
+constexpr TutorialStep kCupcakeSteps[] = {
+    {1,
+     0,
+     {-80.0f, 210.0f},
+     None,
+     {},
+     kRight,
+     "Customer losing their patient",
+     TouchCode::Keep,
+     StepAnchor::FirstCustomer,
+     3.0f},
+    {2,
+     0,
+     {},
+     None,
+     {},
+     kRight,
+     "Give cupcake to customers and refill their patient level",
+     Truck2::CupcakeButton,
+     StepAnchor::CupcakeButton},
+};
+constexpr TutorialStep kAutoServeSteps[] = {
+    {1,
+     0,
+     {},
+     None,
+     {},
+     kRight,
+     "Give instant food to the customer",
+     Truck2::AutoServeButton,
+     StepAnchor::AutoServeButton},
+};
+constexpr int kCokeLesson[] = {21};
+constexpr int kToppedBurgerLessons[] = {28, 42};
+constexpr int kHotdogLessons[] = {24, 32, 48};
+constexpr int kFriesLesson[] = {38};
+constexpr int kCupcakeLesson[] = {22};
+constexpr int kAutoServeLesson[] = {25};
+constexpr TutorialScript kScripts[] = {
+    {kCokeLesson, kBurgerSteps, Truck2::CokeGlass},
+    {kToppedBurgerLessons, kBurgerSteps, Truck2::BurgerPlateCode},
+    {kHotdogLessons, kHotdogSteps, Truck2::HotdogPlateCode},
+    {kFriesLesson, kFriesSteps, Truck2::FriesBox},
+    {kCupcakeLesson, kCupcakeSteps, Truck2::CupcakeButton},
+    {kAutoServeLesson, kAutoServeSteps, Truck2::AutoServeButton},
+};
 
 } // namespace
 
@@ -45,25 +124,8 @@ bool Truck2::StartTutorial() {
 }
 
 int Truck2::LastTutorialCode() const {
-    switch (level) {
-    case 21:
-        return CokeGlass;
-    case 22:
-        return CupcakeButton;
-    case 24:
-    case 32:
-    case 48:
-        return HotdogPlateCode;
-    case 25:
-        return AutoServeButton;
-    case 28:
-    case 42:
-        return BurgerPlateCode;
-    case 38:
-        return FriesBox;
-    default:
-        return 0;
-    }
+    const TutorialScript* script = ScriptOf(kScripts);
+    return script != nullptr ? script->lastCode : 0;
 }
 
 // A tutorial hook: the next step shows on the next frame, while tutorial mode lasts.
@@ -73,12 +135,7 @@ void Truck2::NextStep(int step) {
 }
 
 bool Truck2::LineTutorial(bool hotdog) const {
-    if (hotdog) return level == 24 || level == 32 || level == 48;
-    return level == 21 || level == 28 || level == 42;
-}
-
-void Truck2::ShowTutorialStep(const char* text, Vec2 spotlightAt, bool withPointer, int code, int side) {
-    ShowStep(text, spotlightAt, withPointer ? spotlightAt : ParkPosition, code, side);
+    return LineLessonOf(level, hotdog) != nullptr;
 }
 
 void Truck2::ParkStepPointer() {
@@ -89,103 +146,11 @@ void Truck2::PlaceStepPointer(Vec2 at) {
     pointer->setPosition(at);
 }
 
+// The booster lessons show only while they last (their levels play normally once learnt).
 void Truck2::ShowIndication(int step) {
-    constexpr int kLeft = 1;
-    constexpr int kRight = 2;
-    const int wait = traits.noStepCode;
-    if (level == 21 || level == 28 || level == 42) {
-        switch (step) {
-        case 1:
-            ShowTutorialStep("Tap on the Bun", {380.0f, 90.0f}, true, BurgerBuns, kRight);
-            break;
-        case 2:
-            ShowTutorialStep("Tap on the Tikki", {-21.0f, 86.0f}, true, TikkiTray, kRight);
-            break;
-        case 3:
-            ShowTutorialStep("Wait while your tikki is processing", {-29.0f, 253.0f}, false, wait, kRight);
-            break;
-        case 4:
-            ShowTutorialStep("Tap on the Tikki", {-29.0f, 253.0f}, true, StoveTikki, kRight);
-            break;
-        case 5:
-            ShowTutorialStep("Tap on the plate", {367.0f, 210.0f}, true, BurgerPlateCode, kRight);
-            break;
-        case 6:
-            ShowTutorialStep("Tap on the coke", {1060.0f, 230.0f}, true, CokeGlass, kLeft);
-            break;
-        case 7:
-            ShowTutorialStep("Tap on the cheese", {760.0f, 100.0f}, true, Cheese, kRight);
-            break;
-        case 8:
-            ShowTutorialStep("Tap on the tomato", {724.0f, 213.0f}, true, Tomato, kLeft);
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    if (level == 24 || level == 32 || level == 48) {
-        switch (step) {
-        case 1:
-            ShowTutorialStep("Tap on the Bun", {561.0f, 103.0f}, true, HotdogBuns, kLeft);
-            break;
-        case 2:
-            ShowTutorialStep("Tap on the sasauge", {965.0f, 92.0f}, true, SausageTray, kLeft);
-            break;
-        case 3:
-            ShowTutorialStep("Wait while your sasauge is processing", {899.0f, 237.0f}, false, wait, kLeft);
-            break;
-        case 4:
-            ShowTutorialStep("Tap on the sasauge", {899.0f, 237.0f}, true, SausagePan, kLeft);
-            break;
-        case 5:
-            ShowTutorialStep("Tap on the plate", {558.0f, 212.0f}, true, HotdogPlateCode, kLeft);
-            break;
-        case 6:
-            ShowTutorialStep("Tap on the cabbage", {713.0f, 312.0f}, true, Cabbage, kLeft);
-            break;
-        case 7:
-            ShowTutorialStep("Tap on the sauce", {660.0f, 400.0f}, true, Sauce, kLeft);
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    if (level == 38) {
-        switch (step) {
-        case 1:
-            ShowTutorialStep("Tap on the Fries Machine", {149.0f, 128.0f}, true, FriesMachine, kRight);
-            break;
-        case 2:
-            ShowTutorialStep("Wait while your fries is being ready", {149.0f, 128.0f}, false, wait, kRight);
-            break;
-        case 3:
-            ShowTutorialStep("Tap on the fries box", {195.0f, 280.0f}, false, FriesBox, kRight);
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    if (level == 22 && cupcakeTutorial) {
-        if (step == 1) {
-            const Customer* first = customers.empty() ? nullptr : customers.front();
-            const Vec2 at = first != nullptr ? first->getPosition() + Vec2(-80.0f, 210.0f) : Vec2();
-            ShowTutorialStep("Customer losing their patient", at, false, expectedTouchCode, kRight);
-            spotlight->runAction(Sequence::create(DelayTime::create(3.0f), CallFunc::create([this] {
-                                                      After(0.0f, [this] { ShowIndication(2); });
-                                                  })));
-        } else if (step == 2) {
-            ShowTutorialStep("Give cupcake to customers and refill their patient level",
-                             cupcakeButton->getPosition(), false, CupcakeButton, kRight);
-        }
-        return;
-    }
-    if (level == 25 && autoServeTutorial && step == 1) {
-        ShowTutorialStep("Give instant food to the customer", autoServeButton->getPosition(), false,
-                         AutoServeButton, kRight);
-    }
+    if (level == 22 && !cupcakeTutorial) return;
+    if (level == 25 && !autoServeTutorial) return;
+    ShowScriptStep(kScripts, step);
 }
 
 void Truck2::CallThreeCustomers() {
