@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -53,5 +56,48 @@ void BM_Frame(benchmark::State& state) {
     Director::reset();
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+// What BM_Frame is measured against: as many objects as its nodes, each allocated on its own and
+// updated once a frame through one virtual call that advances its own clock and moves it (two
+// kinds, one per half, so that the call stays a real virtual call).
+struct Ticking {
+    virtual ~Ticking() = default;
+    virtual void update(float dt) = 0;
+    float x = 0.0f;
+    float elapsed = 0.0f;
+    float duration = 0.5f;
+};
+struct Ticker : Ticking {
+    void update(float dt) override {
+        elapsed += dt;
+        if (elapsed >= duration) elapsed -= duration;
+        x = 10.0f * elapsed / duration;
+    }
+};
+struct BackwardTicker : Ticking {
+    void update(float dt) override {
+        elapsed += dt;
+        if (elapsed >= duration) elapsed -= duration;
+        x = 10.0f - 10.0f * elapsed / duration;
+    }
+};
+
+void BM_FrameBareLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<Ticking>> objects;
+    for (int i = 0; i < 2000; ++i) {
+        if (i < 1000) {
+            objects.push_back(std::make_unique<Ticker>());
+        } else {
+            objects.push_back(std::make_unique<BackwardTicker>());
+        }
+        objects.back()->duration = 0.2f + static_cast<float>(i % 10) * 0.05f;
+    }
+    for (auto _ : state) {
+        for (const auto& o : objects) o->update(1.0f / 60.0f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["objects"] = static_cast<double>(objects.size());
+}
+BENCHMARK(BM_FrameBareLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -354,16 +354,18 @@ std::shared_ptr<Sequence> Sequence::createWithVector(std::vector<FiniteTimeActio
     return std::make_shared<Sequence>(std::move(actions));
 }
 Sequence::Sequence(std::vector<FiniteTimeActionPtr> actions)
-    : ActionInterval(sumDurations(actions)), actions_(std::move(actions)) {}
+    : ActionInterval(sumDurations(actions)), actions_(std::move(actions)),
+      current_(actions_.empty() ? nullptr : actions_.front().get()) {}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     index_ = 0;
+    current_ = actions_.empty() ? nullptr : actions_.front().get();
     childStarted_ = false;
 }
 
 void Sequence::stop() {
-    if (childStarted_ && index_ < actions_.size() && actions_[index_]->isActive()) actions_[index_]->stop();
+    if (childStarted_ && current_ && current_->isActive()) current_->stop();
     childStarted_ = false;
     Action::stop();
 }
@@ -372,8 +374,8 @@ double Sequence::step(double dt) {
     const unsigned run = run_;
     elapsed_ += dt;
     double remaining = dt;
-    while (index_ < actions_.size()) {
-        const FiniteTimeActionPtr& child = actions_[index_];
+    while (current_) {
+        FiniteTimeAction* child = current_;
         if (!childStarted_) {
             childStarted_ = true;
             child->startWithTarget(target_);
@@ -384,6 +386,7 @@ double Sequence::step(double dt) {
         child->stop();
         childStarted_ = false;
         ++index_;
+        current_ = index_ < actions_.size() ? actions_[index_].get() : nullptr;
         remaining = left;
     }
     done_ = true;

@@ -29,7 +29,7 @@ inline constexpr double kTimeEpsilon = 1e-6;
 // Actions are shared objects created by factories (`MoveTo::create(...)`); an action created and
 // never run is simply freed. One action object runs on one node at a time: Node::runAction clones
 // an action that is already running.
-class Action : public std::enable_shared_from_this<Action> {
+class Action {
 public:
     virtual ~Action() = default;
 
@@ -39,7 +39,7 @@ public:
     // Advances by dt seconds. Returns the time left over when the action finished during this step
     // (the part of dt it did not use), 0 otherwise.
     virtual double step(double dt) = 0;
-    virtual bool isDone() const { return done_; }
+    bool isDone() const { return done_; }
     // A fresh copy that has not started.
     virtual ActionPtr clone() const = 0;
 
@@ -53,7 +53,7 @@ public:
 
 protected:
     Action() = default;
-    Action(const Action& other) : std::enable_shared_from_this<Action>(), tag_(other.tag_) {}
+    Action(const Action& other) : tag_(other.tag_) {}
 
     // For composites: true while the run that started with `run` goes on (not stopped, not
     // restarted from inside one of its own callbacks).
@@ -368,6 +368,7 @@ public:
 private:
     std::vector<FiniteTimeActionPtr> actions_;
     std::size_t index_ = 0;
+    FiniteTimeAction* current_ = nullptr; // actions_[index_], null past the end
     bool childStarted_ = false;
 };
 
@@ -410,8 +411,8 @@ private:
     unsigned count_ = 0;
 };
 
-// Runs its inner action again and again; never finishes. An inner action without duration runs
-// once per step.
+// Runs its inner action again and again; never finishes (it is never done). An inner action
+// without duration runs once per step.
 class RepeatForever : public ActionInterval {
 public:
     static std::shared_ptr<RepeatForever> create(FiniteTimeActionPtr action);
@@ -420,7 +421,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     double step(double dt) override;
-    bool isDone() const override { return false; }
     void update(float) override {}
     ActionPtr clone() const override;
 

@@ -17,6 +17,7 @@ void ActionManager::removeTarget(Node* node) {
     const auto slot = node->actionSlot_;
     if (slot >= 0 && static_cast<std::size_t>(slot) < targets_.size() && targets_[slot] == node) {
         targets_[slot] = nullptr;
+        dirty_ = true;
     }
     node->actionSlot_ = -1;
 }
@@ -31,12 +32,19 @@ void ActionManager::update(double dt, uint64_t frame) {
         node->steppingActions_ = true;
         const std::size_t actionCount = node->actions_.size();
         for (std::size_t j = 0; j < actionCount; ++j) {
-            if (!node->actions_[j].action || node->actions_[j].startFrame >= frame) continue;
-            ActionPtr action = node->actions_[j].action; // alive through its own callbacks
+            // Entries are never erased or replaced while the node is stepped (stopped ones are
+            // nulled, new ones appended), and an action stopped during its own step is retired.
+            Action* action = node->actions_[j].action.get();
+            if (!action || node->actions_[j].startFrame >= frame) continue;
             action->step(dt);
-            if (action->isDone() && node->actions_[j].action == action) {
-                node->actions_[j].action = nullptr;
-                action->stop();
+            if (action->isDone()) {
+                Node::RunningAction& entry = node->actions_[j];
+                if (entry.action.get() == action) {
+                    const ActionPtr finished = std::move(entry.action);
+                    node->actionHoles_ = true;
+                    dirty_ = true;
+                    finished->stop();
+                }
             }
             // A callback may have paused the node or taken it off the stage.
             if (!node->running_ || node->paused_) break;
@@ -45,10 +53,12 @@ void ActionManager::update(double dt, uint64_t frame) {
         node->compactActions();
     }
     updating_ = false;
-    compact();
+    retired_.clear();
+    if (dirty_) compact();
 }
 
 void ActionManager::compact() {
+    dirty_ = false;
     std::size_t out = 0;
     for (std::size_t i = 0; i < targets_.size(); ++i) {
         Node* node = targets_[i];
@@ -70,6 +80,8 @@ void ActionManager::clear() {
         node->stopAllActions();
     }
     targets_.clear();
+    retired_.clear();
+    dirty_ = false;
 }
 
 std::size_t ActionManager::targetCount() const {

@@ -21,13 +21,20 @@ public:
     // Node side.
     void addTarget(Node* node);
     void removeTarget(Node* node);
+    // An action was taken off some node: nodes left without actions are dropped after the update.
+    void noteRemoval() { dirty_ = true; }
+    // Keeps an action taken off the node being stepped alive until the update ends (it may be the
+    // action whose callback is running).
+    void retire(ActionPtr action) { retired_.push_back(std::move(action)); }
     // Stops and forgets every tracked node's actions (director reset).
     void clear();
 
 private:
     void compact();
     std::vector<Node*> targets_;
+    std::vector<ActionPtr> retired_;
     bool updating_ = false;
+    bool dirty_ = false;
 };
 
 } // namespace engine

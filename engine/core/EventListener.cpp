@@ -3,7 +3,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 namespace engine {
 
@@ -59,17 +59,16 @@ bool EventDispatcher::canReceive(const EventListener& l) const {
            l.node_->isDescendantOf(activeRoot_);
 }
 
-namespace {
-// Numbers the nodes that have listeners in drawing order (children at negative z, the node, the rest).
-void numberInDrawOrder(const Node* node, int& counter, std::unordered_map<const Node*, int>& out) {
+void EventDispatcher::rankListenerNodes(const Node* node, int& counter,
+                                        std::vector<std::pair<const Node*, int>>& out) {
     const auto& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(children[i], counter, out);
-    out[node] = counter++;
-    for (; i < children.size(); ++i) numberInDrawOrder(children[i], counter, out);
+        rankListenerNodes(children[i], counter, out);
+    if (node->listenerCount_ > 0) out.emplace_back(node, counter);
+    ++counter;
+    for (; i < children.size(); ++i) rankListenerNodes(children[i], counter, out);
 }
-} // namespace
 
 std::vector<EventListenerPtr> EventDispatcher::orderedListeners(EventListener::Type type) const {
     std::vector<EventListenerPtr> out;
@@ -78,14 +77,22 @@ std::vector<EventListenerPtr> EventDispatcher::orderedListeners(EventListener::T
         if (l->getType() == type && canReceive(*l)) out.push_back(l);
     }
     if (out.size() < 2) return out;
-    std::unordered_map<const Node*, int> order;
+    std::vector<std::pair<const Node*, int>> order;
     int counter = 0;
-    numberInDrawOrder(activeRoot_, counter, order);
-    std::stable_sort(out.begin(), out.end(), [&](const EventListenerPtr& a, const EventListenerPtr& b) {
-        const int oa = order[a->node_], ob = order[b->node_];
-        if (oa != ob) return oa > ob; // front-most first
-        return a->order_ < b->order_;
+    rankListenerNodes(activeRoot_, counter, order);
+    std::sort(order.begin(), order.end());
+    auto rank = [&order](const Node* node) {
+        const auto it = std::lower_bound(order.begin(), order.end(), std::pair<const Node*, int>(node, 0));
+        return it != order.end() && it->first == node ? it->second : 0;
+    };
+    std::vector<std::pair<int, EventListenerPtr>> ranked;
+    ranked.reserve(out.size());
+    for (auto& l : out) ranked.emplace_back(rank(l->node_), std::move(l));
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first > b.first; // front-most first
+        return a.second->order_ < b.second->order_;
     });
+    for (std::size_t i = 0; i < ranked.size(); ++i) out[i] = std::move(ranked[i].second);
     return out;
 }
 

@@ -38,11 +38,6 @@ Node::~Node() {
 
 // ---- Geometry --------------------------------------------------------------------------------------
 
-void Node::setPosition(const Vec2& position) {
-    position_ = position;
-    onTransformChanged();
-}
-
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
     onTransformChanged();
@@ -62,26 +57,11 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     onTransformChanged();
 }
 
-void Node::setScale(float scale) {
-    setScale(scale, scale);
-}
-
-void Node::setScale(float scaleX, float scaleY) {
-    scaleX_ = scaleX;
-    scaleY_ = scaleY;
-    onTransformChanged();
-}
-
 void Node::setScaleX(float scaleX) {
     setScale(scaleX, scaleY_);
 }
 void Node::setScaleY(float scaleY) {
     setScale(scaleX_, scaleY);
-}
-
-void Node::setRotation(float degrees) {
-    rotation_ = degrees;
-    onTransformChanged();
 }
 
 uint8_t Node::getDisplayedOpacity() const {
@@ -294,13 +274,28 @@ ActionPtr Node::runAction(ActionPtr action) {
 
 void Node::stopActionAt(std::size_t index) {
     ActionPtr action = std::move(actions_[index].action);
-    if (!steppingActions_) actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(index));
-    if (action) action->stop();
+    if (steppingActions_) {
+        actionHoles_ = true;
+    } else {
+        actions_.erase(actions_.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    afterRemoval(std::move(action));
+}
+
+// An action taken off this node stops at once. While this node's actions are being stepped it may be
+// the very action whose callback is running, so the action manager keeps it until its update ends.
+void Node::afterRemoval(ActionPtr action) {
+    ActionManager* manager = Director::getInstance()->getActionManager();
+    manager->noteRemoval();
+    if (!action) return;
+    action->stop();
+    if (steppingActions_) manager->retire(std::move(action));
 }
 
 void Node::compactActions() {
-    if (steppingActions_) return;
+    if (steppingActions_ || !actionHoles_) return;
     std::erase_if(actions_, [](const RunningAction& r) { return !r.action; });
+    actionHoles_ = false;
 }
 
 void Node::stopAllActions() {
@@ -309,8 +304,10 @@ void Node::stopAllActions() {
     for (RunningAction& r : actions_) {
         if (r.action) stopped.push_back(std::move(r.action));
     }
+    if (stopped.empty()) return;
+    actionHoles_ = true;
     compactActions();
-    for (ActionPtr& a : stopped) a->stop();
+    for (ActionPtr& a : stopped) afterRemoval(std::move(a));
 }
 
 void Node::stopAction(Action* action) {
@@ -337,8 +334,10 @@ void Node::stopAllActionsByTag(int tag) {
     for (RunningAction& r : actions_) {
         if (r.action && r.action->getTag() == tag) stopped.push_back(std::move(r.action));
     }
+    if (stopped.empty()) return;
+    actionHoles_ = true;
     compactActions();
-    for (ActionPtr& a : stopped) a->stop();
+    for (ActionPtr& a : stopped) afterRemoval(std::move(a));
 }
 
 ActionPtr Node::getActionByTag(int tag) const {

@@ -53,7 +53,10 @@ public:
     virtual bool init() { return true; }
 
     // ---- Geometry ------------------------------------------------------------------------------
-    void setPosition(const Vec2& position);
+    void setPosition(const Vec2& position) {
+        position_ = position;
+        onTransformChanged();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
@@ -74,8 +77,12 @@ public:
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorForPosition_; }
 
-    void setScale(float scale);
-    void setScale(float scaleX, float scaleY);
+    void setScale(float scale) { setScale(scale, scale); }
+    void setScale(float scaleX, float scaleY) {
+        scaleX_ = scaleX;
+        scaleY_ = scaleY;
+        onTransformChanged();
+    }
     void setScaleX(float scaleX);
     void setScaleY(float scaleY);
     // The x scale (equal to y for uniformly scaled nodes).
@@ -84,7 +91,10 @@ public:
     float getScaleY() const { return scaleY_; }
 
     // Degrees, positive clockwise, not normalised.
-    void setRotation(float degrees);
+    void setRotation(float degrees) {
+        rotation_ = degrees;
+        onTransformChanged();
+    }
     float getRotation() const { return rotation_; }
 
     virtual void setVisible(bool visible) { visible_ = visible; }
@@ -235,16 +245,27 @@ private:
     void detachChild(std::size_t index, bool cleanup);
     void stopActionAt(std::size_t index);
     void compactActions();
+    void afterRemoval(ActionPtr action);
 
+    // Read by the action manager for every node every frame: kept together at the front.
+    bool running_ = false;
+    bool paused_ = false;
+    bool steppingActions_ = false;
+    // Entries nulled while the node's actions were being stepped, erased right after.
+    bool actionHoles_ = false;
+    // Actions in start order.
+    std::vector<RunningAction> actions_;
+
+    // What actions write most (with the fields above, one cache line).
     Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     float rotation_ = 0.0f;
-    bool ignoreAnchorForPosition_ = false;
-    bool visible_ = true;
     uint8_t opacity_ = 255;
+    bool visible_ = true;
+    bool ignoreAnchorForPosition_ = false;
+    Vec2 anchor_;
+    Size contentSize_;
     Color3B color_;
     int tag_ = kInvalidTag;
     std::string name_;
@@ -253,14 +274,7 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
-
-    bool running_ = false;
-    bool paused_ = false;
-
-    // Actions in start order; stopped entries are nulled while the node is being stepped.
-    std::vector<RunningAction> actions_;
     int actionSlot_ = -1;
-    bool steppingActions_ = false;
 
     bool updateScheduled_ = false;
     int updateSlot_ = -1;

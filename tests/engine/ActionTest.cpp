@@ -3,6 +3,7 @@
 #include "engine/core/Action.h"
 
 #include <cmath>
+#include <string>
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -333,6 +334,68 @@ TEST_F(ActionTest, ActionsOnOneNodeRunInStartOrderLastWriterWins) {
     node->runAction(MoveTo::create(1, Vec2(0, 100)));
     frames(60);
     EXPECT_EQ(node->getPosition(), Vec2(0, 100));
+}
+
+// Nodes step in the order they first got an action; a node whose actions all ended joins the end
+// when it gets a new one, and one stopped between frames keeps its place if it starts again at once.
+TEST_F(ActionTest, NodesStepInTheOrderTheyFirstGotAnAction) {
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    layer->addChild(a);
+    layer->addChild(b);
+    layer->addChild(c);
+    std::string order;
+    auto tick = [&](Node* n, char name) {
+        return n->runAction(RepeatForever::create(CallFunc::create([&order, name] { order += name; })));
+    };
+    tick(b, 'b');
+    tick(a, 'a');
+    a->runAction(MoveBy::create(0.05f, Vec2(1, 0))); // a second action does not move the node
+    tick(c, 'c');
+    frames(1);
+    EXPECT_EQ(order, "bac");
+
+    b->stopAllActions(); // between frames, started again at once: same place
+    tick(b, 'b');
+    order.clear();
+    frames(1);
+    EXPECT_EQ(order, "bac");
+
+    // a's actions all end during a frame: it is dropped and comes back last.
+    a->stopAllActions();
+    a->runAction(Sequence::create(CallFunc::create([&order] { order += 'a'; }), DelayTime::create(0.1f)));
+    frames(10);
+    tick(a, 'a');
+    order.clear();
+    frames(1);
+    EXPECT_EQ(order, "bca");
+}
+
+// The node is the only owner of its action: stopping it from one of its own callbacks (by tag, by
+// handle, or all at once), then starting others on the node, keeps the stopped action valid until
+// it returns (run under the address sanitizer).
+TEST_F(ActionTest, AnActionStoppedFromItsOwnCallbackOutlivesTheCallback) {
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        int after = 0, started = 0;
+        Action* self = nullptr;
+        auto seq = Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
+                                        if (way == 0) node->stopActionByTag(7);
+                                        if (way == 1) node->stopAction(self);
+                                        if (way == 2) node->stopAllActions();
+                                        for (int i = 0; i < 8; ++i)
+                                            node->runAction(CallFunc::create([&] { ++started; }));
+                                    }),
+                                    CallFunc::create([&] { ++after; }));
+        seq->setTag(7);
+        self = node->runAction(std::move(seq)).get();
+        EXPECT_EQ(seq, nullptr);
+        frames(10);
+        EXPECT_EQ(after, 0);
+        EXPECT_EQ(started, 8);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    }
 }
 
 TEST_F(ActionTest, ARunningActionObjectIsClonedForASecondNode) {

@@ -53,22 +53,26 @@ TEST(KitchenEndToEnd, LevelsOneTwoAndFiveFromThePlayPopupToTheirRewards) {
     }
 }
 
-TEST(KitchenSweep, EveryLevelOfTheFirstKitchenIsWinnableByTouches) {
+// One test per level, so that the levels are played in parallel; each prints its row of margins.
+class KitchenSweep : public ::testing::TestWithParam<int> {};
+
+TEST_P(KitchenSweep, TheLevelIsWinnableByTouches) {
+    const int level = GetParam();
+    LevelSetup setup;
+    setup.level = level;
+    const int upgrades = SweepUpgrades(level);
+    for (int appliance = 1; appliance <= 3; ++appliance) setup.appliances[appliance] = upgrades;
+    for (int food = 1; food <= 8; ++food) setup.foods[food] = upgrades;
+    KitchenSession session(setup);
+    ScriptedPlayer player(session);
+    const PlayResult r = player.Play(900.0);
     std::printf("level | upgrades | result | progress / target | coins | seconds\n");
-    for (int level = 1; level <= 20; ++level) {
-        SCOPED_TRACE(level);
-        LevelSetup setup;
-        setup.level = level;
-        const int upgrades = SweepUpgrades(level);
-        for (int appliance = 1; appliance <= 3; ++appliance) setup.appliances[appliance] = upgrades;
-        for (int food = 1; food <= 8; ++food) setup.foods[food] = upgrades;
-        KitchenSession session(setup);
-        ScriptedPlayer player(session);
-        const PlayResult r = player.Play(900.0);
-        std::printf("%5d | %8d | %-16s | %4d / %4d | %5d | %7.1f\n", level, upgrades, OutcomeName(r.outcome),
-                    r.progress, r.target, r.coins, r.seconds);
-        EXPECT_EQ(r.outcome, Outcome::Won);
-    }
+    std::printf("%5d | %8d | %-16s | %4d / %4d | %5d | %7.1f\n", level, upgrades, OutcomeName(r.outcome),
+                r.progress, r.target, r.coins, r.seconds);
+    EXPECT_EQ(r.outcome, Outcome::Won);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels1To20, KitchenSweep, ::testing::Range(1, 21),
+                         ::testing::PrintToStringParamName());
 
 } // namespace

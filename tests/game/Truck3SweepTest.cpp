@@ -50,24 +50,28 @@ TEST(Truck3EndToEnd, FirstNoodleLevelFromThePlayPopupToItsRewards) {
     EXPECT_EQ(Storage::GetTotalLife(), 5);
 }
 
-TEST(Truck3Sweep, EveryLevelOfTheNoodleKitchenIsWinnableByTouches) {
+// One test per level, so that the levels are played in parallel; each prints its row of margins.
+class Truck3Sweep : public ::testing::TestWithParam<int> {};
+
+TEST_P(Truck3Sweep, TheLevelIsWinnableByTouches) {
+    const int level = GetParam();
+    LevelSetup setup;
+    setup.level = level;
+    const int upgrades = SweepUpgrades(level);
+    for (int appliance = 1; appliance <= 4; ++appliance) setup.appliances[appliance] = upgrades;
+    setup.appliances[5] = std::min(upgrades, 2); // the bowls' top level
+    for (int food = 1; food <= 9; ++food) setup.foods[food] = upgrades;
+    KitchenSession session(setup);
+    ASSERT_TRUE(session.booted());
+    Truck3Player player(session);
+    const PlayResult r = player.Play(900.0);
     std::printf("level | upgrades | result | progress / target | coins | seconds\n");
-    for (int level = 61; level <= 100; ++level) {
-        SCOPED_TRACE(level);
-        LevelSetup setup;
-        setup.level = level;
-        const int upgrades = SweepUpgrades(level);
-        for (int appliance = 1; appliance <= 4; ++appliance) setup.appliances[appliance] = upgrades;
-        setup.appliances[5] = std::min(upgrades, 2); // the bowls' top level
-        for (int food = 1; food <= 9; ++food) setup.foods[food] = upgrades;
-        KitchenSession session(setup);
-        ASSERT_TRUE(session.booted());
-        Truck3Player player(session);
-        const PlayResult r = player.Play(900.0);
-        std::printf("%5d | %8d | %-16s | %4d / %4d | %5d | %7.1f\n", level, upgrades, OutcomeName(r.outcome),
-                    r.progress, r.target, r.coins, r.seconds);
-        EXPECT_EQ(r.outcome, Outcome::Won);
-    }
+    std::printf("%5d | %8d | %-16s | %4d / %4d | %5d | %7.1f\n", level, upgrades, OutcomeName(r.outcome),
+                r.progress, r.target, r.coins, r.seconds);
+    EXPECT_EQ(r.outcome, Outcome::Won);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels61To100, Truck3Sweep, ::testing::Range(61, 101),
+                         ::testing::PrintToStringParamName());
 
 } // namespace
