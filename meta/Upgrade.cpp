@@ -89,26 +89,11 @@ bool Upgrade::init() {
     actionRunner = Gen.GetSprite(this, 1.0f, "Up_BG.png", Vec2(512.0f, 384.0f));
     actionRunner->setTag(0);
     const float tabY = static_cast<float>(ChangeY) + 710.0f;
-    tabButtons[0] = Gen.GetSprite(this, 1.0f, TabImage(1, true), Vec2(362.0f, tabY), 0, kCurrentTab);
-    tabButtons[1] = Gen.GetSprite(this, 1.0f, TabImage(2, false), Vec2(662.0f, tabY));
-    taps::Group& tabs = touches.Slot(ScreenRoute).Slot(TabsGroup).Ending().When([this] {
-        return actionRunner->getTag() == 0 && upgradeDim->getTag() == 0 && !InTutorial();
-    });
-    for (int tab : {kApplianceTab, kFoodTab})
-        tabs.On({tabButtons[tab - 1]}, [this, tab] { SwitchTab(tab); }).Live();
+    BuildTabs(tabY);
     panels = BuildCounterPanels(this);
     BuildItems(kApplianceTab);
     BuildItems(kFoodTab);
-
-    closeButton = Gen.GetSprite(this, 0.0f, "Purchase_Close.png", Vec2(1100.0f, tabY));
-    closeButton->setTag(0);
-    touches.Slot(ScreenRoute)
-        .Slot(CloseGroup)
-        .On({closeButton}, [this] { return PressClose(); })
-        .When([this] { return closeButton->getTag() == 1; });
-    closeButton->runAction(Sequence::create(DelayTime::create(1.0f),
-                                            EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
-                                            CallFunc::create([this] { closeButton->setTag(1); })));
+    BuildCloseButton(tabY);
 
     tooltip = Gen.GetSprite(this, 0.0f, "CMN_ThtPop.png", ParkPosition);
     tooltip->setAnchorPoint(Vec2(0.5f, 0.0f));
@@ -148,6 +133,28 @@ bool Upgrade::init() {
 void Upgrade::InstallInput() {
     InstallSceneInput(
         this, [this](Touch& touch) { return OnTouchBegan(touch); }, [this](int key) { OnKeyReleased(key); });
+}
+
+void Upgrade::BuildTabs(float y) {
+    tabButtons[0] = Gen.GetSprite(this, 1.0f, TabImage(1, true), Vec2(362.0f, y), 0, kCurrentTab);
+    tabButtons[1] = Gen.GetSprite(this, 1.0f, TabImage(2, false), Vec2(662.0f, y));
+    taps::Group& tabs = touches.Slot(ScreenRoute).Slot(TabsGroup).Ending().When([this] {
+        return actionRunner->getTag() == 0 && upgradeDim->getTag() == 0 && !InTutorial();
+    });
+    for (int tab : {kApplianceTab, kFoodTab})
+        tabs.On({tabButtons[tab - 1]}, [this, tab] { SwitchTab(tab); }).Live();
+}
+
+void Upgrade::BuildCloseButton(float y) {
+    closeButton = Gen.GetSprite(this, 0.0f, "Purchase_Close.png", Vec2(1100.0f, y));
+    closeButton->setTag(0);
+    touches.Slot(ScreenRoute)
+        .Slot(CloseGroup)
+        .On({closeButton}, [this] { return PressClose(); })
+        .When([this] { return closeButton->getTag() == 1; });
+    closeButton->runAction(Sequence::create(DelayTime::create(1.0f),
+                                            EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
+                                            CallFunc::create([this] { closeButton->setTag(1); })));
 }
 
 void Upgrade::BuildItems(int tab) {

@@ -101,6 +101,8 @@ private:
     };
 
     void InstallInput();
+    void BuildTabs(float y);
+    void BuildCloseButton(float y);
     void BuildItems(int tab);
     void BuildPopup();
     void BuildIntroPanel();
