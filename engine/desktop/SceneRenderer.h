@@ -39,13 +39,19 @@ namespace engine::desktop {
 //
 // What each kind of node looks like:
 //   - sprites and buttons: their image, from the asset folder when a PNG of that name is there,
-//     otherwise a placeholder of the catalogued size: a rounded box in a colour derived from the
-//     image's name, with the name written on it;
+//     otherwise a placeholder of the catalogued size drawn from the catalogue's look of the image
+//     (AssetCatalogue::look): its kind's colour and shape (box, panel, round, figure, outline,
+//     wheel, or nothing for an invisible tap area) and its caption small in a corner, never
+//     mirrored; an image of no kind is a rounded box in a colour derived from its name;
 //   - progress timers: the shown part of their sprite's image (bar rectangle or radial sweep);
 //   - labels: their lines in the label's font (see FontLibrary), colour, alignment and outline;
+//     without art (no asset folder) a node's labels are drawn after everything else of it, and
+//     a label without an outline gets a ring of the opposite lightness, so that it reads on any
+//     placeholder's colour;
 //   - layer colours: a filled rectangle;
-//   - skeletons: their bounds as a translucent box with the skeleton's and the current
-//     animations' names;
+//   - skeletons: the placeholder of their look over their bounds when the catalogue gives them a
+//     kind (a customer's figure), else their bounds as a translucent box with the skeleton's and
+//     the current animations' names;
 //   - particle systems: a small diamond marker while active;
 //   - scroll and page views clip what is inside them to their view rectangle.
 class SceneRenderer {

@@ -18,7 +18,7 @@ constexpr int kChannels = 32;
 
 SoundPlayer::SoundPlayer(std::string assetFolder) : assetFolder_(std::move(assetFolder)) {
     // Calls made before the player existed are history, not requests.
-    seen_ = AudioEngine::getInstance().calls().size();
+    seen_ = AudioEngine::getInstance().callCount();
 }
 
 SoundPlayer::~SoundPlayer() {
@@ -71,10 +71,7 @@ Mix_Chunk* SoundPlayer::chunk(const std::string& path) {
 }
 
 void SoundPlayer::sync() {
-    const auto& calls = AudioEngine::getInstance().calls();
-    if (calls.size() < seen_) seen_ = 0; // the log was cleared
-    for (; seen_ < calls.size(); ++seen_) {
-        const AudioCall& call = calls[seen_];
+    for (const AudioCall& call : AudioEngine::getInstance().callsSince(seen_)) {
         switch (call.op) {
         case AudioOp::Play:
             play(call.id, call.file, call.loop, call.volume);

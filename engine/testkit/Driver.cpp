@@ -368,7 +368,7 @@ const std::vector<AudioCall>& Driver::audioCalls() const {
     return AudioEngine::getInstance().calls();
 }
 std::vector<AudioCall> Driver::newAudioCalls() {
-    return since(audioCalls(), reads_.audio);
+    return AudioEngine::getInstance().callsSince(reads_.audio);
 }
 const std::vector<JavaCall>& Driver::bridgeCalls() const {
     return JavaBridge::getInstance().calls();
@@ -463,7 +463,7 @@ json Driver::dumpSave() const {
 }
 
 json Driver::dumpSounds() {
-    return arrayOf(since(audioCalls(), dumps_.audio));
+    return arrayOf(AudioEngine::getInstance().callsSince(dumps_.audio));
 }
 
 json Driver::dumpBridge() {

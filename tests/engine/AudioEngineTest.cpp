@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using engine::AudioCall;
 using engine::AudioEngine;
 using engine::AudioOp;
@@ -109,6 +112,69 @@ TEST_F(AudioEngineTest, CallsAreLoggedWithTheVirtualTime) {
     audio().clearCalls();
     EXPECT_TRUE(audio().calls().empty());
     EXPECT_NE(audio().track(id), nullptr) << "clearing the log keeps the tracks";
+}
+
+// A long session keeps the music, the most recent effects and the most recently finished tracks.
+TEST_F(AudioEngineTest, OldEffectsFinishAndOldFinishedTracksAreForgotten) {
+    const int music = audio().play("BGMUSIC.mp3", true);
+    std::vector<int> effects;
+    for (std::size_t i = 0; i < AudioEngine::kMaxEffects; ++i) effects.push_back(audio().play("tap.mp3"));
+    EXPECT_EQ(audio().playingIds().size(), AudioEngine::kMaxEffects + 1);
+
+    // One more effect than there are channels finishes the oldest one.
+    const int extra = audio().play("tap.mp3");
+    EXPECT_EQ(stateOf(effects.front()), AudioState::Stopped);
+    EXPECT_EQ(stateOf(extra), AudioState::Playing);
+    EXPECT_EQ(audio().playingIds().size(), AudioEngine::kMaxEffects + 1);
+
+    // Thousands of sounds later: the music still plays, the table stays small, the recent stays.
+    int stoppedLast = 0;
+    for (int i = 0; i < 5000; ++i) {
+        const int id = audio().play("serve.mp3");
+        if (i % 3 == 0) audio().stop(stoppedLast = id);
+    }
+    EXPECT_EQ(stateOf(music), AudioState::Playing);
+    EXPECT_LE(audio().tracks().size(), 1 + AudioEngine::kMaxEffects + AudioEngine::kKeptFinished);
+    EXPECT_EQ(audio().track(effects.front()), nullptr) << "forgotten";
+    EXPECT_EQ(stateOf(stoppedLast), AudioState::Stopped);
+
+    audio().stopAll();
+    EXPECT_EQ(stateOf(music), AudioState::Stopped) << "finished effects do not push the music out";
+    EXPECT_TRUE(audio().playingIds().empty());
+}
+
+// Readers keep the number of the next call they want: they get every call once, in order, while
+// the log drops what is old; one that falls too far behind is told on stderr.
+TEST_F(AudioEngineTest, ReadersGetEveryCallOnceWhileTheLogStaysBounded) {
+    std::size_t reader = 0;
+    std::vector<int> seen;
+    for (std::size_t i = 0; i < 3 * AudioEngine::kMaxCalls; ++i) {
+        audio().play("tap.mp3");
+        if (i % 1000 == 999) {
+            for (const AudioCall& c : audio().callsSince(reader)) seen.push_back(c.id);
+        }
+        ASSERT_LE(audio().calls().size(), AudioEngine::kMaxCalls);
+    }
+    for (const AudioCall& c : audio().callsSince(reader)) seen.push_back(c.id);
+    ASSERT_EQ(seen.size(), 3 * AudioEngine::kMaxCalls);
+    for (std::size_t i = 0; i < seen.size(); ++i) ASSERT_EQ(seen[i], static_cast<int>(i) + 1);
+    EXPECT_TRUE(audio().callsSince(reader).empty());
+
+    // Far behind: what is kept, and a line on stderr about the rest.
+    std::size_t late = 0;
+    ::testing::internal::CaptureStderr();
+    const std::vector<AudioCall> kept = audio().callsSince(late);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(kept.size(), audio().calls().size());
+    EXPECT_EQ(kept.front().id, audio().calls().front().id);
+    EXPECT_NE(err.find("dropped"), std::string::npos) << err;
+
+    // After clearCalls, everything that follows is new to every reader.
+    audio().clearCalls();
+    const int next = audio().play("after.mp3");
+    const std::vector<AudioCall> after = audio().callsSince(reader);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].id, next);
 }
 
 TEST_F(AudioEngineTest, ResetRestartsIdsAndForgetsTheTimeSource) {
