@@ -42,6 +42,26 @@ public:
         CupcakeButton = 101,
         AutoServeButton = 102,
     };
+    // The station taps, tested in this order, each registered beside its node. Every kind is tested
+    // on its own (a tap may serve two); within a kind, the first station hit ends the kind.
+    enum StationTap : int {
+        TikkiTrayTap,
+        StovesTap,
+        SausageTrayTap,
+        PansTap,
+        BurgerBunsTap,
+        BurgerPlatesTap,
+        HotdogBunsTap,
+        HotdogPlatesTap,
+        CheeseTap,
+        TomatoTap,
+        CabbageTap,
+        Sauce1Tap,
+        Sauce2Tap,
+        FriesMachineTap,
+        FriesBoxesTap,
+        CokeTap,
+    };
     // Topping kinds of the topping table.
     enum Topping : int { ToppingCheese = 1, ToppingTomato, ToppingCabbage, ToppingSauce1, ToppingSauce2 };
     // Dustbin kinds.
@@ -139,7 +159,6 @@ public:
     // The kitchen's own "Indication.png" pointer.
     void ParkStepPointer() override;
     void PlaceStepPointer(engine::Vec2 at) override;
-    void StationTouch(const engine::Vec2& p) override;
     void EmptyBurntStations() override;
     void OnLevelEnd() override;
     void OnCustomerArrived(Customer* customer, bool replacement) override;
@@ -217,6 +236,8 @@ private:
     void BuildPlates();
     void BuildSausageLine();
     void BuildToppings();
+    // The tap of topping station `row` (its StationTap is CheeseTap + row).
+    void AddToppingTap(std::size_t row);
     void BuildFries();
     void BuildCoke();
     // Whether the layer point hits a node that sits inside another node of the kitchen.

@@ -7,6 +7,8 @@
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck2Layout.h"
 
+#include <iterator>
+
 using namespace engine;
 using namespace truck2;
 
@@ -59,6 +61,12 @@ void Truck2::BuildTikkiLine() {
         Gen.GetSprite(tikkiTray, 1.0f, "T2_TikkiBPlateTk.png",
                       Vec2(50.0f + 25.0f * static_cast<float>(i), 60.0f), 1);
     AddTapArea(*this, TikkiTrayArea);
+    Stations(TikkiTrayTap)
+        .On({tikkiTrayArea},
+            [this] {
+                if (CanTouch(TikkiTray)) TapTray(false);
+            })
+        .Local();
     stoveBase = Gen.GetSprite(this, 1.0f, "T2_TikkiPlate.png", kStoveBasePos, 5);
     for (int s = 1; s <= 3; ++s) {
         CookStation& stove = stoves[static_cast<std::size_t>(s)];
@@ -80,6 +88,14 @@ void Truck2::BuildTikkiLine() {
         stove.fire = Particles(stoveBase, "T2_TkFire.plist", spot, z);
         stove.sizzle = Particles(stoveBase, "T2_TikkiPar.plist", spot, z + 1);
         stove.burn = Particles(stoveBase, "T2_TikkiBurn.plist", spot, z + 1);
+        Sprite* item = stove.item;
+        Stations(StovesTap)
+            .On({item},
+                [this, s] {
+                    if (CanTouch(StoveTikki)) TapCookStation(false, s);
+                })
+            .When([item] { return item->isVisible(); })
+            .HitBy([this, item](const taps::Point& at) { return HitInParent(item, at.local); });
         RegisterPausable(stove.dial.back);
         RegisterPausable(stove.dial.timer);
         RegisterPausable(stove.overlay);
@@ -95,7 +111,20 @@ void Truck2::BuildBunTable() {
     hotdogBuns[0] = Gen.GetSprite(bunTable, 1.0f, "T2_tblhotdog.png", kBunAt[1][0], 1);
     hotdogBuns[1] = Gen.GetSprite(bunTable, 1.0f, "T2_tblhotdog.png", kBunAt[1][1], 1);
     AddTapArea(*this, BurgerBunArea);
+    Stations(BurgerBunsTap)
+        .On({burgerBunArea},
+            [this] {
+                if (CanTouch(BurgerBuns)) TapBuns(false);
+            })
+        .Local();
     AddTapArea(*this, HotdogBunArea);
+    Stations(HotdogBunsTap)
+        .When([this] { return hotdogUnlocked; })
+        .On({hotdogBunArea},
+            [this] {
+                if (CanTouch(HotdogBuns)) TapBuns(true);
+            })
+        .Local();
 }
 
 // Plates. They hold their state in their tags; a bare burger bun (101) shares its number with the
@@ -104,6 +133,7 @@ void Truck2::BuildBunTable() {
 void Truck2::BuildPlates() {
     plateHolder = Node::create();
     addChild(plateHolder, 5);
+    Stations(HotdogPlatesTap).When([this] { return hotdogUnlocked; });
     for (int p = 1; p <= 3; ++p) {
         for (const bool hotdog : {false, true}) {
             LinePlate& plate = (hotdog ? hotdogPlates : burgerPlates)[static_cast<std::size_t>(p)];
@@ -115,6 +145,14 @@ void Truck2::BuildPlates() {
                                        kPlateFoodAt[hotdog ? 1 : 0], 1);
             plate.food->setVisible(false);
             plate.node->setVisible(p <= plateCount && (!hotdog || hotdogUnlocked));
+            Sprite* node = plate.node;
+            Stations(hotdog ? HotdogPlatesTap : BurgerPlatesTap)
+                .On({node},
+                    [this, hotdog, p] {
+                        if (CanTouch(hotdog ? HotdogPlateCode : BurgerPlateCode)) TapPlate(hotdog, p);
+                    })
+                .Local()
+                .When([this, node, p] { return p <= plateCount && node->isVisible(); });
         }
     }
 }
@@ -127,6 +165,14 @@ void Truck2::BuildSausageLine() {
                       Vec2(45.0f + 18.0f * static_cast<float>(i), 55.0f), 1);
     Gen.GetSprite(sausageTray, 1.0f, "T2_SsgTrayC.png", kSausageTrayCoverAt, 2);
     AddTapArea(*this, SausageTrayArea);
+    Stations(SausageTrayTap)
+        .When([this] { return hotdogUnlocked; })
+        .On({sausageTrayArea},
+            [this] {
+                if (CanTouch(SausageTray)) TapTray(true);
+            })
+        .Local();
+    Stations(PansTap).When([this] { return hotdogUnlocked; });
     Sprite* sausageStove = Gen.GetSprite(this, 1.0f, "T2_SsgStove.png", kSausageStovePos, 4);
     for (int s = 1; s <= 3; ++s) {
         CookStation& pan = pans[static_cast<std::size_t>(s)];
@@ -148,6 +194,13 @@ void Truck2::BuildSausageLine() {
         pan.fire = Particles(pan.node, "T2_SsgOil_Particle.plist", kPanItemAt);
         pan.sizzle = Particles(pan.node, "T2_SasgPar.plist", kPanItemAt);
         pan.burn = Particles(pan.node, "T2_SasgBurn.plist", kPanItemAt);
+        Stations(PansTap)
+            .On({pan.node},
+                [this, s] {
+                    if (CanTouch(SausagePan)) TapCookStation(true, s);
+                })
+            .Local()
+            .When([node = pan.node, item = pan.item] { return node->isVisible() && item->isVisible(); });
         RegisterPausable(pan.dial.back);
         RegisterPausable(pan.dial.timer);
         RegisterPausable(pan.overlay);
@@ -166,6 +219,7 @@ void Truck2::BuildToppings() {
                       Vec2(40.0f + 20.0f * static_cast<float>(i), 60.0f), 1);
     Gen.GetSprite(cheesePlate, 1.0f, "T2_CheesePlt2.png", kCheeseCoverAt, 2);
     cheesePlate->setVisible(cheeseUnlocked);
+    AddToppingTap(0);
     tomato = Gen.GetSprite(this, 1.0f, "T2_Tomato1.png", kTomatoPos, 5);
     tomato->setVisible(tomatoUnlocked);
     for (std::size_t i = 0; i < tomatoSlices.size(); ++i) {
@@ -175,13 +229,29 @@ void Truck2::BuildToppings() {
         tomatoSlices[i]->setVisible(tomatoUnlocked);
     }
     AddTapArea(*this, TomatoArea);
+    AddToppingTap(1);
     cabbageLeaf = Gen.GetSprite(this, 1.0f, "T2_Cableaf.png", kCabbageLeafPos, 5);
     cabbage = Gen.GetSprite(this, 1.0f, "T2_Cabbage.png", kCabbagePos, 5);
     cabbageLeaf->setVisible(cabbageUnlocked);
     cabbage->setVisible(cabbageUnlocked);
     AddTapArea(*this, CabbageArea);
+    AddToppingTap(2);
     sauce1 = Gen.GetSprite(this, 1.0f, "T2_SauceBtl1.png", sauce1Unlocked ? kSauce1Pos : ParkPosition, 5);
+    AddToppingTap(3);
     sauce2 = Gen.GetSprite(this, 1.0f, "T2_SauceBtl2.png", sauce2Unlocked ? kSauce2Pos : ParkPosition, 5);
+    AddToppingTap(4);
+}
+
+void Truck2::AddToppingTap(std::size_t row) {
+    static_assert(Sauce2Tap - CheeseTap + 1 == std::size(kToppings));
+    const ToppingStation& topping = kToppings[row];
+    Stations(CheeseTap + static_cast<int>(row))
+        .When([this, &topping] { return this->*topping.unlocked; })
+        .On({this->*topping.tapTarget},
+            [this, &topping] {
+                if (CanTouch(topping.gate)) TapTopping(topping);
+            })
+        .Local();
 }
 
 // The fries machine with its basket, lights, particles and dial, and the three fries boxes.
@@ -200,11 +270,25 @@ void Truck2::BuildFries() {
     friesBurn = Particles(friesMachine, "FFSmokeBurn.plist", kFriesSmokeAt);
     friesDial.Build(friesMachine, kFriesDialAt, 3);
     AddTapArea(*this, FriesArea);
+    Stations(FriesMachineTap)
+        .When([this] { return friesUnlocked; })
+        .On({friesArea}, [this] { TapFriesMachine(); })
+        .Local();
+    Stations(FriesBoxesTap).When([this] { return friesUnlocked; });
     for (int b = 1; b <= 3; ++b) {
         Sprite* box = Gen.GetSprite(this, 0.9f, "T2_FF1.png", kFriesBoxPos[b], 5);
         box->setTag(PlateState::Empty);
         box->setVisible(friesUnlocked && b <= boxCount);
         friesBoxes[static_cast<std::size_t>(b)] = box;
+        Stations(FriesBoxesTap)
+            .On({box},
+                [this, b] {
+                    if (!CanTouch(FriesBox)) return taps::Result::Passed;
+                    TapFriesBox(b);
+                    return taps::Result::Taken;
+                })
+            .Local()
+            .When([this, box, b] { return b <= boxCount && box->getTag() == PlateState::Full; });
     }
     RegisterPausable(friesBasket);
     RegisterPausable(friesOverlay);
@@ -231,6 +315,18 @@ void Truck2::BuildCoke() {
         machine.bubbles->resetSystem();
         RegisterPausable(machine.fill);
         RegisterPausable(machine.fillEdge);
+        Sprite* glass = machine.glass;
+        Stations(CokeTap)
+            .On({glass},
+                [this, m] {
+                    if (!CanTouch(CokeGlass)) return taps::Result::Passed;
+                    TapCokeGlass(m);
+                    return taps::Result::Taken;
+                })
+            .When([this, m, node = machine.node, glass] {
+                return m <= glassCount && node->isVisible() && glass->isVisible();
+            })
+            .HitBy([this, glass](const taps::Point& at) { return HitInParent(glass, at.local); });
     }
     After(0.5f, [this] {
         for (int m = 1; m <= glassCount; ++m) {

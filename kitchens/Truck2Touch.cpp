@@ -1,4 +1,4 @@
-// The burger kitchen's station taps, in the order they are tested, and what each tap does.
+// What the burger kitchen's station taps do (each tap is registered beside its node in the build).
 #include "kitchens/Truck2.h"
 
 #include "engine/nodes/ProgressTimer.h"
@@ -11,69 +11,6 @@ using namespace engine;
 using namespace truck2;
 
 // ---- Touch ------------------------------------------------------------------------------------------
-
-void Truck2::StationTouch(const Vec2& p) {
-    if (Hit(tikkiTrayArea, p) && CanTouch(TikkiTray)) TapTray(false);
-
-    for (int s = 1; s <= 3; ++s) {
-        const CookStation& st = stoves[static_cast<std::size_t>(s)];
-        if (!st.item->isVisible() || !HitInParent(st.item, p)) continue;
-        if (CanTouch(StoveTikki)) TapCookStation(false, s);
-        break;
-    }
-
-    if (hotdogUnlocked) {
-        if (Hit(sausageTrayArea, p) && CanTouch(SausageTray)) TapTray(true);
-        for (int s = 1; s <= 3; ++s) {
-            const CookStation& pan = pans[static_cast<std::size_t>(s)];
-            if (!pan.node->isVisible() || !pan.item->isVisible() || !Hit(pan.node, p)) continue;
-            if (CanTouch(SausagePan)) TapCookStation(true, s);
-            break;
-        }
-    }
-
-    if (Hit(burgerBunArea, p) && CanTouch(BurgerBuns)) TapBuns(false);
-    for (int i = 1; i <= plateCount; ++i) {
-        const LinePlate& plate = burgerPlates[static_cast<std::size_t>(i)];
-        if (!plate.node->isVisible() || !Hit(plate.node, p)) continue;
-        if (CanTouch(BurgerPlateCode)) TapPlate(false, i);
-        break;
-    }
-
-    if (hotdogUnlocked) {
-        if (Hit(hotdogBunArea, p) && CanTouch(HotdogBuns)) TapBuns(true);
-        for (int i = 1; i <= plateCount; ++i) {
-            const LinePlate& plate = hotdogPlates[static_cast<std::size_t>(i)];
-            if (!plate.node->isVisible() || !Hit(plate.node, p)) continue;
-            if (CanTouch(HotdogPlateCode)) TapPlate(true, i);
-            break;
-        }
-    }
-
-    for (const ToppingStation& topping : kToppings) {
-        if (this->*topping.unlocked && Hit(this->*topping.tapTarget, p) && CanTouch(topping.gate))
-            TapTopping(topping);
-    }
-
-    if (friesUnlocked) {
-        if (Hit(friesArea, p)) TapFriesMachine();
-        for (int b = 1; b <= boxCount; ++b) {
-            Sprite* box = friesBoxes[static_cast<std::size_t>(b)];
-            if (!Hit(box, p) || box->getTag() != PlateState::Full || !CanTouch(FriesBox)) continue;
-            TapFriesBox(b);
-            break;
-        }
-    }
-
-    for (int m = 1; m <= glassCount; ++m) {
-        const CokeMachine& machine = cokeMachines[static_cast<std::size_t>(m)];
-        if (!machine.node->isVisible() || !machine.glass->isVisible() || !HitInParent(machine.glass, p))
-            continue;
-        if (!CanTouch(CokeGlass)) continue;
-        TapCokeGlass(m);
-        break;
-    }
-}
 
 void Truck2::TapBuns(bool hotdog) {
     const int plate = hotdog ? CheckEmptyHPlate() : CheckEmptyBPlate();
