@@ -27,7 +27,8 @@ std::vector<std::string> Candidates() {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {GALLEY_DRAW_MODULE};
     const std::filesystem::path dir = exe.parent_path();
-    return {(dir / GALLEY_DRAW_MODULE).string(), (dir / GALLEY_INSTALLED_DRAW_MODULE).lexically_normal().string()};
+    return {(dir / GALLEY_DRAW_MODULE).string(),
+            (dir / GALLEY_INSTALLED_DRAW_MODULE).lexically_normal().string()};
 }
 
 DrawModule Load() {
@@ -48,8 +49,8 @@ DrawModule Load() {
         module = DrawModule{};
     }
     std::cerr << "galley: cannot load the drawing module " << GALLEY_DRAW_MODULE
-              << " (window and screenshots)" << (errors.empty() ? ": it is not beside galley nor installed" : ":")
-              << errors << "\n";
+              << " (window and screenshots)"
+              << (errors.empty() ? ": it is not beside galley nor installed" : ":") << errors << "\n";
     return module;
 }
 
