@@ -512,6 +512,29 @@ TEST_F(OrientationTest, SkewedImagesAreStillDrawn) {
     EXPECT_TRUE(isBackground(at(512, 384 + 60)));
 }
 
+// Textures made at drawn sizes are kept under a bound: a frame of many big boxes leaves no more
+// than kTextureBudgetPixels behind, and drawing it again still shows every box.
+TEST_F(RendererTest, SizedTexturesStayUnderTheirBound) {
+    const int count = static_cast<int>(SceneRenderer::kTextureBudgetPixels / (1024 * 1024)) + 4;
+    for (int i = 0; i < count; ++i) {
+        // Images nobody listed: 64 x 64, drawn 1024 x 1024.
+        Sprite* s = addSprite("Huge" + std::to_string(i) + ".png", Vec2(512, 384));
+        s->setScale(16.0f);
+    }
+    SceneRenderer& r = out.renderer();
+    r.drawFrame();
+    EXPECT_GT(r.texturePixels(), SceneRenderer::kTextureBudgetPixels)
+        << "the frame needs more than the bound";
+    r.endFrame();
+    EXPECT_LE(r.texturePixels(), SceneRenderer::kTextureBudgetPixels);
+    EXPECT_GT(r.texturePixels(), 0u);
+    render();
+    EXPECT_EQ(r.drawnCount(), count);
+    EXPECT_LE(r.texturePixels(), SceneRenderer::kTextureBudgetPixels);
+    const std::string top = "Huge" + std::to_string(count - 1) + ".png";
+    EXPECT_TRUE(near(at(512, 100), SceneRenderer::placeholderColor(top))) << describe(at(512, 100));
+}
+
 TEST_F(RendererTest, NoticeIsABannerOverTheMiddleOfTheFrame) {
     scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)));
     out.renderer().drawFrame();
