@@ -35,7 +35,6 @@ constexpr const char* kCharacterName[9] = {"",           "KPW_boy_1",  "KPW_boy_
                                            "KPW_girl_1", "KPW_girl_2", "KPW_girl_3", "KPW_girl_4"};
 constexpr float kWalkInSeconds[5] = {0.0f, 2.5f, 2.0f, 1.5f, 1.0f};
 const Vec2 kCustomerStart{1250.0f, 350.0f};
-constexpr int kPauseCode = 1000;
 constexpr const char* kResumePollKey = "CheckForResume";
 constexpr const char* kTimerKey = "Timer";
 
@@ -43,72 +42,64 @@ bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-std::vector<KitchenTraits> MakeTraits() {
-    KitchenTraits t1;
-    t1.truck = 1;
-    t1.firstLevel = 1;
-    t1.lastLevel = 20;
-    t1.background = "Truck1_BgB.png";
-    t1.tutorialLevels = {1, 4, 7, 10, 12, 15};
-    t1.tutorialLevelsWithoutSpawns = {1};
-    t1.oneStartCallUpTo = 1;
-    t1.twoStartCallsOn = 2;
-    t1.spawnLockSeconds = 0.5f;
-    t1.binFromLevel = 3;
-    t1.noStepCode = 100;
-    t1.countsAchievementRows = true;
-    t1.forcedNoBurnUpTo = 2;
-    t1.noDustbinPanelRight = true;
-    t1.secondCustomerStep = 4;
-
-    KitchenTraits t2;
-    t2.truck = 2;
-    t2.firstLevel = 21;
-    t2.lastLevel = 60;
-    t2.background = "T2_BgB.png";
-    t2.tutorialLevels = {21, 24, 28, 32, 38, 42, 48};
-    t2.tutorialLevelsWithoutSpawns = {21, 22, 25};
-    t2.oneStartCallUpTo = 22;
-    t2.twoStartCallsOn = 23;
-    t2.spawnLockSeconds = 1.0f;
-    t2.binFromLevel = 0;
-    t2.noStepCode = 1111;
-    t2.noDustbinPanelRight = false;
-    t2.secondCustomerStep = 6;
-    t2.cupcakeFromLevel = 22;
-    t2.autoServeFromLevel = 25;
-    t2.cupcakeCode = 101;
-    t2.autoServeCode = 102;
-
-    KitchenTraits t3;
-    t3.truck = 3;
-    t3.firstLevel = 61;
-    t3.lastLevel = 100;
-    t3.background = "T3_BgBck.png";
-    t3.backgroundZ = 0;
-    t3.tutorialLevels = {61, 64, 68, 72, 75, 78, 83, 88};
-    t3.tutorialLevelsWithoutSpawns = {61};
-    t3.oneStartCallUpTo = 62;
-    t3.twoStartCallsOn = 63;
-    t3.spawnLockSeconds = 1.0f;
-    t3.binFromLevel = 0;
-    t3.noStepCode = 1111;
-    t3.buildTouchCode = 1111;
-    t3.noDustbinPanelRight = false;
-    t3.secondCustomerStep = 5;
-    t3.cupcakeFromLevel = 61;
-    t3.autoServeFromLevel = 61;
-    t3.cupcakeCode = 1000;
-    t3.autoServeCode = 1000;
-    return {t1, t2, t3};
-}
-
 } // namespace
 
 const KitchenTraits& KitchenTraitsOf(int truck) {
-    static const std::vector<KitchenTraits> table = MakeTraits();
+    static const KitchenTraits kTraits[3] = {
+        {.truck = 1,
+         .firstLevel = 1,
+         .lastLevel = 20,
+         .background = "Truck1_BgB.png",
+         .tutorialLevels = {1, 4, 7, 10, 12, 15},
+         .tutorialLevelsWithoutSpawns = {1},
+         .oneStartCallUpTo = 1,
+         .twoStartCallsOn = 2,
+         .spawnLockSeconds = 0.5f,
+         .binFromLevel = 3,
+         .noStepCode = TouchCode::BreadIdle,
+         .countsAchievementRows = true,
+         .forcedNoBurnUpTo = 2,
+         .noDustbinPanelRight = true,
+         .secondCustomerStep = 4},
+        {.truck = 2,
+         .firstLevel = 21,
+         .lastLevel = 60,
+         .background = "T2_BgB.png",
+         .tutorialLevels = {21, 24, 28, 32, 38, 42, 48},
+         .tutorialLevelsWithoutSpawns = {21, 22, 25},
+         .oneStartCallUpTo = 22,
+         .twoStartCallsOn = 23,
+         .spawnLockSeconds = 1.0f,
+         .binFromLevel = 0,
+         .noStepCode = TouchCode::Wait,
+         .noDustbinPanelRight = false,
+         .secondCustomerStep = 6,
+         .cupcakeFromLevel = 22,
+         .autoServeFromLevel = 25,
+         .cupcakeCode = TouchCode::Cupcake,
+         .autoServeCode = TouchCode::AutoServe},
+        {.truck = 3,
+         .firstLevel = 61,
+         .lastLevel = 100,
+         .background = "T3_BgBck.png",
+         .backgroundZ = 0,
+         .tutorialLevels = {61, 64, 68, 72, 75, 78, 83, 88},
+         .tutorialLevelsWithoutSpawns = {61},
+         .oneStartCallUpTo = 62,
+         .twoStartCallsOn = 63,
+         .spawnLockSeconds = 1.0f,
+         .binFromLevel = 0,
+         .noStepCode = TouchCode::Wait,
+         .buildTouchCode = TouchCode::Wait,
+         .noDustbinPanelRight = false,
+         .secondCustomerStep = 5,
+         .cupcakeFromLevel = 61,
+         .autoServeFromLevel = 61,
+         .cupcakeCode = TouchCode::Pause,
+         .autoServeCode = TouchCode::Pause},
+    };
     if (truck < 1 || truck > 3) truck = 1;
-    return table[static_cast<std::size_t>(truck - 1)];
+    return kTraits[truck - 1];
 }
 
 Scene* KitchenScene(KitchenBase* layer) {
@@ -656,7 +647,7 @@ bool KitchenBase::OnTouchBegan(Touch& touch) {
         return true;
     }
     if (Hit(pauseButton, p)) {
-        if (CanTouch(kPauseCode)) {
+        if (CanTouch(TouchCode::Pause)) {
             PlaySound("CMNClick.mp3");
             touchLock = true;
             pauseButton->stopAllActions();
@@ -734,6 +725,43 @@ void KitchenBase::PlaceStepPointer(Vec2 at) {
 void KitchenBase::ParkIntro() {
     spotlight->setPosition(ParkPosition);
     introPanel->setPosition(ParkPosition);
+}
+
+const TutorialScript* KitchenBase::ScriptOf(std::span<const TutorialScript> scripts) const {
+    return FindScript(scripts, level);
+}
+
+bool KitchenBase::ShowScriptStep(std::span<const TutorialScript> scripts, int step) {
+    const TutorialScript* script = ScriptOf(scripts);
+    const TutorialStep* row = script != nullptr ? FindStep(*script, step, level) : nullptr;
+    if (row == nullptr) return false;
+
+    Vec2 spot = row->spot;
+    switch (row->anchor) {
+    case StepAnchor::Fixed:
+        break;
+    case StepAnchor::FirstCustomer:
+        spot = customers.empty() ? Vec2() : customers.front()->getPosition() + row->spot;
+        break;
+    case StepAnchor::CupcakeButton:
+        spot = cupcakeButton->getPosition();
+        break;
+    case StepAnchor::AutoServeButton:
+        spot = autoServeButton->getPosition();
+        break;
+    }
+    const Vec2 pointer = row->pointer == StepPointer::OnSpot ? spot
+                         : row->pointer == StepPointer::At   ? row->pointerAt
+                                                             : ParkPosition;
+    const int code = row->code == TouchCode::Keep ? expectedTouchCode : row->code;
+    ShowStep(row->text, spot, pointer, code, row->side);
+    if (row->nextAfter > 0.0f) {
+        const int next = step + 1;
+        spotlight->runAction(Sequence::create(
+            DelayTime::create(row->nextAfter),
+            CallFunc::create([this, next] { After(0.0f, [this, next] { ShowIndication(next); }); })));
+    }
+    return true;
 }
 
 // ---- Serving and scoring ------------------------------------------------------------------------------
@@ -1003,6 +1031,20 @@ void KitchenBase::HandOver(Node* copy, int serial, int dishId, float endScale, s
             if (landed) landed();
         }),
         RemoveSelf::create()));
+}
+
+void KitchenBase::OnDustbin(int kind, std::function<bool(int index)> thrown) {
+    dustbinRows.push_back({kind, std::move(thrown)});
+}
+
+void KitchenBase::ThrowToDustbin(int kind, int index) {
+    for (const DustbinRow& row : dustbinRows) {
+        if (row.kind != kind) continue;
+        if (!row.thrown(index)) return;
+        DustbinUsed();
+        OnDustbinUsed();
+        return;
+    }
 }
 
 void KitchenBase::DustbinUsed() {

@@ -3,9 +3,11 @@
 #include "engine/core/Action.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
+#include "kitchens/TutorialScript.h"
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -41,7 +43,7 @@ struct KitchenTraits {
     // The dustbin works from this level on.
     int binFromLevel = 1;
     // expectedTouchCode while no tutorial step waits for a tap.
-    int noStepCode = 100;
+    int noStepCode = TouchCode::BreadIdle;
     // expectedTouchCode from the build until the first tutorial step (no tap matches either value).
     int buildTouchCode = 0;
     // The skeleton counts achievement rows 1 (completed orders) and 2 (start boosters spent).
@@ -55,9 +57,9 @@ struct KitchenTraits {
     // The in-level boosters unlock from these levels (0: never).
     int cupcakeFromLevel = 0;
     int autoServeFromLevel = 0;
-    // TouchCodes the booster buttons pass through the tutorial gate (0: none).
-    int cupcakeCode = 0;
-    int autoServeCode = 0;
+    // TouchCodes the booster buttons pass through the tutorial gate (KitchenDefault: none).
+    int cupcakeCode = TouchCode::KitchenDefault;
+    int autoServeCode = TouchCode::KitchenDefault;
 };
 
 // The traits of kitchen 1..3 (kitchen 1 for anything else).
@@ -128,6 +130,12 @@ public:
     // `pointer` at ParkPosition means none; `code` 0 keeps the no-step value.
     void ShowStep(const std::string& text, engine::Vec2 spotlight, engine::Vec2 pointer, int code, int side);
     void ParkIntro();
+    // The tutorial step driver. A kitchen keeps its tutorials as scripts (TutorialScript.h): the
+    // script of the level is the first one listing it, and a step is its first row for the step
+    // number on this level.
+    const TutorialScript* ScriptOf(std::span<const TutorialScript> scripts) const;
+    // Shows the step through ShowStep; false (nothing changes) when the level has no such step.
+    bool ShowScriptStep(std::span<const TutorialScript> scripts, int step);
     // The step pointer. The default is the shared pulsing hint pointer, a child of the layer tagged
     // 101: parking removes every direct child with that tag, and placing it at ParkPosition keeps a
     // pointer already shown. A kitchen with its own pointer sprite (or with station nodes tagged 101
@@ -144,7 +152,12 @@ public:
     virtual int LastTutorialCode() const { return 0; }
     // Station taps (after the skeleton's buttons), in layer coordinates.
     virtual void StationTouch(const engine::Vec2& p) = 0;
-    virtual void ThrowToDustbin(int kind, int index) = 0;
+    // The second tap of a double tap on a station of `kind` (CheckDelete): runs the dustbin row of
+    // the kind, and after a throw the NoDustbin panel and OnDustbinUsed. A kitchen without dustbin
+    // rows overrides it instead.
+    virtual void ThrowToDustbin(int kind, int index);
+    // Food of a dustbin row went into the dustbin (after DustbinUsed).
+    virtual void OnDustbinUsed() {}
     virtual void EmptyBurntStations() {}
     // A tap tested before the touch lock (the first kitchen's booster-food demo); true when taken.
     virtual bool PreLockTouch() { return false; }
@@ -178,6 +191,9 @@ public:
     void RaiseFailurePanel(engine::Vec2 spotlightAt, bool panelRight, const std::string& text);
     // Food went into the dustbin: on a NoDustbin level the failure panel over the dustbin.
     void DustbinUsed();
+    // A dustbin row, registered beside the `dustbin` sprite: what a double tap on a station of
+    // `kind` throws away. `thrown` gets the station's index and says whether food went in.
+    void OnDustbin(int kind, std::function<bool(int index)> thrown);
     // Runs `callback` after `seconds` on the action runner (paused with the kitchen).
     void After(float seconds, std::function<void()> callback);
     // Runs `callback` after `seconds` on the runner that is never paused.
@@ -308,6 +324,11 @@ protected:
     void StartEndTest();
     void RaiseLostCustomer(Customer* customer);
 
+    struct DustbinRow {
+        int kind = 0;
+        std::function<bool(int index)> thrown;
+    };
+    std::vector<DustbinRow> dustbinRows;
     std::vector<engine::Node*> pausable;
     engine::ActionPtr comboAction;
     engine::ActionPtr binReset;

@@ -41,6 +41,69 @@ const ToppingLayout kToppings[6] = {
     {"T1_TableFruit.png", "T1_TableFruitI1.png", {857.0f, 230.0f}, 1.0f, Truck1::Fruits, 15},
 };
 
+// The tutorials. Levels 4, 7, 10, 12 and 15 teach a topping each on one shared script.
+using enum StepPointer;
+constexpr int kFirstLesson[] = {1};
+constexpr TutorialStep kFirstSteps[] = {
+    {1, 0, {112.0f, 98.0f}, At, {160.0f, 82.0f}, 2, "Tap On The Breads", Truck1::BreadTable},
+    {2, 0, {155.0f, 238.0f}, None, {}, 2, "wait till your bread is ready"},
+    {3, 0, {417.0f, 212.0f}, At, {425.0f, 212.0f}, 2, "Tap on the plates", Truck1::PlateCode},
+    {4, 0, {897.0f, 97.0f}, At, {910.0f, 97.0f}, 1, "Tap on the strawberry bowl", Truck1::StrawberryBowl},
+    {5, 0, {1042.0f, 132.0f}, None, {}, 4, "wait untill your juice is ready"},
+    {6, 0, {976.0f, 296.0f}, At, {990.0f, 296.0f}, 4, "Tap on the glass", Truck1::GlassCode},
+};
+constexpr int kBurntLesson[] = {3};
+constexpr TutorialStep kBurntSteps[] = {
+    {1,
+     0,
+     {167.0f, 233.0f},
+     At,
+     {190.0f, 233.0f},
+     2,
+     "Food is burnt, double tap to put it in the dustbin",
+     Truck1::BurntMachine},
+};
+constexpr int kBoosterFoodLessons[] = {8, 14};
+constexpr TutorialStep kBoosterFoodSteps[] = {
+    {1, 8, {155.0f, 238.0f}, None, {}, 2, "The food is not burn anymore"},
+    {1, 14, {155.0f, 238.0f}, None, {}, 2, "It doesn't take any time to prepare food"},
+};
+constexpr int kToppingLessonLevels[] = {4, 7, 10, 12, 15};
+constexpr TutorialStep kToppingSteps[] = {
+    {1, 0, {112.0f, 98.0f}, At, {160.0f, 82.0f}, 2, "Tap On The Breads", Truck1::BreadTable},
+    {2, 0, {155.0f, 238.0f}, None, {}, 3, "wait till your bread is ready"},
+    {3, 4, {486.0f, 97.0f}, None, {}, 3, "Tap on the chocolate jam", Truck1::ChocolateJam},
+    {3, 7, {338.0f, 96.0f}, None, {}, 3, "Tap on the pineapple jam", Truck1::PineappleJam},
+    {3, 10, {654.0f, 84.0f}, None, {}, 3, "Tap on the green chutney", Truck1::GreenChutney},
+    {3, 12, {654.0f, 84.0f}, None, {}, 3, "Tap on the green chutney", Truck1::GreenChutney},
+    {3, 15, {486.0f, 97.0f}, None, {}, 3, "Tap on the chocolate jam", Truck1::ChocolateJam},
+    {4, 0, {417.0f, 212.0f}, At, {425.0f, 212.0f}, 3, "Tap on the plates", Truck1::PlateCode},
+    {5, 12, {809.0f, 353.0f}, At, {829.0f, 353.0f}, 1, "Tap on the salad", Truck1::Salad},
+    {6, 15, {860.0f, 235.0f}, At, {880.0f, 235.0f}, 1, "Tap on the fruits", Truck1::Fruits},
+};
+constexpr TutorialScript kScripts[] = {
+    {kFirstLesson, kFirstSteps, Truck1::GlassCode},
+    {kBurntLesson, kBurntSteps, TouchCode::KitchenDefault},
+    {kBoosterFoodLessons, kBoosterFoodSteps, TouchCode::KitchenDefault},
+    {kToppingLessonLevels, kToppingSteps, Truck1::PlateCode},
+};
+
+// The step a topping tap leads to on a topping lesson (kind 0: any topping).
+struct ToppingLesson {
+    int level;
+    int kind;
+    int nextStep;
+};
+constexpr ToppingLesson kToppingLessons[] = {
+    {4, 0, 4},
+    {7, 0, 4},
+    {10, 0, 4},
+    {12, Truck1::ToppingChutney, 5},
+    {12, Truck1::ToppingSalad, 4},
+    {15, Truck1::ToppingChocolate, 6},
+    {15, Truck1::ToppingFruits, 4},
+};
+
 } // namespace
 
 // ---- Build --------------------------------------------------------------------------------------------
@@ -50,6 +113,22 @@ void Truck1::BuildStations() {
     machineCount = StationCount(2);
     glassCount = StationCount(3);
 
+    BuildBreadLine();
+    BuildPlates();
+    BuildToppings();
+    BuildJuice();
+
+    dustbin = Gen.GetSprite(this, 1.0f, "T1_Dustbin1.png", kDustbinTarget + Vec2(0.0f, 20.0f), 2);
+    OnDustbin(BinPlate, [this](int plate) { return ThrowPlate(plate); });
+    OnDustbin(BinMachine, [this](int machine) { return ThrowBurntBread(machine); });
+
+    demoRunner = Node::create();
+    demoRunner->setPosition(ParkPosition);
+    addChild(demoRunner);
+    RegisterPausable(demoRunner);
+}
+
+void Truck1::BuildBreadLine() {
     breadTable = Gen.GetSprite(this, 1.0f, "Truck1_TableBread.png", Vec2(108.0f, 104.0f), 2);
     for (std::size_t i = 0; i < looseBreads.size(); ++i) {
         looseBreads[i] = Gen.GetSprite(breadTable, 1.0f, "T1_TBSingle.png",
@@ -81,7 +160,9 @@ void Truck1::BuildStations() {
                            static_cast<Node*>(machine.dial.back), static_cast<Node*>(machine.dial.timer)})
             RegisterPausable(node);
     }
+}
 
+void Truck1::BuildPlates() {
     for (int p = 1; p <= 4; ++p) {
         Plate& plate = plates[static_cast<std::size_t>(p)];
         plate.baseScale = kPlateScale[p];
@@ -99,7 +180,9 @@ void Truck1::BuildStations() {
         RegisterPausable(plate.toast);
         RegisterPausable(plate.topping);
     }
+}
 
+void Truck1::BuildToppings() {
     for (int k = 1; k <= 5; ++k) {
         const ToppingLayout& layout = kToppings[k];
         ToppingStation& topping = toppings[static_cast<std::size_t>(k)];
@@ -114,7 +197,9 @@ void Truck1::BuildStations() {
             Gen.GetSprite(topping.node, 1.0f, "Level_PlayPop_Block.png", topping.node->getCenter(), 3);
         topping.block->setVisible(false);
     }
+}
 
+void Truck1::BuildJuice() {
     strawberryBowl = Gen.GetSprite(this, 1.0f, "T1_TableStrbryB.png", Vec2(895.0f, 75.0f), 2);
     bowlNoSpace = Gen.GetSprite(this, 1.0f, "Cmn_nospace.png", Vec2(895.0f, 130.0f), 12);
     bowlNoSpace->setVisible(false);
@@ -142,13 +227,6 @@ void Truck1::BuildStations() {
         RegisterPausable(glass.juice);
         RegisterPausable(glass.straw);
     }
-
-    dustbin = Gen.GetSprite(this, 1.0f, "T1_Dustbin1.png", kDustbinTarget + Vec2(0.0f, 20.0f), 2);
-
-    demoRunner = Node::create();
-    demoRunner->setPosition(ParkPosition);
-    addChild(demoRunner);
-    RegisterPausable(demoRunner);
 }
 
 void Truck1::AfterBuild() {
@@ -485,37 +563,40 @@ void Truck1::GiveJuiceCustomer(int g, int serial) {
     });
 }
 
-void Truck1::ThrowToDustbin(int kind, int index) {
-    if (kind == 1) {
-        if (index < 1 || index > plateCount) return;
-        Plate& plate = plates[static_cast<std::size_t>(index)];
-        plate.toast->stopAllActions();
-        plate.node->stopAllActions();
-        plate.node->setScale(plate.baseScale);
-        Sprite* copy = Gen.GetSprite(this, 0.8f, "Truck1_TablePlate.png", plate.node->getPosition(), 6);
-        CreateToping(index, copy);
-        plate.toast->setVisible(false);
-        plate.topping->setVisible(false);
-        plate.toast->setTag(0);
-        FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, [this, index] {
-            OpenDustbin();
-            plates[static_cast<std::size_t>(index)].node->setTag(PlateState::Empty);
-            HandWaitingToast();
-        });
-    } else if (kind == 2) {
-        if (index < 1 || index > machineCount) return;
-        BreadMachine& machine = machines[static_cast<std::size_t>(index)];
-        machine.burn->stopSystem();
-        machine.node->stopAllActions();
-        machine.dial.Stop();
-        machine.node->setTag(StationState::Idle);
-        machine.toast->setVisible(false);
-        Sprite* copy = Gen.GetSprite(this, 1.0f, "T1_PlateBread2.png", machine.toast->getPosition(), 6);
-        FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, [this] { OpenDustbin(); });
-    } else {
-        return;
-    }
-    DustbinUsed();
+bool Truck1::ThrowPlate(int index) {
+    if (index < 1 || index > plateCount) return false;
+    Plate& plate = plates[static_cast<std::size_t>(index)];
+    plate.toast->stopAllActions();
+    plate.node->stopAllActions();
+    plate.node->setScale(plate.baseScale);
+    Sprite* copy = Gen.GetSprite(this, 0.8f, "Truck1_TablePlate.png", plate.node->getPosition(), 6);
+    CreateToping(index, copy);
+    plate.toast->setVisible(false);
+    plate.topping->setVisible(false);
+    plate.toast->setTag(0);
+    FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, [this, index] {
+        OpenDustbin();
+        plates[static_cast<std::size_t>(index)].node->setTag(PlateState::Empty);
+        HandWaitingToast();
+    });
+    return true;
+}
+
+bool Truck1::ThrowBurntBread(int index) {
+    if (index < 1 || index > machineCount) return false;
+    BreadMachine& machine = machines[static_cast<std::size_t>(index)];
+    machine.burn->stopSystem();
+    machine.node->stopAllActions();
+    machine.dial.Stop();
+    machine.node->setTag(StationState::Idle);
+    machine.toast->setVisible(false);
+    Sprite* copy = Gen.GetSprite(this, 1.0f, "T1_PlateBread2.png", machine.toast->getPosition(), 6);
+    FlyToDustbin(copy, kDustbinTarget, 0.25f, 50.0f, 0.5f, [this] { OpenDustbin(); });
+    return true;
+}
+
+// The level 3 lesson ends with the first throw.
+void Truck1::OnDustbinUsed() {
     if (level == 3 && IS_HINT) {
         IS_HINT = false;
         expectedTouchCode = traits.noStepCode;
@@ -576,7 +657,7 @@ void Truck1::StationTouch(const Vec2& p) {
         if (machine.node->getTag() != StationState::Burnt || !Hit(machine.node, p)) continue;
         if (binEnabled && CanTouch(BurntMachine)) {
             PlaySound("ServePick.mp3");
-            CheckDelete(2, m);
+            CheckDelete(BinMachine, m);
         }
         break;
     }
@@ -626,11 +707,12 @@ void Truck1::TapTopping(int kind) {
     topping.node->setScale(base);
     topping.node->runAction(Sequence::create(ScaleTo::create(0.15f, peak), ScaleTo::create(0.15f, base)));
     if (!IS_HINT) return;
-    int next = 0;
-    if (level == 4 || level == 7 || level == 10) next = 4;
-    if (level == 12) next = kind == ToppingChutney ? 5 : kind == ToppingSalad ? 4 : 0;
-    if (level == 15) next = kind == ToppingChocolate ? 6 : kind == ToppingFruits ? 4 : 0;
-    if (next != 0) After(0.0f, [this, next] { ShowIndication(next); });
+    for (const ToppingLesson& lesson : kToppingLessons) {
+        if (lesson.level != level || (lesson.kind != 0 && lesson.kind != kind)) continue;
+        const int next = lesson.nextStep;
+        After(0.0f, [this, next] { ShowIndication(next); });
+        break;
+    }
 }
 
 void Truck1::TapPlate(int i) {
@@ -647,7 +729,7 @@ void Truck1::TapPlate(int i) {
     plate.node->stopAllActions();
     plate.node->setScale(plate.baseScale);
     Wobble(plate.node, i >= 3 ? 0.75f : 0.9f, plate.baseScale);
-    if (plate.node->getTag() == PlateState::Full && dish != 0 && binEnabled) CheckDelete(1, i);
+    if (plate.node->getTag() == PlateState::Full && dish != 0 && binEnabled) CheckDelete(BinPlate, i);
 }
 
 void Truck1::TapGlass(int g) {
@@ -696,9 +778,8 @@ bool Truck1::StartTutorial() {
 }
 
 int Truck1::LastTutorialCode() const {
-    if (level == 1) return GlassCode;
-    if (IsTutorialLevel()) return PlateCode;
-    return 0;
+    const TutorialScript* script = ScriptOf(kScripts);
+    return script != nullptr ? script->lastCode : 0;
 }
 
 bool Truck1::GateKeepsStep() const {
@@ -718,70 +799,5 @@ bool Truck1::PreLockTouch() {
 }
 
 void Truck1::ShowIndication(int step) {
-    const Vec2 none = ParkPosition;
-    if (level == 3) {
-        if (step == 1)
-            ShowStep("Food is burnt, double tap to put it in the dustbin", {167.0f, 233.0f}, {190.0f, 233.0f},
-                     BurntMachine, 2);
-        return;
-    }
-    if (level == 8 || level == 14) {
-        if (step == 1)
-            ShowStep(level == 8 ? "The food is not burn anymore" : "It doesn't take any time to prepare food",
-                     {155.0f, 238.0f}, none, 0, 2);
-        return;
-    }
-    if (level == 1) {
-        switch (step) {
-        case 1:
-            ShowStep("Tap On The Breads", {112.0f, 98.0f}, {160.0f, 82.0f}, BreadTable, 2);
-            break;
-        case 2:
-            ShowStep("wait till your bread is ready", {155.0f, 238.0f}, none, 0, 2);
-            break;
-        case 3:
-            ShowStep("Tap on the plates", {417.0f, 212.0f}, {425.0f, 212.0f}, PlateCode, 2);
-            break;
-        case 4:
-            ShowStep("Tap on the strawberry bowl", {897.0f, 97.0f}, {910.0f, 97.0f}, StrawberryBowl, 1);
-            break;
-        case 5:
-            ShowStep("wait untill your juice is ready", {1042.0f, 132.0f}, none, 0, 4);
-            break;
-        case 6:
-            ShowStep("Tap on the glass", {976.0f, 296.0f}, {990.0f, 296.0f}, GlassCode, 4);
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    if (!IsTutorialLevel()) return;
-    switch (step) {
-    case 1:
-        ShowStep("Tap On The Breads", {112.0f, 98.0f}, {160.0f, 82.0f}, BreadTable, 2);
-        break;
-    case 2:
-        ShowStep("wait till your bread is ready", {155.0f, 238.0f}, none, 0, 3);
-        break;
-    case 3:
-        if (level == 4 || level == 15)
-            ShowStep("Tap on the chocolate jam", {486.0f, 97.0f}, none, ChocolateJam, 3);
-        else if (level == 7)
-            ShowStep("Tap on the pineapple jam", {338.0f, 96.0f}, none, PineappleJam, 3);
-        else
-            ShowStep("Tap on the green chutney", {654.0f, 84.0f}, none, GreenChutney, 3);
-        break;
-    case 4:
-        ShowStep("Tap on the plates", {417.0f, 212.0f}, {425.0f, 212.0f}, PlateCode, 3);
-        break;
-    case 5:
-        if (level == 12) ShowStep("Tap on the salad", {809.0f, 353.0f}, {829.0f, 353.0f}, Salad, 1);
-        break;
-    case 6:
-        if (level == 15) ShowStep("Tap on the fruits", {860.0f, 235.0f}, {880.0f, 235.0f}, Fruits, 1);
-        break;
-    default:
-        break;
-    }
+    ShowScriptStep(kScripts, step);
 }

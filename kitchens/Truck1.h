@@ -29,6 +29,8 @@ public:
         GlassCode = 9,
         BurntMachine = 10,
     };
+    // Dustbin kinds: what a double tap throws away.
+    enum BinKind : int { BinPlate = 1, BinMachine = 2 };
     // Topping kinds 1..5 in the order of the toppings table.
     enum Topping : int {
         ToppingChutney = 1,
@@ -86,7 +88,9 @@ public:
     void FillGlass();
     void GiveBreadCustomer(int plate, int serial);
     void GiveJuiceCustomer(int glass, int serial);
-    void ThrowToDustbin(int kind, int index) override;
+    // Dustbin rows: false when nothing went in.
+    bool ThrowPlate(int plate);
+    bool ThrowBurntBread(int machine);
 
     int GetEmptyBreadMachine() const;
     int ISFoodReady() const;
@@ -107,6 +111,7 @@ public:
     void EmptyBurntStations() override;
     bool PreLockTouch() override;
     void AfterBuild() override;
+    void OnDustbinUsed() override;
 
     // ---- State ------------------------------------------------------------------------------------
     int plateCount = 1;
@@ -131,6 +136,10 @@ public:
     static constexpr engine::Vec2 kDustbinTarget{-83.0f, 85.0f};
 
 private:
+    void BuildBreadLine();
+    void BuildPlates();
+    void BuildToppings();
+    void BuildJuice();
     void TapBreadTable();
     void TapBowl();
     void TapTopping(int kind);

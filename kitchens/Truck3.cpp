@@ -19,6 +19,7 @@ constexpr float kBowlScale[4] = {1.0f, 1.0f, 0.9f, 0.8f};
 
 // What tells the noodle line from the pasta line.
 struct LineLayout {
+    int fromLevel; // the line stands from this level on
     const char* panImage;
     float panScale;
     Vec2 panPos[4];
@@ -48,7 +49,8 @@ struct LineLayout {
 };
 
 const LineLayout kLines[2] = {
-    {"T3_NdlPanB.png",
+    {0,
+     "T3_NdlPanB.png",
      1.0f,
      {{}, {206.0f, 235.0f}, {226.0f, 315.0f}, {246.0f, 390.0f}},
      {{}, {427.0f, 214.0f}, {432.0f, 305.0f}, {440.0f, 390.0f}},
@@ -74,7 +76,8 @@ const LineLayout kLines[2] = {
      1,
      false,
      true},
-    {"T3_PstPanB.png",
+    {64,
+     "T3_PstPanB.png",
      0.95f,
      {{}, {928.0f, 215.0f}, {901.0f, 300.0f}, {872.0f, 384.0f}},
      {{}, {582.0f, 215.0f}, {574.0f, 305.0f}, {565.0f, 389.0f}},
@@ -164,41 +167,76 @@ const ToppingLayout kToppings[Truck3::ToppingCount] = {
 const Vec2 kCheeseSlices[3] = {{34.0f, 46.0f}, {59.0f, 31.0f}, {86.0f, 42.0f}};
 const Vec2 kSpoonRest{40.0f, 80.0f};
 
-// One tutorial step: spotlight, whether the pointer shows, panel side (1 left, 2 right), text, code.
-struct TutorialStep {
-    Vec2 spot;
-    bool pointer;
-    int side;
-    const char* text;
-    int code;
+// The tutorials: the noodle steps serve levels 61, 68 and 75, the pasta steps 64, 72, 83 and 88.
+using enum StepPointer;
+constexpr TutorialStep kNoodleSteps[] = {
+    {1, 0, {143.0f, 90.0f}, OnSpot, {}, 2, "Tap on the noodle", Truck3::NoodleSupply},
+    {2, 0, {190.0f, 240.0f}, None, {}, 2, "Wait while your noodle is processing", TouchCode::Wait},
+    {3, 0, {190.0f, 240.0f}, OnSpot, {}, 2, "Tap on the noodle pan", Truck3::NoodlePan},
+    {4, 0, {420.0f, 226.0f}, OnSpot, {}, 2, "Tap on the Bowl", Truck3::NoodleBowl},
+    {5, 0, {1025.0f, 292.0f}, OnSpot, {}, 1, "Tap on the tomato soup bowl", Truck3::SoupBowl},
+    {6, 0, {773.0f, 221.0f}, OnSpot, {}, 1, "Tap on the vegies", Truck3::Vegetables},
+    {7, 0, {744.0f, 323.0f}, OnSpot, {}, 1, "Tap on the cheese", Truck3::NoodleCheese},
 };
-constexpr int kWait = 1111;
-const TutorialStep kNoodleScript[8] = {
-    {},
-    {{143.0f, 90.0f}, true, 2, "Tap on the noodle", Truck3::NoodleSupply},
-    {{190.0f, 240.0f}, false, 2, "Wait while your noodle is processing", kWait},
-    {{190.0f, 240.0f}, true, 2, "Tap on the noodle pan", Truck3::NoodlePan},
-    {{420.0f, 226.0f}, true, 2, "Tap on the Bowl", Truck3::NoodleBowl},
-    {{1025.0f, 292.0f}, true, 1, "Tap on the tomato soup bowl", Truck3::SoupBowl},
-    {{773.0f, 221.0f}, true, 1, "Tap on the vegies", Truck3::Vegetables},
-    {{744.0f, 323.0f}, true, 1, "Tap on the cheese", Truck3::NoodleCheese},
+constexpr TutorialStep kPastaSteps[] = {
+    {1, 0, {866.0f, 87.0f}, OnSpot, {}, 1, "Tap on the pasta", Truck3::PastaSupply},
+    {2, 0, {920.0f, 232.0f}, None, {}, 1, "Wait while your pasta is processing", TouchCode::Wait},
+    {3, 0, {920.0f, 232.0f}, OnSpot, {}, 1, "Tap on the pasta pan", Truck3::PastaPan},
+    {4, 0, {580.0f, 231.0f}, OnSpot, {}, 1, "Tap on the Bowl", Truck3::PastaBowl},
+    {5, 0, {362.0f, 80.0f}, OnSpot, {}, 1, "Tap on the red sauce bowl", Truck3::RedSauce},
+    {6, 0, {501.0f, 77.0f}, OnSpot, {}, 1, "Tap on the white sauce bowl", Truck3::WhiteSauce},
+    {7, 0, {634.0f, 62.0f}, OnSpot, {}, 1, "Tap on the cheese", Truck3::PastaCheese},
 };
-const TutorialStep kPastaScript[8] = {
-    {},
-    {{866.0f, 87.0f}, true, 1, "Tap on the pasta", Truck3::PastaSupply},
-    {{920.0f, 232.0f}, false, 1, "Wait while your pasta is processing", kWait},
-    {{920.0f, 232.0f}, true, 1, "Tap on the pasta pan", Truck3::PastaPan},
-    {{580.0f, 231.0f}, true, 1, "Tap on the Bowl", Truck3::PastaBowl},
-    {{362.0f, 80.0f}, true, 1, "Tap on the red sauce bowl", Truck3::RedSauce},
-    {{501.0f, 77.0f}, true, 1, "Tap on the white sauce bowl", Truck3::WhiteSauce},
-    {{634.0f, 62.0f}, true, 1, "Tap on the cheese", Truck3::PastaCheese},
+constexpr TutorialStep kCustardSteps[] = {
+    {1, 0, {36.0f, 403.0f}, OnSpot, {}, 2, "Tap on the custord maker", Truck3::CustardMaker},
+    {2, 0, {36.0f, 403.0f}, None, {}, 2, "Wait while your custord is processing", TouchCode::Wait},
+    {3, 0, {-50.0f, 283.0f}, OnSpot, {}, 2, "Tap on the custord bowl", Truck3::CustardBowl},
 };
-const TutorialStep kCustardScript[4] = {
-    {},
-    {{36.0f, 403.0f}, true, 2, "Tap on the custord maker", Truck3::CustardMaker},
-    {{36.0f, 403.0f}, false, 2, "Wait while your custord is processing", kWait},
-    {{-50.0f, 283.0f}, true, 2, "Tap on the custord bowl", Truck3::CustardBowl},
+constexpr int kSoupLesson[] = {61};
+constexpr int kNoodleLessons[] = {68, 75};
+constexpr int kPastaLessons[] = {64, 72, 83, 88};
+constexpr int kCustardLesson[] = {78};
+constexpr TutorialScript kScripts[] = {
+    {kSoupLesson, kNoodleSteps, Truck3::SoupBowl},
+    {kNoodleLessons, kNoodleSteps, Truck3::NoodleBowl},
+    {kPastaLessons, kPastaSteps, Truck3::PastaBowl},
+    {kCustardLesson, kCustardSteps, Truck3::CustardBowl},
 };
+
+// Whether the level's tutorial runs on these steps.
+bool Teaches(int level, const TutorialStep* steps) {
+    const TutorialScript* script = FindScript(kScripts, level);
+    return script != nullptr && script->steps.data() == steps;
+}
+
+bool Noodles(int level) {
+    return Teaches(level, kNoodleSteps);
+}
+
+bool Pastas(int level) {
+    return Teaches(level, kPastaSteps);
+}
+
+// The step a lesson goes on with once a pan's food reached its bowl, and after a red sauce (any
+// other topping leads to step 4); 0: none.
+struct Lesson {
+    int level;
+    int afterPan;
+    int afterRedSauce;
+};
+constexpr Lesson kLessons[] = {
+    {61, 4, 4}, {64, 4, 4}, {68, 6, 4}, {72, 5, 4}, {75, 7, 4}, {78, 0, 4}, {83, 6, 4}, {88, 5, 7},
+};
+
+const Lesson* LessonOf(int level) {
+    for (const Lesson& lesson : kLessons) {
+        if (lesson.level == level) return &lesson;
+    }
+    return nullptr;
+}
+
+// The custard maker stands from this level on.
+constexpr int kCustardFromLevel = 78;
 
 const BatchMachineSettings kSoupMaker = {
     "T3_SoupFood.png", {1038.0f, 388.0f}, "T3_SoupSpn.png",
@@ -216,14 +254,6 @@ const BatchMachineSettings kCustardMaker = {"T3_CustFood.png",
                                             {{{-55.0f, 269.0f}, {56.0f, 258.0f}, {-5.0f, 211.0f}}},
                                             ""};
 
-bool Noodles(int level) {
-    return level == 61 || level == 68 || level == 75;
-}
-
-bool Pastas(int level) {
-    return level == 64 || level == 72 || level == 83 || level == 88;
-}
-
 } // namespace
 
 // ---- Build --------------------------------------------------------------------------------------------
@@ -231,12 +261,12 @@ bool Pastas(int level) {
 void Truck3::BuildStations() {
     bowlCount = StationCount(5);
     lines[Noodle].kind = Noodle;
-    lines[Noodle].unlocked = true;
+    lines[Noodle].unlocked = level >= kLines[Noodle].fromLevel;
     lines[Noodle].panCount = StationCount(1);
     lines[PastaLine].kind = PastaLine;
-    lines[PastaLine].unlocked = level >= 64;
+    lines[PastaLine].unlocked = level >= kLines[PastaLine].fromLevel;
     lines[PastaLine].panCount = StationCount(2);
-    custardUnlocked = level >= 78;
+    custardUnlocked = level >= kCustardFromLevel;
 
     for (const char* table : {"T3_TableL.png", "T3_TableC.png", "T3_TableR.png", "T3_TableU.png"})
         Gen.GetSprite(this, 1.0f, table, Vec2(512.0f, 384.0f), 5);
@@ -250,6 +280,10 @@ void Truck3::BuildStations() {
 
     dustbin = Gen.GetSprite(this, 1.0f, "T3_Dustbin.png", Vec2(1077.0f, 7.0f), 5);
     dustbinLid = Gen.GetSprite(dustbin, 1.0f, "T3_DustbinO.png", dustbin->getCenter());
+    for (int l : {Noodle, PastaLine}) {
+        OnDustbin(kLines[l].burntKind, [this, l](int pan) { return ThrowBurntPan(l, pan); });
+        OnDustbin(kLines[l].bowlKind, [this, l](int bowl) { return ThrowBowl(l, bowl); });
+    }
 
     soup.Build(this, kSoupMaker, StationCount(3), false);
     custard.Build(this, kCustardMaker, StationCount(4), !custardUnlocked);
@@ -615,7 +649,7 @@ void Truck3::SoupMaking() {
 void Truck3::CustordMaking() {
     custard.Start([this] { return GetCstMakingTime(); },
                   [this] {
-                      if (level == 78 && IS_HINT) Hint(0.0f, 3);
+                      if (Teaches(level, kCustardSteps) && IS_HINT) Hint(0.0f, 3);
                   });
 }
 
@@ -659,43 +693,41 @@ void Truck3::LidBlink() {
     dustbinLid->runAction(Sequence::create(DelayTime::create(0.2f), Show::create()));
 }
 
-void Truck3::ThrowToDustbin(int kind, int index) {
-    if (index < 1 || index > 3) return;
-    if (kind == BurntNoodlePan || kind == BurntPastaPan) {
-        const int l = kind == BurntNoodlePan ? Noodle : PastaLine;
-        Pan& pan = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(index)];
-        if (pan.node->getTag() != StationState::Burnt) return;
-        pan.food->setVisible(false);
-        pan.smoke->stopSystem();
-        Sprite* copy =
-            Gen.GetSprite(this, 1.0f, kLines[l].burntFood, ToLayer(pan.food, pan.food->getCenter()), 6);
-        FlyToDustbin(copy, kDustbinTarget, 0.3f, 120.0f, 1.0f, [this, l, index] {
-            LidBlink();
-            lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(index)].node->setTag(
-                StationState::Idle);
-        });
-    } else if (kind == NoodleBowlBin || kind == PastaBowlBin) {
-        const int l = kind == NoodleBowlBin ? Noodle : PastaLine;
-        Bowl& bowl = lines[static_cast<std::size_t>(l)].bowls[static_cast<std::size_t>(index)];
-        const int state = bowl.node->getTag();
-        if (state == PlateState::Empty) return;
-        bowl.node->stopAllActions();
-        bowl.node->setScale(bowl.scale);
-        bowl.node->setVisible(false);
-        Sprite* copy = Gen.GetSprite(this, 0.8f, "T3_MainBowl.png", bowl.node->getPosition(), 6);
-        const char* food = BowlFoodImage(state);
-        Gen.GetSprite(copy, 1.0f, food[0] != '\0' ? food : kLines[l].bowlFood, copy->getCenter());
-        FlyToDustbin(copy, kDustbinTarget, 0.3f, 120.0f, 0.5f, [this, l, index] {
-            LidBlink();
-            Bowl& b = lines[static_cast<std::size_t>(l)].bowls[static_cast<std::size_t>(index)];
-            b.node->setVisible(true);
-            b.food->setVisible(false);
-            b.node->setTag(PlateState::Empty);
-        });
-    } else {
-        return;
-    }
-    DustbinUsed();
+bool Truck3::ThrowBurntPan(int l, int index) {
+    if (index < 1 || index > 3) return false;
+    Pan& pan = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(index)];
+    if (pan.node->getTag() != StationState::Burnt) return false;
+    pan.food->setVisible(false);
+    pan.smoke->stopSystem();
+    Sprite* copy =
+        Gen.GetSprite(this, 1.0f, kLines[l].burntFood, ToLayer(pan.food, pan.food->getCenter()), 6);
+    FlyToDustbin(copy, kDustbinTarget, 0.3f, 120.0f, 1.0f, [this, l, index] {
+        LidBlink();
+        lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(index)].node->setTag(
+            StationState::Idle);
+    });
+    return true;
+}
+
+bool Truck3::ThrowBowl(int l, int index) {
+    if (index < 1 || index > 3) return false;
+    Bowl& bowl = lines[static_cast<std::size_t>(l)].bowls[static_cast<std::size_t>(index)];
+    const int state = bowl.node->getTag();
+    if (state == PlateState::Empty) return false;
+    bowl.node->stopAllActions();
+    bowl.node->setScale(bowl.scale);
+    bowl.node->setVisible(false);
+    Sprite* copy = Gen.GetSprite(this, 0.8f, "T3_MainBowl.png", bowl.node->getPosition(), 6);
+    const char* food = BowlFoodImage(state);
+    Gen.GetSprite(copy, 1.0f, food[0] != '\0' ? food : kLines[l].bowlFood, copy->getCenter());
+    FlyToDustbin(copy, kDustbinTarget, 0.3f, 120.0f, 0.5f, [this, l, index] {
+        LidBlink();
+        Bowl& b = lines[static_cast<std::size_t>(l)].bowls[static_cast<std::size_t>(index)];
+        b.node->setVisible(true);
+        b.food->setVisible(false);
+        b.node->setTag(PlateState::Empty);
+    });
+    return true;
 }
 
 // ---- Touch --------------------------------------------------------------------------------------------
@@ -710,7 +742,7 @@ void Truck3::StationTouch(const Vec2& p) {
         if (Hit(custard.machine, p) && custard.IsIdle() && IsCustBowlEmpty() && CanTouch(CustardMaker)) {
             PlaySound("BreadTap.mp3");
             CustordMaking();
-            if (level == 78 && IS_HINT) Hint(0.0f, 2);
+            if (Teaches(level, kCustardSteps) && IS_HINT) Hint(0.0f, 2);
         }
         for (int j = 1; j <= 3; ++j) {
             Sprite* bowl = custard.containers[static_cast<std::size_t>(j)];
@@ -783,16 +815,8 @@ bool Truck3::TapPans(int l, const Vec2& p) {
                 PlaySound("BreadTap.mp3");
                 PutOnBowl(l, i, j);
                 if (IS_HINT) {
-                    if (level == 61 || level == 64)
-                        Hint(0.3f, 4);
-                    else if (level == 68)
-                        Hint(0.3f, 6);
-                    else if (level == 75)
-                        Hint(0.3f, 7);
-                    else if (level == 72 || level == 88)
-                        Hint(0.3f, 5);
-                    else if (level == 83)
-                        Hint(0.3f, 6);
+                    const Lesson* lesson = LessonOf(level);
+                    if (lesson != nullptr && lesson->afterPan != 0) Hint(0.3f, lesson->afterPan);
                 }
             }
         }
@@ -813,10 +837,8 @@ void Truck3::TapTopping(int t) {
     PlaySound(layout.sound);
     ApplyTopping(t, j);
     if (!IS_HINT) return;
-    if (t == Red)
-        Hint(0.3f, level == 88 ? 7 : 4);
-    else
-        Hint(0.3f, 4);
+    const Lesson* lesson = LessonOf(level);
+    Hint(0.3f, t == Red && lesson != nullptr ? lesson->afterRedSauce : 4);
 }
 
 bool Truck3::TapBowls(int l, const Vec2& p) {
@@ -883,11 +905,8 @@ bool Truck3::StartTutorial() {
 }
 
 int Truck3::LastTutorialCode() const {
-    if (level == 61) return SoupBowl;
-    if (level == 68 || level == 75) return NoodleBowl;
-    if (level == 78) return CustardBowl;
-    if (Pastas(level)) return PastaBowl;
-    return 0;
+    const TutorialScript* script = ScriptOf(kScripts);
+    return script != nullptr ? script->lastCode : 0;
 }
 
 void Truck3::Hint(float delay, int step) {
@@ -895,21 +914,7 @@ void Truck3::Hint(float delay, int step) {
 }
 
 void Truck3::ShowIndication(int step) {
-    const TutorialStep* script = nullptr;
-    int steps = 0;
-    if (Noodles(level)) {
-        script = kNoodleScript;
-        steps = 7;
-    } else if (Pastas(level)) {
-        script = kPastaScript;
-        steps = 7;
-    } else if (level == 78) {
-        script = kCustardScript;
-        steps = 3;
-    }
-    if (script == nullptr || step < 1 || step > steps) return;
-    const TutorialStep& s = script[step];
-    ShowStep(s.text, s.spot, s.pointer ? s.spot : ParkPosition, s.code, s.side);
+    ShowScriptStep(kScripts, step);
 }
 
 void Truck3::ParkStepPointer() {

@@ -124,7 +124,9 @@ public:
     void GiveSoupCustomer(int bowl, int serial) { GiveMachineCustomer(soup, bowl, serial); }
     void GiveCustordCustomer(int bowl, int serial) { GiveMachineCustomer(custard, bowl, serial); }
 
-    void ThrowToDustbin(int kind, int index) override;
+    // Dustbin rows: false when nothing went in.
+    bool ThrowBurntPan(int line, int pan);
+    bool ThrowBowl(int line, int bowl);
 
     // ---- Hooks ------------------------------------------------------------------------------------
     void BuildStations() override;
