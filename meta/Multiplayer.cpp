@@ -1,7 +1,6 @@
 #include "meta/Multiplayer.h"
 
 #include "engine/core/Action.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -12,6 +11,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Press.h"
+#include "foundation/SceneDirectory.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
@@ -19,7 +19,6 @@
 #include "foundation/ZEPADS.h"
 #include "meta/CurrencyFlight.h"
 #include "meta/MetaCommon.h"
-#include "screens/LevelScreen.h"
 
 #include <algorithm>
 #include <string>
@@ -69,37 +68,37 @@ bool Multiplayer::init() {
     phase = MULTIPLAYER_NO == 2   ? VersusPhase::VersusRound
             : MULTIPLAYER_NO == 3 ? VersusPhase::VersusResults
                                   : VersusPhase::OpponentSearch;
-    installInput();
+    InstallInput();
     ApplyUiScale(this);
     popupScale = iPhone5 ? 1.0f : 1.1f;
     tableStage = 0;
     tapsOn = false;
     placeTaken.fill(false);
-    drawCharacterOrder();
+    DrawCharacterOrder();
 
     switch (phase) {
     case VersusPhase::OpponentSearch:
-        buildSearch();
-        startSearch();
+        BuildSearch();
+        StartSearch();
         break;
     case VersusPhase::VersusRound:
-        buildRound();
-        startIntro();
+        BuildRound();
+        StartIntro();
         break;
     case VersusPhase::VersusResults:
-        buildResults();
-        startResults();
+        BuildResults();
+        StartResults();
         break;
     }
     return true;
 }
 
-void Multiplayer::installInput() {
+void Multiplayer::InstallInput() {
     // The mode is left only through its own flow: the back key does nothing.
-    InstallSceneInput(this, [this](Touch& touch) { return onTouchBegan(touch); }, {});
+    InstallSceneInput(this, [this](Touch& touch) { return OnTouchBegan(touch); }, {});
 }
 
-void Multiplayer::drawCharacterOrder() {
+void Multiplayer::DrawCharacterOrder() {
     for (int position = 1; position <= kCharacters; ++position) {
         int character = 0;
         do {
@@ -110,29 +109,16 @@ void Multiplayer::drawCharacterOrder() {
     }
 }
 
-bool Multiplayer::onTouchBegan(Touch& touch) {
+bool Multiplayer::OnTouchBegan(Touch& touch) {
     if (touchLock) return true;
     const Vec2 point = convertToNodeSpace(touch.getLocation());
-    if (phase == VersusPhase::VersusRound) {
-        if (!tapsOn) return true;
-        for (int i = 0; i < dishCount; ++i) {
-            Sprite* dish = tableDishes[i];
-            if (dish->getOpacity() == kLive && press::HitsInParent(dish, point)) {
-                tapDish(dish);
-                break;
-            }
-        }
-    } else if (phase == VersusPhase::VersusResults) {
-        if (resultButton->getOpacity() == kLive && press::HitsInParent(resultButton, point)) {
-            pressResult();
-        }
-    }
+    touches.Dispatch({touch.getLocation(), point});
     return true;
 }
 
 // ---- Search ----------------------------------------------------------------------------------------
 
-void Multiplayer::buildSearch() {
+void Multiplayer::BuildSearch() {
     actionRunner = Gen.GetSprite(this, 1.0f, "MltPopBG.png", kCentre);
     connectPopup = Gen.GetSprite(this, popupScale, "MltConPop.png", kCentre);
     playerIcon = Gen.GetSprite(connectPopup, 1.0f, "MltIconC0.png", Vec2(146.0f, 265.0f));
@@ -152,7 +138,7 @@ void Multiplayer::buildSearch() {
     }
 }
 
-void Multiplayer::startSearch() {
+void Multiplayer::StartSearch() {
     actionRunner->runAction(
         Sequence::create(DelayTime::create(0.1f), CallFunc::create([] { ZEPADS::ShowInterstitialAd(); })));
 
@@ -164,24 +150,24 @@ void Multiplayer::startSearch() {
                          }))));
 
     actionRunner->runAction(Sequence::create(
-        Repeat::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { flashFace(); })),
+        Repeat::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { FlashFace(); })),
                        10),
-        DelayTime::create(0.5f), CallFunc::create([this] { connectOpponent(); }), DelayTime::create(1.0f),
+        DelayTime::create(0.5f), CallFunc::create([this] { ConnectOpponent(); }), DelayTime::create(1.0f),
         CallFunc::create([this] {
             touchLock = true;
             MULTIPLAYER_NO = 2;
-            Director::getInstance()->replaceScene(Multiplayer::createScene(), kSceneFade);
+            scenes::Replace(SceneId::Versus, kSceneFade);
         })));
 }
 
-void Multiplayer::flashFace() {
+void Multiplayer::FlashFace() {
     PlayAtMusic("MltConnectFind.mp3");
     Sprite* face = Gen.GetSprite(connectPopup, 1.1f, meta::Format("MltIconC%d.png", Draw(1, kCharacters)),
                                  Vec2(446.0f, 265.0f));
     face->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.5f, 0.1f)), RemoveSelf::create()));
 }
 
-void Multiplayer::connectOpponent() {
+void Multiplayer::ConnectOpponent() {
     MULT_RANDOMC_NO = Draw(1, kCharacters);
     opponentIcon->setTexture(meta::Format("MltIconC%d.png", MULT_RANDOMC_NO));
     opponentIcon->setScale(1.1f);
@@ -203,12 +189,23 @@ Vec2 Multiplayer::DishGridPoint(int stage, int slot) {
     return {x, y};
 }
 
-void Multiplayer::buildRound() {
+void Multiplayer::BuildRound() {
     actionRunner = Gen.GetSprite(this, 1.0f, "MltBackbg.png", kCentre);
     frontBoard = Gen.GetSprite(this, 1.0f, "MltFrtbg.png", kCentre, 5);
     timeUpSign = Gen.GetSprite(this, 0.0f, "Mlt_TimeUp.png", kCentre, 11);
+    // The first dish on the table that is hit takes the tap.
+    taps::Group& dishes = touches.Slot(RoundRoute)
+                              .When([this] { return phase == VersusPhase::VersusRound; })
+                              .Exclusive()
+                              .Add()
+                              .When([this] { return tapsOn; });
     for (int d = 1; d <= kMaxDishes; ++d) {
-        tableDishes[d - 1] = Gen.GetSprite(this, 1.0f, meta::Format("MltTablFood%d.png", d), ParkPosition, 5);
+        Sprite* dish = Gen.GetSprite(this, 1.0f, meta::Format("MltTablFood%d.png", d), ParkPosition, 5);
+        tableDishes[d - 1] = dish;
+        dishes.On({dish}, [this, dish] { TapDish(dish); })
+            .When([this, d] { return d <= dishCount; })
+            .Live()
+            .Local();
     }
 
     timeLeft = kRoundSeconds;
@@ -228,7 +225,7 @@ void Multiplayer::buildRound() {
     opponentTrail = Gen.GetSprite(opponentIcon, 0.8f, "Mlt_Vs_EffectR.png", Vec2(190.0f, 72.0f), -1);
 }
 
-void Multiplayer::startIntro() {
+void Multiplayer::StartIntro() {
     // The dim (0.7 s), the icons slide in (0.5 s), the face-off (2 s), the icons slide out while the
     // dim lifts (0.6 s): 3.8 s in all.
     roundDim->runAction(Sequence::create(
@@ -254,11 +251,11 @@ void Multiplayer::startIntro() {
                     opponentIcon->runAction(MoveBy::create(0.5f, Vec2(1000.0f, 0.0f)));
                     roundDim->runAction(Sequence::create(DelayTime::create(0.4f), FadeOut::create(0.2f)));
                 }),
-                DelayTime::create(0.6f), CallFunc::create([this] { startRound(); })));
+                DelayTime::create(0.6f), CallFunc::create([this] { StartRound(); })));
         })));
 }
 
-void Multiplayer::startRound() {
+void Multiplayer::StartRound() {
     actionRunner->runAction(RepeatForever::create(Sequence::create(
         DelayTime::create(1.0f), CallFunc::create([this] { SetFoodPosition(); }), DelayTime::create(7.0f))));
     actionRunner->runAction(
@@ -368,10 +365,10 @@ void Multiplayer::GiveFoodToCustomer(int dish, int serial) {
     MULT_DISH_NO += 1;
     sfx::Play("BreadTap.mp3");
     const int slot = customer->Send_MltOrder(dish);
-    if (slot == 1 || slot == 2) flyDish(dish, customer, slot);
+    if (slot == 1 || slot == 2) FlyDish(dish, customer, slot);
 }
 
-void Multiplayer::flyDish(int dish, Customer* customer, int slot) {
+void Multiplayer::FlyDish(int dish, Customer* customer, int slot) {
     Sprite* icon = customer->dishIcon[static_cast<std::size_t>(slot)];
     Sprite* table = tableDishes[static_cast<std::size_t>(dish - 1)];
     if (icon == nullptr || icon->getParent() == nullptr) return;
@@ -387,7 +384,7 @@ void Multiplayer::flyDish(int dish, Customer* customer, int slot) {
 
 // ---- Round: taps, clock and end ---------------------------------------------------------------------
 
-void Multiplayer::tapDish(Sprite* dish) {
+void Multiplayer::TapDish(Sprite* dish) {
     dish->setOpacity(kPressed);
     dish->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.15f, 1.0f),
                                      CallFunc::create([dish] { dish->setOpacity(kLive); })));
@@ -396,11 +393,11 @@ void Multiplayer::tapDish(Sprite* dish) {
     if (serial != 0) {
         GiveFoodToCustomer(number, serial);
     } else {
-        wrongTap();
+        WrongTap();
     }
 }
 
-void Multiplayer::wrongTap() {
+void Multiplayer::WrongTap() {
     sfx::Play("T2_wrongtap.mp3");
     timeLeft -= kWrongTapSeconds;
     const bool timeUp = timeLeft <= 0;
@@ -460,13 +457,13 @@ void Multiplayer::OnComplete() {
         ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f), ScaleTo::create(0.2f, 1.1f),
         ScaleTo::create(0.2f, 1.0f), DelayTime::create(1.0f), CallFunc::create([] {
             MULTIPLAYER_NO = 3;
-            Director::getInstance()->replaceScene(Multiplayer::createScene(), 0.0f);
+            scenes::Replace(SceneId::Versus, 0.0f);
         })));
 }
 
 // ---- Results ---------------------------------------------------------------------------------------
 
-void Multiplayer::buildResults() {
+void Multiplayer::BuildResults() {
     actionRunner = Gen.GetSprite(this, 1.0f, "MltFinalBG.png", kCentre);
     banner = Gen.GetSprite(this, 1.0f, "MltFinalVictry.png", Vec2(512.0f, 640.0f));
     resultStars[0] = Gen.GetSprite(this, 0.0f, "MltStar1.png", Vec2(415.0f, 650.0f));
@@ -490,6 +487,12 @@ void Multiplayer::buildResults() {
     resultTexts[1] = Gen.GetSprite(this, 0.0f, "MltFinalText2.png", Vec2(972.0f, 180.0f));
     resultButton = Gen.GetSprite(this, 0.0f, "Mlt_ClaimBtn.png", Vec2(512.0f, 55.0f));
     resultButton->setOpacity(kNotLive);
+    touches.Slot(ResultsRoute)
+        .When([this] { return phase == VersusPhase::VersusResults; })
+        .Add()
+        .On({resultButton}, [this] { PressResult(); })
+        .Live()
+        .Local();
 
     const Color3B white = Color3B::white();
     Gen.createLabel(this, "60s", kFont, Vec2(296.0f, 407.0f), 30.0f, WinColour, 1);
@@ -507,20 +510,20 @@ void Multiplayer::buildResults() {
     diamondLabel = panels_.diamonds.label;
 }
 
-void Multiplayer::startResults() {
-    popStar(0, 0.2f);
-    popStar(1, 0.5f);
-    popStar(2, 0.7f);
+void Multiplayer::StartResults() {
+    PopStar(0, 0.2f);
+    PopStar(1, 0.5f);
+    PopStar(2, 0.7f);
     actionRunner->runAction(Sequence::create(
         DelayTime::create(2.0f), RepeatForever::create(Sequence::create(
-                                     DelayTime::create(2.0f), CallFunc::create([this] { pulseStars(); })))));
+                                     DelayTime::create(2.0f), CallFunc::create([this] { PulseStars(); })))));
     actionRunner->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
                                                  opponentCustomers = Draw(25, 40);
                                                  CountCustomers(MULT_CUSTOMER_NO, opponentCustomers);
                                              })));
 }
 
-void Multiplayer::popStar(int index, float delay) {
+void Multiplayer::PopStar(int index, float delay) {
     static constexpr const char* kSounds[3] = {"Mlt_Star1.mp3", "Mlt_Star2.mp3", "Mlt_Star3.mp3"};
     const char* sound = kSounds[index];
     resultStars[static_cast<std::size_t>(index)]->runAction(
@@ -530,7 +533,7 @@ void Multiplayer::popStar(int index, float delay) {
                          EaseBackIn::create(ScaleTo::create(0.1f, 1.0f))));
 }
 
-void Multiplayer::pulseStars() {
+void Multiplayer::PulseStars() {
     for (std::size_t i = 0; i < resultStars.size(); ++i) {
         resultStars[i]->runAction(Sequence::create(DelayTime::create(0.3f * static_cast<float>(i)),
                                                    ScaleTo::create(0.3f, 1.3f),
@@ -540,17 +543,17 @@ void Multiplayer::pulseStars() {
 
 void Multiplayer::CountCustomers(int player, int opponent) {
     winnerSide = player > opponent ? 1 : 2;
-    startCountPair(0, player, opponent);
+    StartCountPair(0, player, opponent);
 }
 
 void Multiplayer::CountDishes(int player) {
     opponentDishes = opponentCustomers + Draw(5, 10);
     // An opponent that won on customers never shows fewer dishes.
     if (opponentDishes < player && winnerSide == 2) opponentDishes = player + Draw(1, 5);
-    startCountPair(1, player, opponentDishes);
+    StartCountPair(1, player, opponentDishes);
 }
 
-void Multiplayer::startCountPair(int pair, int player, int opponent) {
+void Multiplayer::StartCountPair(int pair, int player, int opponent) {
     progressSound = PlayAtMusic("MltProgress.mp3", true);
     pairPending_[static_cast<std::size_t>(pair)] = 2;
     const int targets[2] = {player, opponent};
@@ -560,11 +563,11 @@ void Multiplayer::startCountPair(int pair, int player, int opponent) {
         const int target = targets[side];
         label->runAction(RepeatForever::create(Sequence::create(
             DelayTime::create(kCountTick),
-            CallFunc::create([this, pair, side, target] { countTick(pair, side, target); }))));
+            CallFunc::create([this, pair, side, target] { CountTick(pair, side, target); }))));
     }
 }
 
-void Multiplayer::countTick(int pair, int side, int target) {
+void Multiplayer::CountTick(int pair, int side, int target) {
     Label* label = pair == 0 ? customerLabels[side] : dishLabels[side];
     int& value = countValues[static_cast<std::size_t>(pair * 2 + side)];
     if (value + 2 <= target) {
@@ -580,10 +583,10 @@ void Multiplayer::countTick(int pair, int side, int target) {
     const bool isPlayer = side == 0;
     label->setColor(playerWon == isPlayer ? WinColour : LoseColour);
     label->runAction(Sequence::create(ScaleTo::create(0.15f, 1.3f), ScaleTo::create(0.15f, 1.0f),
-                                      CallFunc::create([this, pair] { countLabelDone(pair); })));
+                                      CallFunc::create([this, pair] { CountLabelDone(pair); })));
 }
 
-void Multiplayer::countLabelDone(int pair) {
+void Multiplayer::CountLabelDone(int pair) {
     // The pair ends once, with its slower label, even when both finish in the same frame.
     int& pending = pairPending_[static_cast<std::size_t>(pair)];
     if (pending <= 0) return;
@@ -620,14 +623,14 @@ void Multiplayer::OnFinal() {
                                                DelayTime::create(1.5f)))));
 }
 
-void Multiplayer::pressResult() {
+void Multiplayer::PressResult() {
     sfx::Play("CMNClick.mp3");
     resultButton->setOpacity(kPressed);
     resultButton->stopAllActions();
     press::PressPulse(resultButton);
     touchLock = true;
 
-    auto toLevelMap = [] { Director::getInstance()->replaceScene(LevelScreen::createScene(), kSceneFade); };
+    auto toLevelMap = [] { scenes::Replace(SceneId::LevelMap, kSceneFade); };
     if (winnerSide == 1) {
         // The win is booked at the tap, so nothing that happens to the scene can lose it; the
         // panel shows the new total when the first diamond lands, pulses, and the level map follows.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
+#include "foundation/TapRoutes.h"
 #include "meta/CurrencyFlight.h"
 
 #include <array>
@@ -150,32 +151,37 @@ public:
     bool claimed = false;
 
 private:
-    void installInput();
-    bool onTouchBegan(engine::Touch& touch);
-    void drawCharacterOrder();
+    // Where a touch lands: the round's table dishes (only while the round takes taps), or the
+    // results' button.
+    enum TouchRoute : int { RoundRoute, ResultsRoute };
 
-    void buildSearch();
-    void startSearch();
-    void flashFace();
-    void connectOpponent();
+    void InstallInput();
+    bool OnTouchBegan(engine::Touch& touch);
+    void DrawCharacterOrder();
 
-    void buildRound();
-    void startIntro();
-    void startRound();
-    void tapDish(engine::Sprite* dish);
-    void wrongTap();
-    void flyDish(int dish, Customer* customer, int slot);
+    void BuildSearch();
+    void StartSearch();
+    void FlashFace();
+    void ConnectOpponent();
 
-    void buildResults();
-    void startResults();
-    void popStar(int index, float delay);
-    void pulseStars();
+    void BuildRound();
+    void StartIntro();
+    void StartRound();
+    void TapDish(engine::Sprite* dish);
+    void WrongTap();
+    void FlyDish(int dish, Customer* customer, int slot);
+
+    void BuildResults();
+    void StartResults();
+    void PopStar(int index, float delay);
+    void PulseStars();
     // Count-ups of a label pair (0 customers, 1 dishes) toward the player's and opponent's values.
-    void startCountPair(int pair, int player, int opponent);
-    void countTick(int pair, int side, int target);
-    void countLabelDone(int pair);
-    void pressResult();
+    void StartCountPair(int pair, int player, int opponent);
+    void CountTick(int pair, int side, int target);
+    void CountLabelDone(int pair);
+    void PressResult();
 
     std::array<int, 2> pairPending_{}; // labels of each pair still counting
     CounterPanels panels_;
+    taps::Table touches;
 };

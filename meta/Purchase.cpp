@@ -10,6 +10,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Press.h"
+#include "foundation/SceneDirectory.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
@@ -22,7 +23,6 @@
 
 using namespace engine;
 using meta::Format;
-using press::Hits;
 
 namespace {
 
@@ -99,6 +99,8 @@ bool Purchase::init() {
     actionRunner->setTag(ShopState::Idle);
 
     shopMode = PSCENENO == 1;
+    touches.Slot(DailyRoute).When([this] { return !shopMode; }).Exclusive();
+    touches.Slot(ShopRoute).When([this] { return shopMode; });
     if (shopMode)
         BuildShop();
     else
@@ -108,6 +110,12 @@ bool Purchase::init() {
     closeButton =
         Gen.GetSprite(this, 0.0f, "Purchase_Close.png", Vec2(1090.0f, static_cast<float>(ChangeY) + 710.0f));
     closeButton->setTag(0);
+    touches.Slot(CloseRoute)
+        .Add()
+        .Ending()
+        .On({closeButton}, [this] { PressClose(); })
+        .When([this] { return closeButton->getTag() == 1; })
+        .Live();
     StartCloseButton();
 
     BuildCommonPopups();
@@ -149,9 +157,15 @@ void Purchase::StartCloseButton() {
 void Purchase::BuildShop() {
     shownTab = PURCHASE_TYPE >= 1 && PURCHASE_TYPE <= 3 ? PURCHASE_TYPE : shop::kCoinTab;
     static constexpr float kTabX[3] = {222.0f, 512.0f, 802.0f};
-    for (int tab = 1; tab <= 3; ++tab)
+    taps::Group& tabs = touches.Slot(ShopRoute).Slot(TabsGroup).Ending().When(
+        [this] { return actionRunner->getTag() == ShopState::Idle; });
+    for (int tab = 1; tab <= 3; ++tab) {
         tabButtons[tab - 1] = Gen.GetSprite(this, 1.0f, TabImage(tab, tab == shownTab),
                                             Vec2(kTabX[tab - 1], static_cast<float>(ChangeY) + 720.0f));
+        tabs.On({tabButtons[tab - 1]}, [this, tab] { SwitchTab(tab); })
+            .When([this, tab] { return tab != shownTab; })
+            .Live();
+    }
 
     BuildPackCards(shop::kCoinTab, coinCards);
     BuildPackCards(shop::kDiamondTab, diamondCards);
@@ -163,11 +177,13 @@ void Purchase::BuildShop() {
 
 void Purchase::BuildPackCards(int tab, std::array<PackCard, 8>& cards) {
     const char* image = tab == shop::kCoinTab ? "Purchase_CoinP%d.png" : "Purchase_DiamondP%d.png";
+    taps::Group& cardTaps = CardTaps();
     for (int k = 1; k <= 8; ++k) {
         PackCard& c = cards[k - 1];
         const shop::Pack* pack = shop::FindPack(tab, k);
         c.card = Gen.GetSprite(this, 0.0f, Format(image, k), ParkPosition);
         c.button = Gen.GetSprite(c.card, 1.0f, "Purchase_ItemBtn.png", Vec2(140.0f, 55.0f));
+        cardTaps.On({c.button}, [this, k] { TapPackCard(k); }).When([this, tab] { return shownTab == tab; });
         Vec2 at = Gen.GetCenter(c.button);
         if (k == 1) at.x += 20.0f;
         c.price =
@@ -192,6 +208,7 @@ void Purchase::BuildPackCards(int tab, std::array<PackCard, 8>& cards) {
 
 void Purchase::BuildBoosterCards() {
     const int keys = shop::UnlockKeys();
+    taps::Group& cardTaps = CardTaps();
     for (int k = 1; k <= 8; ++k) {
         BoosterCardNodes& c = boosterCards[k - 1];
         const shop::BoosterCard& def = *shop::FindBoosterCard(k);
@@ -200,6 +217,10 @@ void Purchase::BuildBoosterCards() {
         c.buyLabel =
             Gen.createLabel(c.buy, "Locked", meta::kFont, Vec2(107.0f, 45.0f), 36.0f, Color3B::white(), 1);
         c.info = Gen.GetSprite(c.card, 1.0f, "Purchase_BInfo.png", Vec2(240.0f, 210.0f), 1);
+        // The info button is tested before the buy button.
+        const auto boosterTab = [this] { return shownTab == shop::kBoosterTab; };
+        cardTaps.On({c.info}, [this, k] { TapInfo(k); }).When(boosterTab);
+        cardTaps.On({c.buy}, [this, k] { TapBoosterBuy(k); }).When(boosterTab);
         c.count = Gen.createLabel(c.card, Format("%.2d", shop::BoosterCount(k)), meta::kFont,
                                   Vec2(def.countX, 155.0f), 30.0f, meta::kTextBrown, 1);
         c.unlock = Gen.createLabel(c.card, std::string(def.unlockText), meta::kFont, Vec2(130.0f, 110.0f),
@@ -227,6 +248,14 @@ void Purchase::BuildCommonPopups() {
     notEnoughPanel = Gen.GetSprite(this, 0.0f, "Level_NoJob.png", Vec2(512.0f, 384.0f), 5);
     notEnoughPanel->setTag(0);
     notEnoughOk = Gen.GetSprite(notEnoughPanel, 1.0f, "CMN_QT_Popok.png", Vec2(230.0f, 60.0f), 1);
+    taps::Group& notEnough = touches.Slot(ShopRoute).Slot(NotEnoughGroup).Ending().When([this] {
+        return notEnoughPanel->getTag() == 1;
+    });
+    notEnough.On({notEnoughOk}, [this] {
+        sfx::Play("BtnClick.mp3");
+        notEnoughPanel->setTag(2);
+        press::PressPulse(notEnoughOk, [this] { OpenDiamondShop(); });
+    });
     Gen.createLabel(notEnoughPanel, "Oopsss!", meta::kFont, Vec2(250.0f, 360.0f), 44.0f, Color3B::white(), 1);
     Label* message =
         Gen.createLabel(notEnoughPanel, "Not Enough Diamonds! \n\nDo You Want To Purchase Diamonds ?",
@@ -234,6 +263,10 @@ void Purchase::BuildCommonPopups() {
     message->setAlignment(TextHAlignment::Center);
     message->setWidth(500.0f);
     notEnoughClose = Gen.GetSprite(notEnoughPanel, 0.0f, "CMN_PopClose.png", Vec2(487.0f, 353.0f), 2);
+    notEnough.On({notEnoughClose}, [this] {
+        notEnoughPanel->setTag(2);
+        press::PressPulse(notEnoughClose, [this] { CloseNotEnough(); });
+    });
 
     infoPopup = Gen.GetSprite(this, 0.0f, "Purchase_BoosterI1.png", Vec2(512.0f, 384.0f), 5);
     infoLabel = Gen.createLabel(infoPopup, "", meta::kFont, Vec2(Gen.GetCenter(infoPopup).x, 70.0f), 28.0f,
@@ -287,20 +320,11 @@ void Purchase::ParkAllCards() {
 bool Purchase::OnTouchBegan(Touch& touch) {
     if (TouchLocked()) return true;
     const Vec2 world = touch.getLocation();
-    if (TouchClose(world)) return true;
-    if (!shopMode) {
-        TouchDaily(world);
-        return true;
-    }
-    if (TouchNotEnough(world)) return true;
-    if (TouchTabs(world)) return true;
-    TouchCards(world);
+    touches.Dispatch({world, world});
     return true;
 }
 
-bool Purchase::TouchClose(const Vec2& world) {
-    if (closeButton->getTag() != 1 || closeButton->getOpacity() != kLive || !Hits(closeButton, world))
-        return false;
+void Purchase::PressClose() {
     sfx::Play("ClosePop.mp3");
     if (hintStage == 3) {
         Gen.ClearInstruction(this);
@@ -317,7 +341,6 @@ bool Purchase::TouchClose(const Vec2& world) {
     closeButton->setTag(2);
     touchLock = true;
     press::PressPulse(closeButton, [] { Director::getInstance()->popScene(); });
-    return true;
 }
 
 void Purchase::OnKeyReleased(int key) {
@@ -325,22 +348,6 @@ void Purchase::OnKeyReleased(int key) {
     if (TouchLocked() || HINT_SHOP_SHOW || HINT_DAILY_SHOW) return;
     touchLock = true;
     meta::After(actionRunner, 0.2f, [] { Director::getInstance()->popScene(); });
-}
-
-bool Purchase::TouchNotEnough(const Vec2& world) {
-    if (notEnoughPanel->getTag() != 1) return false;
-    if (Hits(notEnoughOk, world)) {
-        sfx::Play("BtnClick.mp3");
-        notEnoughPanel->setTag(2);
-        press::PressPulse(notEnoughOk, [this] { OpenDiamondShop(); });
-        return true;
-    }
-    if (Hits(notEnoughClose, world)) {
-        notEnoughPanel->setTag(2);
-        press::PressPulse(notEnoughClose, [this] { CloseNotEnough(); });
-        return true;
-    }
-    return false;
 }
 
 void Purchase::OpenDiamondShop() {
@@ -351,7 +358,7 @@ void Purchase::OpenDiamondShop() {
                              notEnoughPanel->setTag(0);
                              PSCENENO = 1;
                              PURCHASE_TYPE = shop::kDiamondTab;
-                             Director::getInstance()->pushScene(Purchase::createScene());
+                             scenes::Push(SceneId::Shop);
                          })));
 }
 
@@ -363,17 +370,6 @@ void Purchase::CloseNotEnough() {
                              cardsEnabled = true;
                              actionRunner->setTag(ShopState::Idle);
                          })));
-}
-
-bool Purchase::TouchTabs(const Vec2& world) {
-    if (actionRunner->getTag() != ShopState::Idle) return false;
-    for (int tab = 1; tab <= 3; ++tab) {
-        Sprite* button = tabButtons[tab - 1];
-        if (tab == shownTab || button->getOpacity() != kLive || !Hits(button, world)) continue;
-        SwitchTab(tab);
-        return true;
-    }
-    return false;
 }
 
 void Purchase::SwitchTab(int tab) {
@@ -394,29 +390,12 @@ void Purchase::SwitchTab(int tab) {
     press::PressPulse(tabButtons[tab - 1], [this] { actionRunner->setTag(ShopState::Idle); });
 }
 
-bool Purchase::TouchCards(const Vec2& world) {
-    if (!cardsEnabled || HINT_SHOP_SHOW) return false;
-    for (int k = 1; k <= 8; ++k) {
-        if (shownTab == shop::kBoosterTab) {
-            const BoosterCardNodes& c = boosterCards[k - 1];
-            if (Hits(c.info, world)) {
-                TapInfo(k);
-                return true;
-            }
-            if (Hits(c.buy, world)) {
-                if (c.buy->getOpacity() != kLive) return true; // locked: nothing, not even a sound
-                sfx::Play("BtnClick.mp3");
-                cardsEnabled = false;
-                actionRunner->setTag(ShopState::Busy);
-                press::PressPulse(c.buy, [this, k] { BuyBooster(k); });
-                return true;
-            }
-        } else if (Hits(CardButton(shownTab, k), world)) {
-            TapPackCard(k);
-            return true;
-        }
-    }
-    return false;
+taps::Group& Purchase::CardTaps() {
+    // Card k of the tab shown (1..8, a booster card's info before its buy button), while the cards
+    // are in and no tutorial runs.
+    return touches.Slot(ShopRoute).Slot(CardsGroup).Ending().When([this] {
+        return cardsEnabled && !HINT_SHOP_SHOW;
+    });
 }
 
 void Purchase::TapPackCard(int card) {
@@ -424,6 +403,15 @@ void Purchase::TapPackCard(int card) {
     sfx::Play("BtnClick.mp3");
     press::PressPulse(CardButton(shownTab, card), [this] { touchLock = false; });
     SendRequest(card == 1 ? RequestKind::Video : RequestKind::Store, shownTab, card);
+}
+
+void Purchase::TapBoosterBuy(int card) {
+    Sprite* buy = boosterCards[card - 1].buy;
+    if (buy->getOpacity() != kLive) return; // locked: nothing, not even a sound
+    sfx::Play("BtnClick.mp3");
+    cardsEnabled = false;
+    actionRunner->setTag(ShopState::Busy);
+    press::PressPulse(buy, [this, card] { BuyBooster(card); });
 }
 
 void Purchase::TapInfo(int card) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "foundation/TapRoutes.h"
 #include "meta/CurrencyFlight.h"
 #include "meta/PurchaseDaily.h"
 
@@ -114,15 +115,20 @@ private:
     void StartCloseButton();
     void StartShopTutorial();
 
+    // Where a touch lands, in this order: the close button, then the daily reward's taps (nothing
+    // after them) or the shop's. Each tap is registered beside its node.
+    enum TouchRoute : int { CloseRoute, DailyRoute, ShopRoute };
+    enum ShopGroup : int { NotEnoughGroup, TabsGroup, CardsGroup };
+    enum DailyGroup : int { VideoGroup, ClaimMarkerGroup, ClaimGroup };
+
     bool OnTouchBegan(engine::Touch& touch);
     void OnKeyReleased(int key);
-    bool TouchClose(const engine::Vec2& world);
-    bool TouchNotEnough(const engine::Vec2& world);
-    bool TouchTabs(const engine::Vec2& world);
-    bool TouchCards(const engine::Vec2& world);
+    void PressClose();
+    taps::Group& CardTaps();
     void SwitchTab(int tab);
     void TapPackCard(int card);
     void TapInfo(int card);
+    void TapBoosterBuy(int card);
     void BuyBooster(int card);
     void CloseNotEnough();
     void OpenDiamondShop();
@@ -152,6 +158,7 @@ private:
     engine::Sprite* closeButton = nullptr;
     CounterPanels panels;
     engine::Sprite* spotlight = nullptr;
+    taps::Table touches;
 
     // The shop.
     int shownTab = 1;
@@ -197,8 +204,10 @@ private:
     void StartDailyTutorial();
     void ShowDailyIndication(int stage);
     bool DailyClaimAvailable() const;
-    bool TouchDaily(const engine::Vec2& world);
+    void TapVideoCard(int card);
     void OpenClaimPopup();
+    void TapClaim();
+    void TapClaimDouble();
     void TakeClaim(int multiplier);
 
     int claimDay = 1;

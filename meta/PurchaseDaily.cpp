@@ -23,7 +23,6 @@
 
 using namespace engine;
 using meta::Format;
-using press::Hits;
 
 namespace {
 
@@ -149,6 +148,14 @@ void Purchase::BuildDailyTrack() {
         n.checkMarks[i] = check;
     }
     n.claimMarker = Gen.GetSprite(n.mainPanel, 1.0f, "DR_Claim.png", ParkPosition, 3);
+    // Tested after the video buttons.
+    touches.Slot(DailyRoute)
+        .Slot(ClaimMarkerGroup)
+        .Ending()
+        .When([this] { return ClaimPopupState() == daily::Closed; })
+        .On({n.claimMarker}, [this] { OpenClaimPopup(); })
+        .When([this] { return DailyClaimAvailable(); })
+        .Live();
 
     claimDay = daily::ClampClaimDay(Store().getIntegerForKey("ClaimDay"));
     if (claimDay != daily::kTrackDone) {
@@ -175,6 +182,9 @@ void Purchase::BuildDailyTrack() {
 void Purchase::BuildVideoCards() {
     daily::Nodes& n = dailyNodes;
     RandomGenerator& random = RandomGenerator::getInstance();
+    taps::Group& videoTaps = touches.Slot(DailyRoute).Slot(VideoGroup).Ending().When([this] {
+        return ClaimPopupState() == daily::Closed;
+    });
     for (int k = 1; k <= 3; ++k) {
         Sprite* card =
             Gen.GetSprite(this, 1.0f, Format("DR_RewardI%d.png", k), Vec2(kVideoCardX[k - 1], kVideoCardY));
@@ -182,6 +192,7 @@ void Purchase::BuildVideoCards() {
         Sprite* icon = Gen.GetSprite(button, 1.0f, "DR_FreeAdIcon.png", Vec2(40.0f, 45.0f), 1);
         n.videoCards[k - 1] = card;
         n.videoButtons[k - 1] = button;
+        videoTaps.On({button}, [this, k] { TapVideoCard(k); }).Live();
 
         const float u1 = random.randomFloat(0.0f, 1.0f);
         const float u2 = random.randomFloat(0.0f, 1.0f);
@@ -224,6 +235,11 @@ void Purchase::BuildClaimPopup() {
 
     n.claimButton = Gen.GetSprite(this, 0.0f, "CMN_Claim_Btn1.png", Vec2(362.0f, 150.0f), 1);
     n.claimDoubleButton = Gen.GetSprite(this, 0.0f, "CMN_Claim_Btn2.png", Vec2(662.0f, 150.0f), 1);
+    taps::Group& claimTaps = touches.Slot(DailyRoute).Slot(ClaimGroup).Ending().When([this] {
+        return ClaimPopupState() == daily::Open;
+    });
+    claimTaps.On({n.claimButton}, [this] { TapClaim(); }).Live();
+    claimTaps.On({n.claimDoubleButton}, [this] { TapClaimDouble(); }).Live();
     Gen.GetSprite(n.claimDoubleButton, 1.0f, "CMN_Claim_BtnAd.png", Vec2(30.0f, 37.0f), 1);
 }
 
@@ -235,50 +251,35 @@ bool Purchase::DailyClaimAvailable() const {
            dailyNodes.claimMarker->getPosition() != ParkPosition;
 }
 
-bool Purchase::TouchDaily(const Vec2& world) {
-    daily::Nodes& n = dailyNodes;
-    const int state = ClaimPopupState();
-    if (state == daily::Closed) {
-        for (int k = 1; k <= 3; ++k) {
-            Sprite* button = n.videoButtons[k - 1];
-            if (button->getOpacity() != kLive || !Hits(button, world)) continue;
-            sfx::Play("BtnClick.mp3");
-            touchLock = true;
-            SendRequest(RequestKind::Video, 0, k);
-            press::PressPulse(button, [this] { touchLock = false; });
-            return true;
-        }
-        if (n.claimMarker->getOpacity() == kLive && Hits(n.claimMarker, world) && DailyClaimAvailable()) {
-            OpenClaimPopup();
-            return true;
-        }
-        return false;
-    }
-    if (state != daily::Open) return false;
+void Purchase::TapVideoCard(int card) {
+    sfx::Play("BtnClick.mp3");
+    touchLock = true;
+    SendRequest(RequestKind::Video, 0, card);
+    press::PressPulse(dailyNodes.videoButtons[card - 1], [this] { touchLock = false; });
+}
 
-    if (n.claimButton->getOpacity() == kLive && Hits(n.claimButton, world)) {
-        sfx::Play("BtnClick.mp3");
-        n.claimPopup->setTag(daily::Claiming);
-        if (hintStage == 5) {
-            Gen.ClearInstruction(this);
-            Park(spotlight);
-            Store().setBoolForKey("HINT_DAILY", true); // flushed with the claim
-        }
-        press::PressPulse(n.claimButton);
-        TakeClaim(1);
-        return true;
+void Purchase::TapClaim() {
+    daily::Nodes& n = dailyNodes;
+    sfx::Play("BtnClick.mp3");
+    n.claimPopup->setTag(daily::Claiming);
+    if (hintStage == 5) {
+        Gen.ClearInstruction(this);
+        Park(spotlight);
+        Store().setBoolForKey("HINT_DAILY", true); // flushed with the claim
     }
-    if (n.claimDoubleButton->getOpacity() == kLive && Hits(n.claimDoubleButton, world)) {
-        sfx::Play("BtnClick.mp3");
-        n.claimPopup->setTag(daily::Claiming);
-        SendRequest(RequestKind::Video, 0, daily::kDoubledClaim);
-        press::PressPulse(n.claimDoubleButton, [this] {
-            // Back to the choice while the video runs, unless its result has booked the claim.
-            if (!claimBooked) dailyNodes.claimPopup->setTag(daily::Open);
-        });
-        return true;
-    }
-    return false;
+    press::PressPulse(n.claimButton);
+    TakeClaim(1);
+}
+
+void Purchase::TapClaimDouble() {
+    daily::Nodes& n = dailyNodes;
+    sfx::Play("BtnClick.mp3");
+    n.claimPopup->setTag(daily::Claiming);
+    SendRequest(RequestKind::Video, 0, daily::kDoubledClaim);
+    press::PressPulse(n.claimDoubleButton, [this] {
+        // Back to the choice while the video runs, unless its result has booked the claim.
+        if (!claimBooked) dailyNodes.claimPopup->setTag(daily::Open);
+    });
 }
 
 void Purchase::OpenClaimPopup() {

@@ -127,7 +127,7 @@ SpinView* SpinView::create() {
 }
 
 bool SpinView::init() {
-    installInput();
+    InstallInput();
     countdownHours = countdownMinutes = countdownSeconds = 0;
 
     if (iPhone5) {
@@ -140,7 +140,7 @@ bool SpinView::init() {
         ChangeY = 100;
     }
 
-    buildNodes();
+    BuildNodes();
     CalculateTime();
 
     spotlight = Gen.GetSprite(this, 1.0f, "CMN_Intro_Bg.png", ParkPosition, 15);
@@ -152,15 +152,15 @@ bool SpinView::init() {
     return true;
 }
 
-void SpinView::installInput() {
+void SpinView::InstallInput() {
     InstallSceneInput(
-        this, [this](Touch& touch) { return onTouchBegan(touch); },
+        this, [this](Touch& touch) { return OnTouchBegan(touch); },
         [this](int key) {
-            if (key == KeyCode::Back) onBack();
+            if (key == KeyCode::Back) OnBack();
         });
 }
 
-void SpinView::buildNodes() {
+void SpinView::BuildNodes() {
     const float changeX = static_cast<float>(ChangeX);
     const float edge = SCALE_TYPE == 2 ? 40.0f : 0.0f;
 
@@ -171,6 +171,11 @@ void SpinView::buildNodes() {
     wheelPointer->setAnchorPoint(Vec2(0.5f, 0.75f));
 
     spinButton = Gen.GetSprite(this, 1.0f, "CMN_Claim_Btn1.png", Vec2(512, 60));
+    touches.Slot(0)
+        .Slot(SpinGroup)
+        .On({spinButton}, [this] { PressSpin(); })
+        .When([this] { return spinState == SpinState::Available; })
+        .Live();
 
     timePanel = Gen.GetSprite(this, 1.0f, "CMN_Spin_Time.png", Vec2(815, 65));
     timePanel->setVisible(false);
@@ -179,6 +184,11 @@ void SpinView::buildNodes() {
 
     closeButton = Gen.GetSprite(this, 0.0f, "Purchase_Close.png", Vec2(1100.0f - 1.5f * changeX + edge, 710));
     closeButton->setTag(kCloseNotYet);
+    touches.Slot(0)
+        .Slot(CloseGroup)
+        .On({closeButton}, [this] { PressClose(); })
+        .When([this] { return closeButton->getTag() == kCloseUsable; })
+        .Live();
     closeButton->runAction(Sequence::create(DelayTime::create(1.0f),
                                             EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
                                             CallFunc::create([this] { closeButton->setTag(kCloseUsable); })));
@@ -224,11 +234,11 @@ void SpinView::CalculateTime() {
     countdownHours = remaining / 3600;
     countdownMinutes = remaining / 60 - 60 * countdownHours;
     countdownSeconds = remaining % 60;
-    showCountdown();
+    ShowCountdown();
     schedule([this](float dt) { Timer(dt); }, 1.0f, kTimerKey);
 }
 
-void SpinView::showCountdown() {
+void SpinView::ShowCountdown() {
     countdownLabel->setString(
         meta::Format("%.2d:%.2d:%.2d", countdownHours, countdownMinutes, countdownSeconds));
 }
@@ -243,11 +253,11 @@ void SpinView::Timer(float) {
     }
     // Never below zero, so the end is always met.
     if (countdownHours < 0) countdownHours = countdownMinutes = countdownSeconds = 0;
-    showCountdown();
-    if (countdownHours == 0 && countdownMinutes == 0 && countdownSeconds == 0) endCooldown();
+    ShowCountdown();
+    if (countdownHours == 0 && countdownMinutes == 0 && countdownSeconds == 0) EndCooldown();
 }
 
-void SpinView::endCooldown() {
+void SpinView::EndCooldown() {
     unschedule(kTimerKey);
     timePanel->setVisible(false);
     spinButton->setOpacity(kLive);
@@ -257,20 +267,14 @@ void SpinView::endCooldown() {
     Store().flush();
 }
 
-bool SpinView::onTouchBegan(Touch& touch) {
+bool SpinView::OnTouchBegan(Touch& touch) {
     if (touchLock) return true;
     const Vec2 point = touch.getLocation();
-
-    if (press::Hits(spinButton, point) && spinButton->getOpacity() == kLive &&
-        spinState == SpinState::Available)
-        pressSpin();
-    if (closeButton->getTag() == kCloseUsable && press::Hits(closeButton, point) &&
-        closeButton->getOpacity() == kLive)
-        pressClose();
+    touches.Dispatch({point, point});
     return true;
 }
 
-void SpinView::pressSpin() {
+void SpinView::PressSpin() {
     sfx::Play("BtnClick.mp3");
     spinButton->setOpacity(kSpent);
     touchLock = true;
@@ -295,7 +299,7 @@ void SpinView::pressSpin() {
     SpinStart();
 }
 
-void SpinView::pressClose() {
+void SpinView::PressClose() {
     sfx::Play("ClosePop.mp3");
     closeButton->setTag(kClosePressed);
     touchLock = true;
@@ -308,13 +312,13 @@ void SpinView::pressClose() {
     press::PressPulse(closeButton, [] { Director::getInstance()->popScene(); });
 }
 
-void SpinView::onBack() {
+void SpinView::OnBack() {
     if (touchLock || HINT_SPIN_SHOW) return;
     touchLock = true;
     meta::After(actionRunner, 0.2f, [] { Director::getInstance()->popScene(); });
 }
 
-void SpinView::tick(bool slow) {
+void SpinView::Tick(bool slow) {
     sfx::Play("SpinRoll.mp3");
     const float swing = slow ? 0.1f : 0.05f;
     wheelPointer->stopAllActions();
@@ -336,7 +340,7 @@ void AddSteps(std::vector<FiniteTimeActionPtr>& into, float seconds, int count, 
 void SpinView::SpinStart() {
     std::vector<FiniteTimeActionPtr> steps;
     for (const StepGroup& group : kFirstPhase)
-        AddSteps(steps, group.seconds, group.count, [this] { tick(false); });
+        AddSteps(steps, group.seconds, group.count, [this] { Tick(false); });
     steps.push_back(CallFunc::create([this] { SpinStop(); }));
     wheel->runAction(Sequence::createWithVector(std::move(steps)));
 }
@@ -344,8 +348,8 @@ void SpinView::SpinStart() {
 void SpinView::SpinStop() {
     const int segment = drawnSegment;
     std::vector<FiniteTimeActionPtr> steps;
-    AddSteps(steps, kSecondPhaseTurn.seconds, kSecondPhaseTurn.count, [this] { tick(true); });
-    AddSteps(steps, kLastStepSeconds, segment, [this] { tick(true); });
+    AddSteps(steps, kSecondPhaseTurn.seconds, kSecondPhaseTurn.count, [this] { Tick(true); });
+    AddSteps(steps, kLastStepSeconds, segment, [this] { Tick(true); });
     steps.push_back(CallFunc::create([this, segment] {
         touchLock = false;
         ReceivedItem(segment);
@@ -358,16 +362,16 @@ void SpinView::ReceivedItem(int segment) {
     const SegmentReward& reward = RewardOf(segment);
     if (segment >= 1 && segment <= kSegments) {
         if (reward.kind == RewardKind::Coins)
-            flyCurrency(true);
+            FlyCurrency(true);
         else if (reward.kind == RewardKind::Diamonds)
-            flyCurrency(false);
+            FlyCurrency(false);
         else
-            showBooster(reward);
+            ShowBooster(reward);
     }
     if (hintStage == 1) meta::After(actionRunner, 1.0f, [this] { ShowIndication(2); });
 }
 
-void SpinView::flyCurrency(bool coins) {
+void SpinView::FlyCurrency(bool coins) {
     // The prize is in saved progress already: the flight shows it, and the panel shows the saved
     // total when the first sprite lands.
     const Currency currency = coins ? Currency::Coins : Currency::Diamonds;
@@ -375,7 +379,7 @@ void SpinView::flyCurrency(bool coins) {
     RunCurrencyFlight(this, actionRunner, flights::Spin(currency, panel.panel->getPosition()), &panel, {});
 }
 
-void SpinView::showBooster(const SegmentReward& reward) {
+void SpinView::ShowBooster(const SegmentReward& reward) {
     sfx::Play("spin_itemget.mp3");
     Sprite* icon = Gen.GetSprite(this, 0.0f, reward.icon, kCentre, 7);
     const Vec2 centre = Gen.GetCenter(icon);

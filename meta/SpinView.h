@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
+#include "foundation/TapRoutes.h"
 
 namespace engine {
 class Label;
@@ -91,16 +92,21 @@ public:
     engine::Sprite* spotlight = nullptr;
 
 private:
-    void installInput();
-    void buildNodes();
-    bool onTouchBegan(engine::Touch& touch);
-    void onBack();
-    void pressSpin();
-    void pressClose();
-    void showCountdown();
-    void endCooldown();
+    // Where a touch lands: the spin button, then (in the same touch) the close button.
+    enum TouchGroup : int { SpinGroup, CloseGroup };
+
+    void InstallInput();
+    void BuildNodes();
+    bool OnTouchBegan(engine::Touch& touch);
+    void OnBack();
+    void PressSpin();
+    void PressClose();
+    void ShowCountdown();
+    void EndCooldown();
     // One step's sound and pointer swing; `slow` is the second phase's swing.
-    void tick(bool slow);
-    void flyCurrency(bool coins);
-    void showBooster(const SegmentReward& reward);
+    void Tick(bool slow);
+    void FlyCurrency(bool coins);
+    void ShowBooster(const SegmentReward& reward);
+
+    taps::Table touches;
 };

@@ -24,7 +24,6 @@
 
 using namespace engine;
 using meta::Format;
-using press::Hits;
 using upgrade::ApplianceKind;
 using upgrade::kApplianceTab;
 using upgrade::kFoodTab;
@@ -90,17 +89,11 @@ bool Upgrade::init() {
     actionRunner = Gen.GetSprite(this, 1.0f, "Up_BG.png", Vec2(512.0f, 384.0f));
     actionRunner->setTag(0);
     const float tabY = static_cast<float>(ChangeY) + 710.0f;
-    tabButtons[0] = Gen.GetSprite(this, 1.0f, TabImage(1, true), Vec2(362.0f, tabY), 0, kCurrentTab);
-    tabButtons[1] = Gen.GetSprite(this, 1.0f, TabImage(2, false), Vec2(662.0f, tabY));
+    BuildTabs(tabY);
     panels = BuildCounterPanels(this);
     BuildItems(kApplianceTab);
     BuildItems(kFoodTab);
-
-    closeButton = Gen.GetSprite(this, 0.0f, "Purchase_Close.png", Vec2(1100.0f, tabY));
-    closeButton->setTag(0);
-    closeButton->runAction(Sequence::create(DelayTime::create(1.0f),
-                                            EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
-                                            CallFunc::create([this] { closeButton->setTag(1); })));
+    BuildCloseButton(tabY);
 
     tooltip = Gen.GetSprite(this, 0.0f, "CMN_ThtPop.png", ParkPosition);
     tooltip->setAnchorPoint(Vec2(0.5f, 0.0f));
@@ -142,13 +135,40 @@ void Upgrade::InstallInput() {
         this, [this](Touch& touch) { return OnTouchBegan(touch); }, [this](int key) { OnKeyReleased(key); });
 }
 
+void Upgrade::BuildTabs(float y) {
+    tabButtons[0] = Gen.GetSprite(this, 1.0f, TabImage(1, true), Vec2(362.0f, y), 0, kCurrentTab);
+    tabButtons[1] = Gen.GetSprite(this, 1.0f, TabImage(2, false), Vec2(662.0f, y));
+    taps::Group& tabs = touches.Slot(ScreenRoute).Slot(TabsGroup).Ending().When([this] {
+        return actionRunner->getTag() == 0 && upgradeDim->getTag() == 0 && !InTutorial();
+    });
+    for (int tab : {kApplianceTab, kFoodTab})
+        tabs.On({tabButtons[tab - 1]}, [this, tab] { SwitchTab(tab); }).Live();
+}
+
+void Upgrade::BuildCloseButton(float y) {
+    closeButton = Gen.GetSprite(this, 0.0f, "Purchase_Close.png", Vec2(1100.0f, y));
+    closeButton->setTag(0);
+    touches.Slot(ScreenRoute)
+        .Slot(CloseGroup)
+        .On({closeButton}, [this] { return PressClose(); })
+        .When([this] { return closeButton->getTag() == 1; });
+    closeButton->runAction(Sequence::create(DelayTime::create(1.0f),
+                                            EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
+                                            CallFunc::create([this] { closeButton->setTag(1); })));
+}
+
 void Upgrade::BuildItems(int tab) {
     const int count = CountOf(tab);
+    // Appliances before foods, each in its order, while no popup or tooltip is up.
+    taps::Group& items = touches.Slot(ScreenRoute).Slot(ItemsGroup).Ending().When([this] {
+        return upgradeDim->getTag() == 0;
+    });
     for (int item = 1; item <= count; ++item) {
         const upgrade::Item* def = upgrade::FindItem(truck, tab, item);
         ItemNodes& n = *NodesOf(tab, item);
         n.sprite = Gen.GetSprite(this, 1.0f, ItemImage(truck, tab, item),
                                  tab == kApplianceTab ? def->grid : ParkPosition);
+        items.On({n.sprite}, [this, tab, item] { return PressItem(tab, item); });
         n.sprite->setTag(0);
         const float centreX = Gen.GetCenter(n.sprite).x;
         n.button = Gen.GetSprite(n.sprite, 1.0f, "Up_PurchaseBtn.png", Vec2(centreX, 0.0f), 1);
@@ -172,7 +192,12 @@ void Upgrade::BuildItems(int tab) {
 void Upgrade::BuildPopup() {
     upgradePopup = Gen.GetSprite(this, 0.0f, "Up_mainpop.png", Vec2(512.0f, 384.0f));
     upgradePopup->setTag(0);
+    taps::Group& popup =
+        touches.Slot(PopupRoute).When([this] { return upgradePopupOpen; }).Exclusive().Add().When([this] {
+            return upgradePopup->getTag() == 1;
+        });
     upgradeButton = Gen.GetSprite(upgradePopup, 1.0f, "Up_upbtn.png", Vec2(250.0f, 80.0f), 1);
+    popup.On({upgradeButton}, [this] { return PressUpgrade(); }).Live();
     popupTitle = Gen.createLabel(upgradePopup, "UPGRADE", kPopupFont, Vec2(250.0f, 575.0f), 38.0f, kCream, 1);
     popupTitle->enableOutline(Color4B(181, 97, 63, 255), 4);
     itemNameLabel =
@@ -201,6 +226,14 @@ void Upgrade::BuildPopup() {
     costLabel->enableOutline(kBrownOutline, 2);
     popupClose = Gen.GetSprite(upgradePopup, 0.0f, "CMN_PopClose.png", Vec2(495.0f, 580.0f), 3);
     popupClose->setTag(0);
+    popup
+        .On({popupClose},
+            [this] {
+                upgradePopup->setTag(2);
+                sfx::Play("ClosePop.mp3");
+                press::PressPulse(popupClose, [this] { ClosePopup(); });
+            })
+        .When([this] { return !InTutorial(); });
 }
 
 void Upgrade::BuildIntroPanel() {
@@ -345,52 +378,25 @@ bool Upgrade::CanTouch(int code) {
 bool Upgrade::OnTouchBegan(Touch& touch) {
     if (touchLock) return true;
     const Vec2 world = touch.getLocation();
-    if (upgradePopupOpen) {
-        TouchPopup(world);
-        return true;
-    }
-    if (TouchTabs(world)) return true;
-    if (TouchItems(world)) return true;
-    TouchClose(world);
+    touches.Dispatch({world, world});
     return true;
 }
 
-bool Upgrade::TouchPopup(const Vec2& world) {
-    if (upgradePopup->getTag() != 1) return false;
-    if (Hits(upgradeButton, world) && upgradeButton->getOpacity() == kLive) {
-        if (InTutorial()) {
-            if (expectedTouchCode != kCodeUpgrade) return false;
-            if (Storage::GetTotalCoin() >= PriceOf(selectedTab, selectedItem)) {
-                CanTouch(kCodeUpgrade);
-            } else {
-                // Kept for when the not-enough popup has closed.
-                Gen.ClearInstruction(this);
-                spotlight->setPosition(ParkPosition);
-            }
+taps::Result Upgrade::PressUpgrade() {
+    if (InTutorial()) {
+        if (expectedTouchCode != kCodeUpgrade) return taps::Result::Declined;
+        if (Storage::GetTotalCoin() >= PriceOf(selectedTab, selectedItem)) {
+            CanTouch(kCodeUpgrade);
+        } else {
+            // Kept for when the not-enough popup has closed.
+            Gen.ClearInstruction(this);
+            spotlight->setPosition(ParkPosition);
         }
-        sfx::Play("BtnClick.mp3");
-        upgradePopup->setTag(2);
-        press::PressPulse(upgradeButton, [this] { BuySelected(); });
-        return true;
     }
-    if (Hits(popupClose, world) && !InTutorial()) {
-        upgradePopup->setTag(2);
-        sfx::Play("ClosePop.mp3");
-        press::PressPulse(popupClose, [this] { ClosePopup(); });
-        return true;
-    }
-    return false;
-}
-
-bool Upgrade::TouchTabs(const Vec2& world) {
-    if (actionRunner->getTag() != 0 || upgradeDim->getTag() != 0 || InTutorial()) return false;
-    for (int tab : {kApplianceTab, kFoodTab}) {
-        Sprite* button = tabButtons[tab - 1];
-        if (button->getOpacity() != kLive || !Hits(button, world)) continue;
-        SwitchTab(tab);
-        return true;
-    }
-    return false;
+    sfx::Play("BtnClick.mp3");
+    upgradePopup->setTag(2);
+    press::PressPulse(upgradeButton, [this] { BuySelected(); });
+    return taps::Result::Taken;
 }
 
 void Upgrade::SwitchTab(int tab) {
@@ -408,21 +414,14 @@ void Upgrade::SwitchTab(int tab) {
     });
 }
 
-bool Upgrade::TouchItems(const Vec2& world) {
-    if (upgradeDim->getTag() != 0) return false;
-    for (int tab : {kApplianceTab, kFoodTab}) {
-        const int count = CountOf(tab);
-        for (int item = 1; item <= count; ++item) {
-            if (!Hits(NodesOf(tab, item)->sprite, world)) continue;
-            if (InTutorial()) {
-                // Only the food the step points at; the gate clears the step.
-                if (tab != kFoodTab || !CanTouch(item)) return false;
-            }
-            TapItem(tab, item);
-            return true;
-        }
+taps::Result Upgrade::PressItem(int tab, int item) {
+    if (InTutorial()) {
+        // Only the food the step points at; the gate clears the step. Refused, the touch goes on
+        // to the close button.
+        if (tab != kFoodTab || !CanTouch(item)) return taps::Result::Declined;
     }
-    return false;
+    TapItem(tab, item);
+    return taps::Result::Taken;
 }
 
 void Upgrade::TapItem(int tab, int item) {
@@ -442,8 +441,8 @@ void Upgrade::TapItem(int tab, int item) {
     }
 }
 
-void Upgrade::TouchClose(const Vec2& world) {
-    if (closeButton->getTag() != 1 || !Hits(closeButton, world) || !CanTouch(kCodeClose)) return;
+taps::Result Upgrade::PressClose() {
+    if (!CanTouch(kCodeClose)) return taps::Result::Declined;
     closeButton->setTag(2);
     sfx::Play("ClosePop.mp3");
     touchLock = true;
@@ -451,6 +450,7 @@ void Upgrade::TouchClose(const Vec2& world) {
         HINT_UPGRADE = 2;
         Director::getInstance()->popScene();
     });
+    return taps::Result::Taken;
 }
 
 void Upgrade::OnKeyReleased(int key) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "foundation/TapRoutes.h"
 #include "meta/CurrencyFlight.h"
 
 #include <array>
@@ -100,6 +101,8 @@ private:
     };
 
     void InstallInput();
+    void BuildTabs(float y);
+    void BuildCloseButton(float y);
     void BuildItems(int tab);
     void BuildPopup();
     void BuildIntroPanel();
@@ -111,12 +114,17 @@ private:
     int PriceOf(int tab, int item) const;
     void FillEffects(int level, bool full);
 
+    // Where a touch lands, in this order: while the upgrade popup is open, its buttons and nothing
+    // else; otherwise the tabs, the items, then the close button. Each tap is registered beside
+    // its node.
+    enum TouchRoute : int { PopupRoute, ScreenRoute };
+    enum ScreenGroup : int { TabsGroup, ItemsGroup, CloseGroup };
+
     bool OnTouchBegan(engine::Touch& touch);
     void OnKeyReleased(int key);
-    bool TouchPopup(const engine::Vec2& world);
-    bool TouchTabs(const engine::Vec2& world);
-    bool TouchItems(const engine::Vec2& world);
-    void TouchClose(const engine::Vec2& world);
+    taps::Result PressUpgrade();
+    taps::Result PressItem(int tab, int item);
+    taps::Result PressClose();
     void SwitchTab(int tab);
     void TapItem(int tab, int item);
     void BuySelected();
@@ -148,6 +156,7 @@ private:
     engine::Sprite* introPanel = nullptr;
     engine::Label* introText = nullptr;
     engine::SkeletonNode* guide = nullptr;
+    taps::Table touches;
 
     bool touchLock = false;
     int selectedItem = 0;
