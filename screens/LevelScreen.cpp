@@ -1,7 +1,6 @@
 #include "screens/LevelScreen.h"
 
 #include "engine/core/Action.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Label.h"
@@ -19,14 +18,11 @@
 #include "foundation/LevelManager.h"
 #include "foundation/Press.h"
 #include "foundation/Readout.h"
+#include "foundation/SceneDirectory.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
-#include "meta/Multiplayer.h"
-#include "meta/Purchase.h"
-#include "meta/SpinView.h"
-#include "screens/MainScreen.h"
 #include "screens/PopupCommon.h"
 #include "screens/PopupManager.h"
 #include "screens/VideoChannel.h"
@@ -198,6 +194,8 @@ bool LevelScreen::init() {
 }
 
 void LevelScreen::installInput() {
+    // While the map is locked no tap after the hint tap-catcher is tested.
+    touches.Slot(LockRoute).When([this] { return touchLock; }).Exclusive();
     InstallSceneInput(
         this, [this](Touch& touch) { return onTouchBegan(touch); },
         [this](int key) {
@@ -208,9 +206,11 @@ void LevelScreen::installInput() {
 
 void LevelScreen::buildCommon() {
     hintTapCatcher = Gen.GetSprite(this, 3.0f, "CloseNormal.png", ParkPosition, -200);
+    touches.Slot(HintCatcherRoute).Add().On({hintTapCatcher}, [this] { finishSideHint(); }).Local().Live();
     backButton =
         Gen.GetSprite(this, 1.0f, "UI_Back.png",
                       Vec2(SCALE_TYPE == 2 ? -130.0f : -50.0f, static_cast<float>(ChangeY) + 700.0f), 1);
+    TopBarTaps().On({backButton}, [this] { pressTopBar(backButton, 0); }).Local();
     sky = Gen.GetSprite(this, 1.0f, "Level_BgTruckSky.png", Vec2(512, 384));
     background = Gen.GetSprite(this, 1.0f, page == Page::Trucks ? "Level_BgTruck.png" : "Level_Bg.png",
                                Vec2(512, 384));
@@ -218,12 +218,9 @@ void LevelScreen::buildCommon() {
 
 void LevelScreen::buildTopBar() {
     const float y = static_cast<float>(ChangeY) + 730.0f;
-    int keys = 0, levels = 0;
-    for (int truck = 1; truck <= 3; ++truck) {
-        keys += Storage::GetTruckKey(truck);
-        levels += LevelManager::GetTotalKeyTruck(truck);
-    }
-    totalKeys = keys;
+    int levels = 0;
+    for (int truck = 1; truck <= 3; ++truck) levels += LevelManager::GetTotalKeyTruck(truck);
+    totalKeys = Storage::GetTruckKeys(1, 3);
 
     livesPanel = Gen.GetSprite(this, 1.0f, "Cmn_LPanel.png", Vec2(182, y));
     livesLabel = Gen.createLabel(livesPanel, Format("%d", Storage::GetTotalLife()), kFont, Vec2(37, 34), 28,
@@ -231,18 +228,20 @@ void LevelScreen::buildTopBar() {
     clockLabel = Gen.createLabel(livesPanel, "FULL", kFont, Vec2(120, 33), 26, kTextBrown, 1);
 
     coinsPanel = Gen.GetSprite(this, 1.0f, "Cmn_CPanel.png", Vec2(402, y));
+    TopBarTaps().On({coinsPanel}, [this] { pressTopBar(coinsPanel, 1); }).Local();
     Gen.GetSprite(coinsPanel, 1.0f, "Cmn_PanelP.png", Vec2(182, 35), 1);
     coinsLabel = Gen.createLabel(coinsPanel, Format("%d", Storage::GetTotalCoin()), kFont, Vec2(110, 33), 26,
                                  kTextBrown, 1);
 
     diamondsPanel = Gen.GetSprite(this, 1.0f, "Cmn_DPanel.png", Vec2(622, y));
+    TopBarTaps().On({diamondsPanel}, [this] { pressTopBar(diamondsPanel, 2); }).Local();
     Gen.GetSprite(diamondsPanel, 1.0f, "Cmn_PanelP.png", Vec2(182, 35), 1);
     diamondsLabel = Gen.createLabel(diamondsPanel, Format("%d", Storage::GetTotalDiamond()), kFont,
                                     Vec2(110, 33), 26, kTextBrown, 1);
 
     keysPanel = Gen.GetSprite(this, 1.0f, "Cmn_KPanel.png", Vec2(842, y));
-    keysLabel =
-        Gen.createLabel(keysPanel, Format("%d/%d", keys, levels), kFont, Vec2(140, 33), 26, kTextBrown, 1);
+    keysLabel = Gen.createLabel(keysPanel, Format("%d/%d", totalKeys, levels), kFont, Vec2(140, 33), 26,
+                                kTextBrown, 1);
 }
 
 // ---- Truck page ---------------------------------------------------------------------------------------
@@ -332,6 +331,17 @@ void LevelScreen::buildTruckPage() {
         truck.tapArea = Gen.GetSprite(this, 1.0f, "CMN_DmySquare.png", kTrucks[i].tapArea, 100);
         truck.tapArea->setScale(1.2f, 1.5f);
         truck.tapArea->setVisible(false);
+        if (n <= 3) {
+            TruckPageTaps()
+                .Slot(TrucksGroup)
+                .When([this] { return lockedPanel->getTag() == LockedClosed; })
+                .On({truck.tapArea},
+                    [this, n] {
+                        lockedPanel->setTag(LockedOpening);
+                        pressTruck(n);
+                    })
+                .Local();
+        }
     }
 
     // Dressing.
@@ -387,6 +397,7 @@ void LevelScreen::buildTruckPage() {
         ScaleTo::create(0.5f, 0.8f),
         RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 0.9f), ScaleTo::create(0.3f, 0.8f),
                                                DelayTime::create(2.0f)))));
+    TruckPageTaps().Slot(VideoGroup).On({videoIcon}, [this] { pressVideoIcon(); }).Local().Live();
 }
 
 // ---- Level page ---------------------------------------------------------------------------------------
@@ -494,11 +505,17 @@ void LevelScreen::buildFoodMarkers() {
 
 void LevelScreen::buildSideButtons() {
     const float shift = SCALE_TYPE == 2 ? 80.0f : 0.0f;
+    taps::Group& sides = touches.Slot(SideRoute).Add();
     for (int i = 0; i < SideCount; ++i) {
         const SidePlace& place = kSide[i];
         const float x = place.right ? 1070.0f + shift : -45.0f - shift;
-        sideButtons[i] = Gen.GetSpineAnimation(this, 1.0f, place.skeleton,
-                                               Vec2(x, static_cast<float>(ChangeY) + place.y), "Stap_1");
+        SkeletonNode* skeleton = Gen.GetSpineAnimation(
+            this, 1.0f, place.skeleton, Vec2(x, static_cast<float>(ChangeY) + place.y), "Stap_1");
+        sideButtons[i] = skeleton;
+        // Hit on the skeleton's own bounds; the first button hit wins.
+        sides.On({skeleton}, [this, i] { pressSide(i); }).HitBy([skeleton](const taps::Point& point) {
+            return skeleton->getLocalBounds().containsPoint(skeleton->convertToNodeSpace(point.world));
+        });
     }
     sideButtons[Achievements]->setSlotAlpha(kBadgeSlot, 0.0f);
 
@@ -539,6 +556,20 @@ void LevelScreen::buildLockedTruckPopup() {
     lockedText->setDimensions(450, 0);
     lockedText->setHorizontalAlignment(TextHAlignment::Center);
     lockedOk = Gen.GetSprite(lockedPanel, 1.0f, "LevelNPopOk.png", Vec2(237, 50), 1);
+    // While the popup is not closed nothing under it answers; OK only once it stands open.
+    TruckPageTaps()
+        .Slot(LockedPopupGroup)
+        .When([this] { return lockedPanel->getTag() != LockedClosed; })
+        .On({lockedOk},
+            [this] {
+                sfx::Play("CMNClick.mp3");
+                lockedPanel->setTag(LockedClosing);
+                press::PressPulse(lockedOk, [this] { closeLockedPopup(); });
+            })
+        .When([this] { return lockedPanel->getTag() == LockedOpen; })
+        .HitBy([this](const taps::Point& point) {
+            return press::Hits(lockedOk, convertToWorldSpace(point.local));
+        });
 }
 
 void LevelScreen::buildTutorialNodes() {
@@ -689,7 +720,7 @@ void LevelScreen::finishSideHint() {
             PURCHASE_TYPE = 1;
             HINT_SHOP_SHOW = true;
             done();
-            pushAndUnlock(Purchase::createScene(), -1.0f);
+            pushAndUnlock(SceneId::Shop, -1.0f);
         });
         break;
     case DailyHint:
@@ -697,14 +728,14 @@ void LevelScreen::finishSideHint() {
         press::PressPulse(sideButtons[DailyReward], [this, done] {
             HINT_DAILY_SHOW = true;
             done();
-            pushAndUnlock(Purchase::createScene(), -1.0f);
+            pushAndUnlock(SceneId::Shop, -1.0f);
         });
         break;
     case SpinHint:
         HINT_SPIN_SHOW = true;
         press::PressPulse(sideButtons[LuckySpin], [this, done] {
             done();
-            pushAndUnlock(SpinView::createScene(), 0.3f);
+            pushAndUnlock(SceneId::LuckySpin, 0.3f);
         });
         break;
     default:
@@ -738,32 +769,17 @@ void LevelScreen::CheckAchiveOpen(float) {
 
 // ---- Touches ------------------------------------------------------------------------------------------
 
+taps::Group& LevelScreen::TopBarTaps() {
+    // Back, coins, diamonds: the first hit wins, and none while the locked-truck popup shows.
+    return touches.Slot(TopBarRoute).Slot(0).When([this] { return lockedDimmer->getOpacity() == 0; });
+}
+
+taps::Route& LevelScreen::TruckPageTaps() {
+    return touches.Slot(TruckPageRoute).When([this] { return page == Page::Trucks; }).Exclusive();
+}
+
 bool LevelScreen::onTouchBegan(Touch& touch) {
-    const Vec2 point = convertToNodeSpace(touch.getLocation());
-    if (press::HitsInParent(hintTapCatcher, point) && hintTapCatcher->getOpacity() == 255) finishSideHint();
-    if (touchLock) return true;
-
-    if (lockedDimmer->getOpacity() == 0) {
-        if (press::HitsInParent(backButton, point))
-            pressTopBar(backButton, 0);
-        else if (press::HitsInParent(coinsPanel, point))
-            pressTopBar(coinsPanel, 1);
-        else if (press::HitsInParent(diamondsPanel, point))
-            pressTopBar(diamondsPanel, 2);
-    }
-
-    if (page == Page::Trucks) {
-        touchTruckPage(point);
-        return true;
-    }
-    const SideButton order[] = {Achievements, Settings, Shop, FreeDiamonds, DailyReward, LuckySpin, Versus};
-    for (SideButton which : order) {
-        SkeletonNode* skeleton = sideButtons[which];
-        if (skeleton->getLocalBounds().containsPoint(skeleton->convertToNodeSpace(touch.getLocation()))) {
-            pressSide(which);
-            break;
-        }
-    }
+    touches.Dispatch({touch.getLocation(), convertToNodeSpace(touch.getLocation())});
     return true;
 }
 
@@ -777,7 +793,7 @@ void LevelScreen::pressTopBar(Node* node, int which) {
         }
         PSCENENO = 1;
         PURCHASE_TYPE = which == 1 ? 1 : 2;
-        pushAndUnlock(Purchase::createScene(), -1.0f);
+        pushAndUnlock(SceneId::Shop, -1.0f);
     });
 }
 
@@ -803,20 +819,20 @@ void LevelScreen::pressSide(int which) {
         case Shop:
             PSCENENO = 1;
             PURCHASE_TYPE = 1;
-            pushAndUnlock(Purchase::createScene(), -1.0f);
+            pushAndUnlock(SceneId::Shop, -1.0f);
             break;
         case FreeDiamonds:
             popupLayer->ShowFPPop();
             lockForPopup();
             break;
         case DailyReward:
-            pushAndUnlock(Purchase::createScene(), -1.0f);
+            pushAndUnlock(SceneId::Shop, -1.0f);
             break;
         case LuckySpin:
-            pushAndUnlock(SpinView::createScene(), 0.3f);
+            pushAndUnlock(SceneId::LuckySpin, 0.3f);
             break;
         case Versus:
-            Director::getInstance()->replaceScene(Multiplayer::createScene(), kSceneFade);
+            scenes::Replace(SceneId::Versus, kSceneFade);
             break;
         default:
             break;
@@ -824,42 +840,22 @@ void LevelScreen::pressSide(int which) {
     });
 }
 
-void LevelScreen::pushAndUnlock(Scene* scene, float fade) {
-    Director* director = Director::getInstance();
+void LevelScreen::pushAndUnlock(SceneId scene, float fade) {
     if (fade >= 0.0f)
-        director->pushScene(scene, fade);
+        scenes::Push(scene, fade);
     else
-        director->pushScene(scene);
+        scenes::Push(scene);
     EnableTouch();
 }
 
 void LevelScreen::goBack() {
     touchLock = true;
     if (page == Page::Trucks) {
-        Director::getInstance()->replaceScene(MainScreen::createScene(), kSceneFade);
+        scenes::Replace(SceneId::MainMenu, kSceneFade);
         return;
     }
     CSCENENO = 1;
-    Director::getInstance()->replaceScene(LevelScreen::createScene(), kSceneFade);
-}
-
-void LevelScreen::touchTruckPage(const Vec2& point) {
-    const int tag = lockedPanel->getTag();
-    if (tag != LockedClosed) {
-        if (tag == LockedOpen && press::Hits(lockedOk, convertToWorldSpace(point))) {
-            sfx::Play("CMNClick.mp3");
-            lockedPanel->setTag(LockedClosing);
-            press::PressPulse(lockedOk, [this] { closeLockedPopup(); });
-        }
-    } else {
-        for (int n = 1; n <= 3; ++n) {
-            if (!press::HitsInParent(trucks[n - 1].tapArea, point)) continue;
-            lockedPanel->setTag(LockedOpening);
-            pressTruck(n);
-            break;
-        }
-    }
-    if (press::HitsInParent(videoIcon, point) && videoIcon->getOpacity() == 255) pressVideoIcon();
+    scenes::Replace(SceneId::LevelMap, kSceneFade);
 }
 
 void LevelScreen::pressTruck(int n) {
@@ -875,7 +871,7 @@ void LevelScreen::pressTruck(int n) {
         sfx::Play("PlaySnd2.mp3");
         CSCENENO = 2;
         TRUCKNO = n;
-        press([] { Director::getInstance()->replaceScene(LevelScreen::createScene(), kSceneFade); });
+        press([] { scenes::Replace(SceneId::LevelMap, kSceneFade); });
         return;
     }
     press([this, n] { openLockedPopup(n); });

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
 #include "engine/widgets/Widget.h"
+#include "foundation/TapRoutes.h"
 
 #include <array>
 #include <cstdint>
@@ -18,6 +19,7 @@ class Touch;
 } // namespace engine
 
 class PopupManager;
+enum class SceneId : int;
 
 // The level map, between the menus and the kitchens. One layer class shown as one of two pages,
 // chosen by CSCENENO when the layer is built: 1 the truck page (four food trucks; keys unlock the
@@ -146,6 +148,18 @@ public:
     engine::Sprite* lockedOk = nullptr;
 
 private:
+    // Where a touch lands, in this order: the hint tap-catcher (it does not stop the rest); nothing
+    // more while the map is locked; the top bar (unless the locked-truck popup shows); on the truck
+    // page its own taps and nothing after them; on the level page the side buttons. The level
+    // buttons are engine buttons with their own handler (onButtonClicked).
+    enum TouchRoute { HintCatcherRoute, LockRoute, TopBarRoute, TruckPageRoute, SideRoute };
+    // The truck page's groups: the locked-truck popup's OK (while the popup is not closed), the
+    // trucks (while it is closed), the video icon.
+    enum TruckPageGroup { LockedPopupGroup, TrucksGroup, VideoGroup };
+    taps::Table touches;
+    taps::Group& TopBarTaps();
+    taps::Route& TruckPageTaps();
+
     void installInput();
     void buildCommon();
     void buildTopBar();
@@ -159,7 +173,6 @@ private:
     void buildTutorialNodes();
 
     bool onTouchBegan(engine::Touch& touch);
-    void touchTruckPage(const engine::Vec2& point);
     void pressTopBar(engine::Node* node, int which);
     void pressSide(int which);
     void pressTruck(int n);
@@ -167,7 +180,7 @@ private:
     void closeLockedPopup();
     void pressVideoIcon();
     void goBack();
-    void pushAndUnlock(engine::Scene* scene, float fade);
+    void pushAndUnlock(SceneId scene, float fade);
 
     void catchUpLives();
     void showClock();

@@ -1,7 +1,6 @@
 #include "screens/LoadingScreen.h"
 
 #include "engine/core/Action.h"
-#include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
@@ -9,11 +8,10 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/SceneDirectory.h"
 #include "foundation/SceneInput.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
-#include "screens/LevelScreen.h"
-#include "screens/MainScreen.h"
 #include "screens/PopupCommon.h"
 
 using engine::Vec2;
@@ -89,11 +87,10 @@ void LoadingScreen::startDots() {
 }
 
 void LoadingScreen::replaceview() {
-    engine::Director* director = engine::Director::getInstance();
     if (LEVEL != 0)
-        director->replaceScene(LevelScreen::createScene(), 0.0f);
+        scenes::Replace(SceneId::LevelMap, 0.0f);
     else
-        director->replaceScene(MainScreen::createScene(), 0.5f);
+        scenes::Replace(SceneId::MainMenu, 0.5f);
 }
 
 void LoadingScreen::ShowIndication(int i) {

@@ -12,12 +12,11 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Press.h"
+#include "foundation/SceneDirectory.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/UiScale.h"
 #include "foundation/ZEPADS.h"
-#include "meta/Multiplayer.h"
-#include "screens/LevelScreen.h"
 #include "screens/PopupManager.h"
 #include "screens/VideoChannel.h"
 
@@ -76,6 +75,7 @@ bool MainScreen::init() {
 }
 
 void MainScreen::installInput() {
+    touches.Slot(LockRoute).When([this] { return touchLock; }).Exclusive();
     // The back key ends the application, whatever the menu is doing.
     InstallSceneInput(
         this, [this](Touch& touch) { return onTouchBegan(touch); },
@@ -114,9 +114,12 @@ void MainScreen::buildScenery() {
                                           Replay(title);
                                       })));
 
+    // Tested after the skeleton buttons.
+    taps::Group& corners = touches.Slot(MenuRoute).Slot(CornerButtons).Ending();
     settingsButton =
         Gen.GetSprite(this, 1.0f, "MS_SettingBtn.png",
                       Vec2(SCALE_TYPE == 2 ? 1170.0f : 1090.0f, static_cast<float>(ChangeY) + 700.0f));
+    corners.On({settingsButton}, [this] { pressSettings(); }).Local();
 
     videoIcon = Gen.GetSprite(this, 0.0f, "Icon_YT.png",
                               Vec2(SCALE_TYPE == 2 ? -126.0f : -46.0f, static_cast<float>(ChangeY) + 686.0f));
@@ -124,12 +127,16 @@ void MainScreen::buildScenery() {
         ScaleTo::create(0.5f, 0.8f),
         RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 0.9f), ScaleTo::create(0.3f, 0.8f),
                                                DelayTime::create(2.0f)))));
+    corners.On({videoIcon}, [this] { pressVideoIcon(); }).Local().Live();
 
     versusComing = Gen.GetSprite(this, 0.0f, "MS_VsComing.png", Vec2(748, 115));
     versusComing->setAnchorPoint(Vec2(1.0f, 0.4f));
 }
 
 void MainScreen::buildButtons() {
+    taps::Group& buttons = touches.Slot(MenuRoute).Slot(SkeletonButtons).Ending();
+    const std::function<void()> kPress[ButtonCount] = {[this] { pressPlay(); }, [this] { pressMoreGames(); },
+                                                       [this] { pressVersus(); }};
     for (int i = 0; i < ButtonCount; ++i) {
         const ButtonPlace& place = kButtons[i];
         SkeletonNode* skeleton =
@@ -141,6 +148,10 @@ void MainScreen::buildButtons() {
 
         tapSprite[i] = Gen.GetSprite(this, 0.8f, place.tapImage, place.tapAt);
         tapSprite[i]->setVisible(false);
+        // The tap area answers only while the skeleton in front of it is live.
+        buttons.On({tapSprite[i]}, kPress[i])
+            .When([skeleton] { return skeleton->getOpacity() == kLive; })
+            .Local();
 
         // Slides in, becomes live, and on play and versus replays its intro now and then.
         std::vector<FiniteTimeActionPtr> steps = {DelayTime::create(place.slideDelay),
@@ -181,20 +192,8 @@ void MainScreen::buildTail() {
 }
 
 bool MainScreen::onTouchBegan(Touch& touch) {
-    if (touchLock) return true;
     const Vec2 point = convertToNodeSpace(touch.getLocation());
-    auto live = [this](int i) { return mainMenuButton[i]->getOpacity() == kLive; };
-
-    if (press::HitsInParent(tapSprite[Play], point) && live(Play))
-        pressPlay();
-    else if (press::HitsInParent(tapSprite[MoreGames], point) && live(MoreGames))
-        pressMoreGames();
-    else if (press::HitsInParent(tapSprite[Versus], point) && live(Versus))
-        pressVersus();
-    else if (press::HitsInParent(settingsButton, point))
-        pressSettings();
-    else if (press::HitsInParent(videoIcon, point) && videoIcon->getOpacity() == kLive)
-        pressVideoIcon();
+    touches.Dispatch({touch.getLocation(), point});
     return true;
 }
 
@@ -205,8 +204,7 @@ void MainScreen::pressPlay() {
     sfx::Play("PlaySnd2.mp3");
     Gen.PlayParAny(this, "MSPlayBtn.plist", tapSprite[Play]->getPosition(), false, 1, 0.2f, 0);
     play->runAction(Sequence::create(press::PulseAction(0.6f, 0.8f), CallFunc::create([] {
-                                         Director::getInstance()->replaceScene(LevelScreen::createScene(),
-                                                                               kSceneFade);
+                                         scenes::Replace(SceneId::LevelMap, kSceneFade);
                                      })));
 }
 
@@ -227,8 +225,7 @@ void MainScreen::pressVersus() {
     MULT_DISH_NO = 0;
     MULTIPLAYER_NO = 1;
     versus->runAction(Sequence::create(press::PulseAction(0.6f, 0.8f), CallFunc::create([] {
-                                           Director::getInstance()->replaceScene(Multiplayer::createScene(),
-                                                                                 kSceneFade);
+                                           scenes::Replace(SceneId::Versus, kSceneFade);
                                        })));
 }
 

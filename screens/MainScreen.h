@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
+#include "foundation/TapRoutes.h"
 
 #include <array>
 #include <vector>
@@ -54,6 +55,12 @@ public:
     std::size_t tailIndex = 0;
 
 private:
+    // Where a touch lands: nothing while the menu is locked; else the first hit of play, more
+    // games, versus (each only while its skeleton is live), settings, the video icon.
+    enum TouchRoute { LockRoute, MenuRoute };
+    enum MenuGroup { SkeletonButtons, CornerButtons }; // both end the touch: one chain of tests
+    taps::Table touches;
+
     void installInput();
     void buildScenery();
     void buildButtons();

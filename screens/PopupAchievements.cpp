@@ -91,6 +91,11 @@ std::string PopupManager::GetAchivementTitle(int row) {
 void PopupManager::BuildAchievementsPopup() {
     achievementsPopup = MakePanel("CMN_Achv_Pop.png", ParkPosition);
     achievementsClose = MakeCloseButton(achievementsPopup, Vec2(871, 670));
+    // Only the close button: the rows' claim buttons are engine buttons with their own handler.
+    PanelRoute(AchievementsRoute, achievementsPopup)
+        .Add()
+        .On({achievementsClose}, [this] { CloseAchievements(); })
+        .Live();
 
     achievementsList = ScrollView::create();
     achievementsList->setContentSize(Size(880, 620));
@@ -128,14 +133,6 @@ void PopupManager::BuildAchievementsPopup() {
             [this](engine::Button* sender, TouchEventType type) { AchiveButtonClicked(sender, type); });
         row.panel->addChild(row.claimButton, 1);
     }
-}
-
-void PopupManager::AddAchievementsRoute() {
-    Route route{achievementsPopup, {}};
-    ButtonGroup buttons;
-    buttons.buttons.push_back({{achievementsClose}, true, {}, [this] { CloseAchievements(); }});
-    route.groups.push_back(std::move(buttons));
-    routes.push_back(std::move(route));
 }
 
 // ---- Rows -----------------------------------------------------------------------------------------------

@@ -75,15 +75,34 @@ PopupManager::OfferNodes& PopupManager::NodesOf(PopupType type) {
 }
 
 void PopupManager::BuildExtensionPopups() {
-    for (PopupType type : {PopupType::TimeExtension, PopupType::CustomerExtension, PopupType::SecondChance}) {
+    struct Popup {
+        PopupType type;
+        PopupRoute route;
+    };
+    constexpr Popup kPopups[] = {{PopupType::TimeExtension, TimeRoute},
+                                 {PopupType::CustomerExtension, CustomerRoute},
+                                 {PopupType::SecondChance, SecondChanceRoute}};
+    for (const Popup& popup : kPopups) {
+        const PopupType type = popup.type;
         const ExtensionOffer& offer = OfferOf(type);
         Sprite* panel = MakePanel(offer.panelImage);
+        taps::Group& buttons = PanelRoute(popup.route, panel).Add();
         OfferNodes& nodes = NodesOf(type);
         Label* question = MakeLabel(panel, offer.question, Vec2(280, 190), 34, kTextBrown, 1);
         question->setHorizontalAlignment(TextHAlignment::Center);
         nodes.owned = MakeLabel(panel, "You Have : 0", Vec2(280, 140), 34, kTextBrown, 1);
         nodes.pay = Gen.GetSprite(panel, 1.0f, offer.priceButton, Vec2(280, 60), 1);
+        buttons.On({nodes.pay}, [this, panel, type, pay = nodes.pay] {
+            Press(panel, pay, PressSound::Click, true, [this, type] { AcceptOffer(type); });
+        });
         nodes.close = MakeCloseButton(panel, Vec2(553, 396));
+        buttons.On({nodes.close}, [this, panel, close = nodes.close] {
+            Press(panel, close, PressSound::Close, true, [this, panel] {
+                // Declined: the level fails, which costs a life.
+                HandOver(panel);
+                ShowLevelFailed(levelProgress);
+            });
+        });
         switch (type) {
         case PopupType::CustomerExtension:
             customerPopup = panel;
@@ -95,28 +114,6 @@ void PopupManager::BuildExtensionPopups() {
             timePopup = panel;
             break;
         }
-    }
-}
-
-void PopupManager::AddExtensionRoutes() {
-    for (PopupType type : {PopupType::TimeExtension, PopupType::CustomerExtension, PopupType::SecondChance}) {
-        Sprite* panel = PanelOf(type);
-        const OfferNodes& nodes = NodesOf(type);
-        Route route{panel, {}};
-        ButtonGroup buttons;
-        buttons.buttons.push_back({{nodes.pay}, false, {}, [this, panel, type, pay = nodes.pay] {
-                                       Press(panel, pay, PressSound::Click, true,
-                                             [this, type] { AcceptOffer(type); });
-                                   }});
-        buttons.buttons.push_back({{nodes.close}, false, {}, [this, panel, close = nodes.close] {
-                                       Press(panel, close, PressSound::Close, true, [this, panel] {
-                                           // Declined: the level fails, which costs a life.
-                                           HandOver(panel);
-                                           ShowLevelFailed(levelProgress);
-                                       });
-                                   }});
-        route.groups.push_back(std::move(buttons));
-        routes.push_back(std::move(route));
     }
 }
 

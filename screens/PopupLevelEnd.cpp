@@ -5,7 +5,6 @@
 #include "screens/PopupCommon.h"
 
 #include "engine/core/Action.h"
-#include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
@@ -13,10 +12,10 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/SceneDirectory.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/ZEPADS.h"
-#include "screens/LoadingScreen.h"
 
 using namespace engine;
 using namespace popup;
@@ -34,8 +33,26 @@ std::string TargetIconOf(int levelType) {
 
 void PopupManager::BuildLevelCompletePopup() {
     levelCompletePopup = MakePanel("CMN_LC_Popup.png");
+    taps::Group& buttons = PanelRoute(LevelCompleteRoute, levelCompletePopup).Add();
     nextButton = Gen.GetSprite(levelCompletePopup, 1.0f, "CMN_LC_Next.png", Vec2(120, 60), 3);
+    buttons
+        .On({nextButton},
+            [this] {
+                Press(levelCompletePopup, nextButton, PressSound::Click, true,
+                      [this] { LeaveFinishedLevel(); });
+                popupType = PopupType::None;
+            })
+        .Live();
     doubleCoinButton = Gen.GetSprite(levelCompletePopup, 1.0f, "CMN_LC_DCoin.png", Vec2(340, 60), 3);
+    buttons
+        .On({doubleCoinButton},
+            [this] {
+                Press(levelCompletePopup, doubleCoinButton, PressSound::Click, true,
+                      [this] { levelCompletePopup->setTag(PopupTagState::Open); });
+                videoRequested = true;
+                ZEPADS::ShowRewardedVideo();
+            })
+        .Live();
     AddRays(levelCompletePopup);
     Gen.GetSpineAnimation(levelCompletePopup, 0.5f, "KPW_popop_1", Vec2(230, 198), "Idle_eb_happy", 1);
     AddStars(levelCompletePopup, Vec2(90, 330), Vec2(370, 300));
@@ -48,6 +65,14 @@ void PopupManager::BuildLevelCompletePopup() {
 void PopupManager::BuildLevelFailedPopup() {
     levelFailedPopup = MakePanel("CMN_LF_Popup.png");
     retryButton = Gen.GetSprite(levelFailedPopup, 1.0f, "CMN_LF_PopRetry.png", Vec2(230, 60), 3);
+    PanelRoute(LevelFailedRoute, levelFailedPopup)
+        .Add()
+        .On({retryButton},
+            [this] {
+                Press(levelFailedPopup, retryButton, PressSound::Click, true,
+                      [this] { LeaveFinishedLevel(); });
+            })
+        .Live();
     AddRays(levelFailedPopup);
     Gen.GetSpineAnimation(levelFailedPopup, 0.5f, "KPW_popop_1", Vec2(230, 198), "Sad_1", 1);
     Sprite* progress = Gen.GetSprite(levelFailedPopup, 1.0f, "CMN_LF_PopRew.png", Vec2(230, 185), 2);
@@ -58,39 +83,11 @@ void PopupManager::BuildLevelFailedPopup() {
     failedLabel->enableOutline(Color4B(kNumberBrown, 255), 2);
 }
 
-void PopupManager::AddLevelEndRoutes() {
-    Route complete{levelCompletePopup, {}};
-    ButtonGroup completeButtons;
-    completeButtons.buttons.push_back({{nextButton}, true, {}, [this] {
-                                           Press(levelCompletePopup, nextButton, PressSound::Click, true,
-                                                 [this] { LeaveFinishedLevel(); });
-                                           popupType = PopupType::None;
-                                       }});
-    completeButtons.buttons.push_back({{doubleCoinButton}, true, {}, [this] {
-                                           Press(levelCompletePopup, doubleCoinButton, PressSound::Click,
-                                                 true,
-                                                 [this] { levelCompletePopup->setTag(PopupTagState::Open); });
-                                           videoRequested = true;
-                                           ZEPADS::ShowRewardedVideo();
-                                       }});
-    complete.groups.push_back(std::move(completeButtons));
-    routes.push_back(std::move(complete));
-
-    Route failed{levelFailedPopup, {}};
-    ButtonGroup failedButtons;
-    failedButtons.buttons.push_back({{retryButton}, true, {}, [this] {
-                                         Press(levelFailedPopup, retryButton, PressSound::Click, true,
-                                               [this] { LeaveFinishedLevel(); });
-                                     }});
-    failed.groups.push_back(std::move(failedButtons));
-    routes.push_back(std::move(failed));
-}
-
 void PopupManager::LeaveFinishedLevel() {
     // The kitchen paused all audio at the level's end: the music comes back, as after a quit.
     AudioEngine::getInstance().stopAll();
     StartMusic();
-    Director::getInstance()->replaceScene(LoadingScreen::createScene(), 0.5f);
+    scenes::Replace(SceneId::Loading, 0.5f);
 }
 
 // ---- Level complete -----------------------------------------------------------------------------------

@@ -43,6 +43,14 @@ void PopupManager::BuildNoJobPopup() {
     text->setDimensions(500, 0);
     text->setHorizontalAlignment(TextHAlignment::Center);
     noJobOk = Gen.GetSprite(noJobPopup, 0.0f, "CMN_QT_Popok.png", Vec2(250, 60), 1);
+    PanelRoute(NoJobRoute, noJobPopup).Add().On({noJobOk}, [this] {
+        Press(noJobPopup, noJobOk, PressSound::Click, true, [this] {
+            Close(noJobPopup, [this] {
+                noJobPopup->setTag(PopupTagState::Closed);
+                popupOpen = false;
+            });
+        });
+    });
 }
 
 void PopupManager::BuildNotEnoughPopup() {
@@ -51,20 +59,50 @@ void PopupManager::BuildNotEnoughPopup() {
     notEnoughMessage = MakeLabel(notEnoughPopup, NotEnoughMessage(1), Vec2(250, 210), 34, kTextBrown, 1);
     notEnoughMessage->setDimensions(500, 0);
     notEnoughMessage->setHorizontalAlignment(TextHAlignment::Center);
+    taps::Group& buttons = PanelRoute(NotEnoughRoute, notEnoughPopup).Add();
     notEnoughOk = Gen.GetSprite(notEnoughPopup, 1.0f, "CMN_QT_Popok.png", Vec2(230, 60), 1);
+    buttons.On({notEnoughOk}, [this] {
+        Press(notEnoughPopup, notEnoughOk, PressSound::Click, true, [this] { OpenShopFromNotEnough(); });
+    });
     notEnoughClose = MakeCloseButton(notEnoughPopup, Vec2(487, 353));
+    buttons.On({notEnoughClose}, [this] {
+        Press(notEnoughPopup, notEnoughClose, PressSound::Close, true, [this] { CloseNotEnough(); });
+    });
 }
 
 void PopupManager::BuildSettingsPopup() {
     settingsPopup = MakePanel("CMN_SettingPop.png");
+    taps::Group& buttons = PanelRoute(SettingsRoute, settingsPopup).Add();
+    // The links leave the popup open and live.
+    auto link = [this, &buttons](Node* button, std::function<void()> open) {
+        buttons.On({button}, [this, button, open] {
+            Press(settingsPopup, button, PressSound::Click, true, [this, open] {
+                settingsPopup->setTag(PopupTagState::Open);
+                open();
+            });
+        });
+    };
     settingsToggles =
         MakeToggles(settingsPopup, Vec2(290, 420), Vec2(150, 420), Vec2(290, 325), Vec2(150, 325));
     moreButton = Gen.GetSprite(settingsPopup, 1.0f, "CMN_SettingMore.png", Vec2(290, 215), 1);
+    link(moreButton, [] { ZEPADS::ShowMoreGames(); });
     rateButton = Gen.GetSprite(settingsPopup, 1.0f, "CMN_SettingRate.png", Vec2(290, 115), 1);
+    link(rateButton, [] { Platform::getInstance().openURL(Links::StorePage); });
     privacyLabel = MakeLabel(settingsPopup, "Privacy Policy", Vec2(102, 40), 26, kTextBrown, 1);
+    link(privacyLabel, [] { Platform::getInstance().openURL(Links::PrivacyPolicy); });
     versionLabel = MakeLabel(settingsPopup, "Version " + Platform::getInstance().appVersion(), Vec2(492, 40),
                              26, kTextBrown, 1);
     settingsClose = MakeCloseButton(settingsPopup, Vec2(577, 538));
+    buttons.On({settingsClose}, [this] {
+        Press(settingsPopup, settingsClose, PressSound::Close, true, [this] {
+            Close(settingsPopup, [this] {
+                settingsPopup->setTag(PopupTagState::Closed);
+                popupOpen = false;
+            });
+        });
+    });
+    // The switches are tested after the buttons.
+    AddToggleTaps(buttons, settingsToggles);
 }
 
 void PopupManager::BuildEnergyPopup() {
@@ -81,130 +119,65 @@ void PopupManager::BuildEnergyPopup() {
     energyRefillButton = Gen.GetSprite(energyPopup, 1.0f, "CMN_EP_Btn2.png", Vec2(280, 56), 1);
     energyTimerLabel = MakeLabel(energyPopup, "00:00", Vec2(388, 234), 25, kTextBrown, 1);
     energyClose = MakeCloseButton(energyPopup, Vec2(561, 505));
+
+    // The close button is tested first, then the video and the refill.
+    taps::Group& buttons = PanelRoute(EnergyRoute, energyPopup).Add();
+    buttons.On({energyClose}, [this] {
+        popupType = PopupType::None;
+        Press(energyPopup, energyClose, PressSound::Close, true, [this] {
+            // Back to the play popup, which fades the dimmer in again.
+            energyPopup->runAction(Sequence::create(CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
+                                                    EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
+                                                    DelayTime::create(0.15f),
+                                                    CallFunc::create([this] { ShowPlayPopup(); })));
+        });
+    });
+    buttons
+        .On({energyVideoButton},
+            [this] {
+                Press(energyPopup, energyVideoButton, PressSound::Click, true,
+                      [this] { energyPopup->setTag(PopupTagState::Open); });
+                // Paid by the per-frame check once the video completed.
+                videoRequested = true;
+                ZEPADS::ShowRewardedVideo();
+            })
+        .Live();
+    buttons
+        .On({energyRefillButton},
+            [this] {
+                Press(energyPopup, energyRefillButton, PressSound::Click, true, [this] { RefillLives(); });
+            })
+        .Live();
 }
 
 void PopupManager::BuildFreeDiamondsPopup() {
     freeDiamondsPopup = MakePanel("FP_Pop.png", ParkPosition);
+    taps::Group& buttons = PanelRoute(FreeDiamondsRoute, freeDiamondsPopup).Add();
     freeDiamondsGet = Gen.GetSprite(freeDiamondsPopup, 1.0f, "FP_Pop_Get.png", Vec2(275, 130), 1);
+    buttons
+        .On({freeDiamondsGet},
+            [this] {
+                // Not pressable again for a second; the level map pays the diamonds.
+                freeDiamondsGet->setOpacity(OpacityState::Used);
+                press::PressPulse(freeDiamondsGet, [this] {
+                    videoRequested = false;
+                    ZEPADS::ShowRewardedVideo();
+                    freeDiamondsGet->runAction(Sequence::create(
+                        DelayTime::create(1.0f),
+                        CallFunc::create([this] { freeDiamondsGet->setOpacity(OpacityState::Live); })));
+                });
+            })
+        .Live();
     freeDiamondsNo = Gen.GetSprite(freeDiamondsPopup, 1.0f, "FP_Pop_No.png", Vec2(275, 40), 1);
-}
-
-// ---- Routes -------------------------------------------------------------------------------------------
-
-void PopupManager::AddNoJobRoute() {
-    Route route{noJobPopup, {}};
-    ButtonGroup buttons;
-    buttons.buttons.push_back({{noJobOk}, false, {}, [this] {
-                                   Press(noJobPopup, noJobOk, PressSound::Click, true, [this] {
-                                       Close(noJobPopup, [this] {
-                                           noJobPopup->setTag(PopupTagState::Closed);
-                                           popupOpen = false;
-                                       });
-                                   });
-                               }});
-    route.groups.push_back(std::move(buttons));
-    routes.push_back(std::move(route));
-}
-
-void PopupManager::AddNotEnoughRoute() {
-    Route route{notEnoughPopup, {}};
-    ButtonGroup buttons;
-    buttons.buttons.push_back({{notEnoughOk}, false, {}, [this] {
-                                   Press(notEnoughPopup, notEnoughOk, PressSound::Click, true,
-                                         [this] { OpenShopFromNotEnough(); });
-                               }});
-    buttons.buttons.push_back({{notEnoughClose}, false, {}, [this] {
-                                   Press(notEnoughPopup, notEnoughClose, PressSound::Close, true,
-                                         [this] { CloseNotEnough(); });
-                               }});
-    route.groups.push_back(std::move(buttons));
-    routes.push_back(std::move(route));
-}
-
-void PopupManager::AddSettingsRoute() {
-    Route route{settingsPopup, {}};
-    ButtonGroup buttons;
-    // The links leave the popup open and live.
-    auto link = [this](Node* button, std::function<void()> open) {
-        return Button{{button}, false, {}, [this, button, open] {
-                          Press(settingsPopup, button, PressSound::Click, true, [this, open] {
-                              settingsPopup->setTag(PopupTagState::Open);
-                              open();
-                          });
-                      }};
-    };
-    buttons.buttons.push_back(link(moreButton, [] { ZEPADS::ShowMoreGames(); }));
-    buttons.buttons.push_back(link(rateButton, [] { Platform::getInstance().openURL(Links::StorePage); }));
-    buttons.buttons.push_back(
-        link(privacyLabel, [] { Platform::getInstance().openURL(Links::PrivacyPolicy); }));
-    buttons.buttons.push_back({{settingsClose}, false, {}, [this] {
-                                   Press(settingsPopup, settingsClose, PressSound::Close, true, [this] {
-                                       Close(settingsPopup, [this] {
-                                           settingsPopup->setTag(PopupTagState::Closed);
-                                           popupOpen = false;
-                                       });
-                                   });
-                               }});
-    AddToggleButtons(buttons.buttons, settingsToggles);
-    route.groups.push_back(std::move(buttons));
-    routes.push_back(std::move(route));
-}
-
-void PopupManager::AddEnergyRoute() {
-    Route route{energyPopup, {}};
-    ButtonGroup buttons;
-    buttons.buttons.push_back({{energyClose}, false, {}, [this] {
-                                   popupType = PopupType::None;
-                                   Press(energyPopup, energyClose, PressSound::Close, true, [this] {
-                                       // Back to the play popup, which fades the dimmer in again.
-                                       energyPopup->runAction(Sequence::create(
-                                           CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
-                                           EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
-                                           DelayTime::create(0.15f),
-                                           CallFunc::create([this] { ShowPlayPopup(); })));
-                                   });
-                               }});
-    buttons.buttons.push_back({{energyVideoButton}, true, {}, [this] {
-                                   Press(energyPopup, energyVideoButton, PressSound::Click, true,
-                                         [this] { energyPopup->setTag(PopupTagState::Open); });
-                                   // Paid by the per-frame check once the video completed.
-                                   videoRequested = true;
-                                   ZEPADS::ShowRewardedVideo();
-                               }});
-    buttons.buttons.push_back({{energyRefillButton}, true, {}, [this] {
-                                   Press(energyPopup, energyRefillButton, PressSound::Click, true,
-                                         [this] { RefillLives(); });
-                               }});
-    route.groups.push_back(std::move(buttons));
-    routes.push_back(std::move(route));
-}
-
-void PopupManager::AddFreeDiamondsRoute() {
-    Route route{freeDiamondsPopup, {}};
-    ButtonGroup buttons;
-    buttons.buttons.push_back({{freeDiamondsGet}, true, {}, [this] {
-                                   // Not pressable again for a second; the level map pays the diamonds.
-                                   freeDiamondsGet->setOpacity(OpacityState::Used);
-                                   press::PressPulse(freeDiamondsGet, [this] {
-                                       videoRequested = false;
-                                       ZEPADS::ShowRewardedVideo();
-                                       freeDiamondsGet->runAction(Sequence::create(
-                                           DelayTime::create(1.0f), CallFunc::create([this] {
-                                               freeDiamondsGet->setOpacity(OpacityState::Live);
-                                           })));
-                                   });
-                               }});
-    buttons.buttons.push_back({{freeDiamondsNo}, false, {}, [this] {
-                                   Press(freeDiamondsPopup, freeDiamondsNo, PressSound::None, true, [this] {
-                                       Close(freeDiamondsPopup, [this] {
-                                           freeDiamondsPopup->setTag(PopupTagState::Closed);
-                                           popupType = PopupType::None;
-                                           popupOpen = false;
-                                       });
-                                   });
-                               }});
-    route.groups.push_back(std::move(buttons));
-    routes.push_back(std::move(route));
+    buttons.On({freeDiamondsNo}, [this] {
+        Press(freeDiamondsPopup, freeDiamondsNo, PressSound::None, true, [this] {
+            Close(freeDiamondsPopup, [this] {
+                freeDiamondsPopup->setTag(PopupTagState::Closed);
+                popupType = PopupType::None;
+                popupOpen = false;
+            });
+        });
+    });
 }
 
 // ---- Energy -------------------------------------------------------------------------------------------

@@ -67,7 +67,6 @@ bool PopupManager::init() {
     spotlight = Gen.GetSprite(this, 1.0f, "CMN_Intro_Bg.png", ParkPosition, 15);
     achievementRunner = Gen.GetSprite(this, 1.0f, ParkPosition);
 
-    BuildRoutes();
     // Owners read the claim badge's flag as soon as the layer exists.
     UpdateAchivement();
     scheduleUpdate();
@@ -187,40 +186,15 @@ void PopupManager::StartMusic() {
 
 // ---- Touch routing ------------------------------------------------------------------------------------
 
-bool PopupManager::OnTouchBegan(Touch& touch) {
-    const Vec2 world = convertToWorldSpace(convertToNodeSpace(touch.getLocation()));
-    // Every popup is tested in the fixed order, each only while it is open; a hit in one popup does
-    // not stop the test of the next ones.
-    for (const Route& route : routes) {
-        if (route.panel->getTag() != PopupTagState::Open) continue;
-        for (const ButtonGroup& group : route.groups) {
-            if (group.enabled && !group.enabled()) continue;
-            for (const Button& button : group.buttons) {
-                if (button.enabled && !button.enabled()) continue;
-                if (button.needsLive && button.targets.front()->getOpacity() != OpacityState::Live) continue;
-                bool hit = false;
-                for (const Node* target : button.targets) hit = hit || press::Hits(target, world);
-                if (!hit) continue;
-                button.act();
-                break;
-            }
-        }
-    }
-    return true;
+taps::Route& PopupManager::PanelRoute(PopupRoute order, Sprite* panel) {
+    return routes.Slot(order).When([panel] { return panel->getTag() == PopupTagState::Open; });
 }
 
-void PopupManager::BuildRoutes() {
-    AddPlayRoute();
-    AddLevelEndRoutes();
-    AddPauseRoutes();
-    AddExtensionRoutes();
-    AddNoJobRoute();
-    AddNotEnoughRoute();
-    AddSettingsRoute();
-    AddEnergyRoute();
-    // Only the close button: the rows' claim buttons are engine buttons with their own handler.
-    AddAchievementsRoute();
-    AddFreeDiamondsRoute();
+bool PopupManager::OnTouchBegan(Touch& touch) {
+    // Every tap is tested against the world point of the touch's round trip through the layer.
+    const Vec2 world = convertToWorldSpace(convertToNodeSpace(touch.getLocation()));
+    routes.Dispatch({world, world});
+    return true;
 }
 
 // ---- Per frame and on stage ---------------------------------------------------------------------------

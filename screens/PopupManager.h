@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
+#include "foundation/TapRoutes.h"
 
 #include <array>
 #include <functional>
@@ -234,25 +235,33 @@ private:
                std::function<void()> action);
     static void StartMusic();
 
-    // One tappable thing of a popup, tested in the space of its parent.
-    struct Button {
-        std::vector<engine::Node*> targets; // a hit on any of them (a toggle's icon or back)
-        bool needsLive = false;             // only at opacity 255
-        std::function<bool()> enabled;      // extra condition, tested before the hit
-        std::function<void()> act;
+    // ---- Where taps land ----------------------------------------------------------------------------
+    // Every touch tests the popups' routes in this order, each only while its panel's tag is Open;
+    // a hit in one popup does not stop the test of the next ones. A route's groups are all tested,
+    // and in a group the first tap hit wins. Each tap is registered where its popup is built.
+    enum PopupRoute {
+        PlayRoute,
+        LevelCompleteRoute,
+        LevelFailedRoute,
+        PauseRoute,
+        QuitRoute,
+        TimeRoute, // the three extension offers, in PopupType order of OfferOf
+        CustomerRoute,
+        SecondChanceRoute,
+        NoJobRoute,
+        NotEnoughRoute,
+        SettingsRoute,
+        EnergyRoute,
+        AchievementsRoute, // only the close button: the claim buttons are engine buttons
+        FreeDiamondsRoute,
     };
-    // Buttons of which the first hit wins; a popup has several groups, all tested.
-    struct ButtonGroup {
-        std::function<bool()> enabled;
-        std::vector<Button> buttons;
-    };
-    struct Route {
-        engine::Sprite* panel = nullptr;
-        std::vector<ButtonGroup> groups;
-    };
+    // The groups of the play and pause popups (the others have one group).
+    enum PlayGroup { PlayButtons, PlaySlots, PlayIcons };
+    enum PauseGroup { PauseButtons, PauseSlots };
+    // The route of a popup, tested while `panel` is Open.
+    taps::Route& PanelRoute(PopupRoute order, engine::Sprite* panel);
     bool OnTouchBegan(engine::Touch& touch);
-    void BuildRoutes();
-    std::vector<Route> routes;
+    taps::Table routes;
 
     // ---- Building ---------------------------------------------------------------------------------
     engine::Sprite* MakePanel(const std::string& image, engine::Vec2 position = {512.0f, 384.0f});
@@ -276,17 +285,6 @@ private:
     void BuildEnergyPopup();
     void BuildAchievementsPopup();
     void BuildFreeDiamondsPopup();
-
-    void AddPlayRoute();
-    void AddLevelEndRoutes();
-    void AddPauseRoutes();
-    void AddExtensionRoutes();
-    void AddNoJobRoute();
-    void AddNotEnoughRoute();
-    void AddSettingsRoute();
-    void AddEnergyRoute();
-    void AddFreeDiamondsRoute();
-    void AddAchievementsRoute();
 
     // ---- Play popup and booster slots -------------------------------------------------------------
     static bool SlotUnlocked(int index);
@@ -338,7 +336,7 @@ private:
     AudioToggles MakeToggles(engine::Sprite* panel, engine::Vec2 soundBack, engine::Vec2 soundIcon,
                              engine::Vec2 musicBack, engine::Vec2 musicIcon);
     static void ShowToggleImages(const AudioToggles& toggles);
-    void AddToggleButtons(std::vector<Button>& buttons, const AudioToggles& toggles);
+    void AddToggleTaps(taps::Group& group, const AudioToggles& toggles);
     void RefillLives();
     void PayVideoLife();
     void LivesFull();

@@ -6,17 +6,16 @@
 #include "screens/PopupCommon.h"
 
 #include "engine/core/Action.h"
-#include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Press.h"
+#include "foundation/SceneDirectory.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/ZEPADS.h"
-#include "screens/LevelScreen.h"
 
 using namespace engine;
 using namespace popup;
@@ -40,81 +39,78 @@ void PopupManager::ShowToggleImages(const AudioToggles& toggles) {
     toggles.musicIcon->setTexture(MUSIC == 1 ? "CMN_MusicOn.png" : "CMN_MusicOff.png");
 }
 
-void PopupManager::AddToggleButtons(std::vector<Button>& buttons, const AudioToggles& toggles) {
+void PopupManager::AddToggleTaps(taps::Group& group, const AudioToggles& toggles) {
     // The switches change at once, with no pulse and no change of the popup's tag; neither is saved.
-    buttons.push_back({{toggles.soundIcon, toggles.soundBack}, false, {}, [toggles] {
-                           sfx::Play("SoundBtnEffect.mp3");
-                           SOUND = SOUND == 1 ? 0 : 1;
-                           ShowToggleImages(toggles);
-                       }});
-    buttons.push_back({{toggles.musicIcon, toggles.musicBack}, false, {}, [toggles] {
-                           sfx::Play("SoundBtnEffect.mp3");
-                           if (MUSIC == 1) {
-                               MUSIC = 0;
-                               AudioEngine::getInstance().stopAll();
-                           } else {
-                               MUSIC = 1;
-                               StartMusic();
-                           }
-                           ShowToggleImages(toggles);
-                       }});
+    group.On({toggles.soundIcon, toggles.soundBack}, [toggles] {
+        sfx::Play("SoundBtnEffect.mp3");
+        SOUND = SOUND == 1 ? 0 : 1;
+        ShowToggleImages(toggles);
+    });
+    group.On({toggles.musicIcon, toggles.musicBack}, [toggles] {
+        sfx::Play("SoundBtnEffect.mp3");
+        if (MUSIC == 1) {
+            MUSIC = 0;
+            AudioEngine::getInstance().stopAll();
+        } else {
+            MUSIC = 1;
+            StartMusic();
+        }
+        ShowToggleImages(toggles);
+    });
 }
 
 // ---- Building -----------------------------------------------------------------------------------------
 
 void PopupManager::BuildPausePopup() {
     pausePopup = MakePanel("CMN_PS_Popup.png");
+    taps::Route& route = PanelRoute(PauseRoute, pausePopup);
+    taps::Group& buttons = route.Slot(PauseButtons);
     exitButton = Gen.GetSprite(pausePopup, 1.0f, "CMN_PS_Exit.png", Vec2(120, 52), 1);
     continueButton = Gen.GetSprite(pausePopup, 1.0f, "CMN_PS_Cont.png", Vec2(340, 52), 1);
+    // Continue is tested before Exit.
+    buttons
+        .On({continueButton},
+            [this] {
+                Press(pausePopup, continueButton, PressSound::Click, true,
+                      [this] { Close(pausePopup, [this] { ResumeAfterPause(); }); });
+            })
+        .Live();
+    buttons
+        .On({exitButton},
+            [this] {
+                Press(pausePopup, exitButton, PressSound::Click, true, [this] {
+                    HandOver(pausePopup);
+                    ShowQuitPopup();
+                });
+            })
+        .Live();
     pauseToggles = MakeToggles(pausePopup, Vec2(230, 360), Vec2(90, 360), Vec2(230, 265), Vec2(90, 265));
+    AddToggleTaps(buttons, pauseToggles);
+
+    // The slots are tested on every touch, after the buttons.
+    taps::Group& slots = route.Slot(PauseSlots).When([this] { return !pauseBoosterTapBusy; });
     const Vec2 slotsAt[3] = {{110, 155}, {230, 155}, {350, 155}};
-    for (int i = 0; i < 3; ++i) pauseSlots[i] = MakeSlot(pausePopup, slotsAt[i], 0.8f);
+    for (int i = 0; i < 3; ++i) {
+        pauseSlots[i] = MakeSlot(pausePopup, slotsAt[i], 0.8f);
+        slots.On({pauseSlots[i].icon}, [this, i] { TapPauseSlot(i); }).Live();
+    }
     pauseTooltip = MakeTooltip(pausePopup, pauseTooltipLabel);
 }
 
 void PopupManager::BuildQuitPopup() {
     quitPopup = MakePanel("CMN_QT_Popup.png");
+    taps::Group& buttons = PanelRoute(QuitRoute, quitPopup).Add();
     quitOk = Gen.GetSprite(quitPopup, 0.0f, "CMN_QT_Popok.png", Vec2(230, 60), 1);
+    buttons.On({quitOk}, [this] { ConfirmQuit(); });
     quitClose = MakeCloseButton(quitPopup, Vec2(450, 395));
+    buttons.On({quitClose}, [this] {
+        Press(quitPopup, quitClose, PressSound::Close, true, [this] {
+            HandOver(quitPopup);
+            ShowPause();
+        });
+    });
     quitHeart = Gen.GetSprite(quitPopup, 1.0f, "CMN_QT_H1.png", Vec2(230, 225), 1);
     quitHeart->setAnchorPoint(Vec2(0.5f, 0.0f));
-}
-
-void PopupManager::AddPauseRoutes() {
-    Route pause{pausePopup, {}};
-    ButtonGroup buttons;
-    buttons.buttons.push_back({{continueButton}, true, {}, [this] {
-                                   Press(pausePopup, continueButton, PressSound::Click, true,
-                                         [this] { Close(pausePopup, [this] { ResumeAfterPause(); }); });
-                               }});
-    buttons.buttons.push_back({{exitButton}, true, {}, [this] {
-                                   Press(pausePopup, exitButton, PressSound::Click, true, [this] {
-                                       HandOver(pausePopup);
-                                       ShowQuitPopup();
-                                   });
-                               }});
-    AddToggleButtons(buttons.buttons, pauseToggles);
-    pause.groups.push_back(std::move(buttons));
-
-    // The slots are tested on every touch, after the buttons.
-    ButtonGroup slots;
-    slots.enabled = [this] { return !pauseBoosterTapBusy; };
-    for (int i = 0; i < 3; ++i)
-        slots.buttons.push_back({{pauseSlots[i].icon}, true, {}, [this, i] { TapPauseSlot(i); }});
-    pause.groups.push_back(std::move(slots));
-    routes.push_back(std::move(pause));
-
-    Route quit{quitPopup, {}};
-    ButtonGroup quitButtons;
-    quitButtons.buttons.push_back({{quitOk}, false, {}, [this] { ConfirmQuit(); }});
-    quitButtons.buttons.push_back({{quitClose}, false, {}, [this] {
-                                       Press(quitPopup, quitClose, PressSound::Close, true, [this] {
-                                           HandOver(quitPopup);
-                                           ShowPause();
-                                       });
-                                   }});
-    quit.groups.push_back(std::move(quitButtons));
-    routes.push_back(std::move(quit));
 }
 
 // ---- Pause --------------------------------------------------------------------------------------------
@@ -238,6 +234,6 @@ void PopupManager::ConfirmQuit() {
         StartMusic();
         ZEPADS::ShowInterstitialAd();
         IS_PAUSE = false;
-        Director::getInstance()->replaceScene(LevelScreen::createScene(), 0.5f);
+        scenes::Replace(SceneId::LevelMap, 0.5f);
     });
 }

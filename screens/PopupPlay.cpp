@@ -6,7 +6,6 @@
 #include "screens/PopupCommon.h"
 
 #include "engine/core/Action.h"
-#include "engine/core/Director.h"
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
@@ -15,13 +14,9 @@
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
 #include "foundation/Press.h"
+#include "foundation/SceneDirectory.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
-#include "kitchens/Truck1.h"
-#include "kitchens/Truck2.h"
-#include "kitchens/Truck3.h"
-#include "meta/Purchase.h"
-#include "meta/Upgrade.h"
 
 using namespace engine;
 using namespace popup;
@@ -140,6 +135,8 @@ Sprite* PopupManager::MakeTooltip(Sprite* panel, Label*& label) {
 
 void PopupManager::BuildPlayPopup() {
     playPopup = MakePanel("LevelPlay_popup.png");
+    taps::Route& route = PanelRoute(PlayRoute, playPopup);
+    auto noTutorial = [] { return !HINT_UPGRADE_SHOW && !HINT_BOOSTER_SHOW; };
 
     playTitle = MakeLabel(playPopup, "LEVEL : 1", Vec2(275, 652), 46, Color3B::white(), 1);
     playTitle->enableOutline(Color4B(0, 0, 0, 100), 3);
@@ -163,15 +160,38 @@ void PopupManager::BuildPlayPopup() {
         number->setAnchorPoint(Vec2(0.0f, 0.5f));
         return number;
     };
+    // The target icons tell what they stand for, one tooltip at a time and not in a tutorial.
+    taps::Group& icons =
+        route.Slot(PlayIcons).When([this, noTutorial] { return !tooltipBusy && noTutorial(); });
     targetIcon = Gen.GetSprite(playPopup, 1.0f, "CMN_PlayPop_TIcon1.png", kTargetIconAt, 1);
     targetNumber = numberBeside(targetIcon);
+    icons.On({targetIcon}, [this] { TapTargetIcon(0); });
     customerIcon = Gen.GetSprite(playPopup, 1.0f, "CMN_PlayPop_Customer.png", kCustomerIconAt, 1);
     customerNumber = numberBeside(customerIcon);
+    icons.On({customerIcon}, [this] { TapTargetIcon(1); });
     extraTargetIcon = Gen.GetSprite(playPopup, 1.0f, "CMN_MP_Icon2.png", Vec2(ParkPosition.x, kIconY), 1);
     extraTargetIcon->setVisible(false);
+    icons.On({extraTargetIcon}, [this] { TapTargetIcon(2); });
 
+    taps::Group& buttons = route.Slot(PlayButtons);
     playPopupPlayButton = Gen.GetSprite(playPopup, 1.0f, "Cmn_Playpop_Play.png", Vec2(385, 55), 1);
+    buttons
+        .On({playPopupPlayButton},
+            [this] {
+                Press(playPopup, playPopupPlayButton, PressSound::Click, true, [this] { StartLevel(); });
+            })
+        .Live();
     playPopupUpgradeButton = Gen.GetSprite(playPopup, 1.0f, "Cmn_Playpop_Upgrade.png", Vec2(165, 55), 1);
+    buttons
+        .On({playPopupUpgradeButton},
+            [this] {
+                Press(playPopup, playPopupUpgradeButton, PressSound::Click, true, [this] {
+                    scenes::Push(SceneId::Upgrades);
+                    // Live again when the upgrade screen pops.
+                    playPopup->setTag(PopupTagState::Open);
+                });
+            })
+        .Live();
     upgradeBadge = Gen.GetSprite(playPopup, 1.0f, "Cmn_PPop_TimeUp.png", Vec2(75, 75), 2);
     upgradeBadge->setAnchorPoint(Vec2(0.9f, 0.4f));
     upgradeBadge->runAction(RepeatForever::create(
@@ -180,50 +200,23 @@ void PopupManager::BuildPlayPopup() {
                          DelayTime::create(0.5f))));
 
     playClose = MakeCloseButton(playPopup, Vec2(544, 642));
+    buttons
+        .On({playClose},
+            [this] {
+                Press(playPopup, playClose, PressSound::Close, true, [this] {
+                    // The panel keeps its Busy tag until it opens again.
+                    Close(playPopup, [this] { popupOpen = false; });
+                });
+            })
+        .When(noTutorial);
 
+    taps::Group& slots = route.Slot(PlaySlots).When([this] { return !boosterTapBusy && !HINT_UPGRADE_SHOW; });
     const Vec2 slotsAt[3] = {{125, 170}, {275, 170}, {425, 170}};
-    for (int i = 0; i < 3; ++i) playSlots[i] = MakeSlot(playPopup, slotsAt[i], 1.0f);
+    for (int i = 0; i < 3; ++i) {
+        playSlots[i] = MakeSlot(playPopup, slotsAt[i], 1.0f);
+        slots.On({playSlots[i].icon}, [this, i] { TapPlaySlot(i); }).Live();
+    }
     playTooltip = MakeTooltip(playPopup, playTooltipLabel);
-}
-
-void PopupManager::AddPlayRoute() {
-    Route route{playPopup, {}};
-    auto noTutorial = [] { return !HINT_UPGRADE_SHOW && !HINT_BOOSTER_SHOW; };
-
-    ButtonGroup buttons;
-    buttons.buttons.push_back({{playPopupPlayButton}, true, {}, [this] {
-                                   Press(playPopup, playPopupPlayButton, PressSound::Click, true,
-                                         [this] { StartLevel(); });
-                               }});
-    buttons.buttons.push_back({{playPopupUpgradeButton}, true, {}, [this] {
-                                   Press(playPopup, playPopupUpgradeButton, PressSound::Click, true, [this] {
-                                       Director::getInstance()->pushScene(Upgrade::createScene());
-                                       // Live again when the upgrade screen pops.
-                                       playPopup->setTag(PopupTagState::Open);
-                                   });
-                               }});
-    buttons.buttons.push_back({{playClose}, false, noTutorial, [this] {
-                                   Press(playPopup, playClose, PressSound::Close, true, [this] {
-                                       // The panel keeps its Busy tag until it opens again.
-                                       Close(playPopup, [this] { popupOpen = false; });
-                                   });
-                               }});
-    route.groups.push_back(std::move(buttons));
-
-    ButtonGroup slots;
-    slots.enabled = [this] { return !boosterTapBusy && !HINT_UPGRADE_SHOW; };
-    for (int i = 0; i < 3; ++i)
-        slots.buttons.push_back({{playSlots[i].icon}, true, {}, [this, i] { TapPlaySlot(i); }});
-    route.groups.push_back(std::move(slots));
-
-    ButtonGroup icons;
-    icons.enabled = [this, noTutorial] { return !tooltipBusy && noTutorial(); };
-    Sprite* const iconNodes[3] = {targetIcon, customerIcon, extraTargetIcon};
-    for (int i = 0; i < 3; ++i)
-        icons.buttons.push_back({{iconNodes[i]}, false, {}, [this, i] { TapTargetIcon(i); }});
-    route.groups.push_back(std::move(icons));
-
-    routes.push_back(std::move(route));
 }
 
 // ---- Opening ------------------------------------------------------------------------------------------
@@ -361,7 +354,7 @@ void PopupManager::ShowTooltip(Sprite* tooltip, Vec2 at, float hold) {
 void PopupManager::PushShop(int tab) {
     PSCENENO = 1;
     PURCHASE_TYPE = tab;
-    Director::getInstance()->pushScene(Purchase::createScene());
+    scenes::Push(SceneId::Shop);
 }
 
 void PopupManager::TapPlaySlot(int index) {
@@ -440,24 +433,6 @@ void PopupManager::StartLevel() {
         return;
     }
     // No life is spent by starting; the kitchen consumes the chosen boosters when it is built.
-    Scene* kitchen = nullptr;
-    switch (TRUCKNO) {
-    case 1:
-        kitchen = Truck1::createScene();
-        break;
-    case 2:
-        kitchen = Truck2::createScene();
-        break;
-    case 3:
-        kitchen = Truck3::createScene();
-        break;
-    default:
-        break;
-    }
-    if (kitchen == nullptr) {
-        // No such kitchen: the popup stays usable.
-        playPopup->setTag(PopupTagState::Open);
-        return;
-    }
-    Director::getInstance()->replaceScene(kitchen, 0.5f);
+    // No such kitchen: the popup stays usable.
+    if (!scenes::Replace(scenes::KitchenOf(TRUCKNO), 0.5f)) playPopup->setTag(PopupTagState::Open);
 }
