@@ -20,7 +20,7 @@ std::span<const int, 4> PriceTable(FoodRole role) {
     return Coins::ToppingCoins;
 }
 
-// The food's price at its saved upgrade level; a level outside the table (a damaged save) prices 0.
+// The food's price at its upgrade level (read within the table, whatever the save holds).
 int FoodCoin(const FoodInfo& food) {
     const int level = Storage::GetUpgradeFoodValue(food.number);
     const std::span<const int, 4> table = PriceTable(food.role);

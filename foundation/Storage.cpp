@@ -16,8 +16,14 @@ engine::SettingsStore& Store() {
     return engine::SettingsStore::getInstance();
 }
 
+// A count as the game uses it: below 0 reads as 0.
 int Read(const std::string& key) {
-    return Store().getIntegerForKey(key, 0);
+    return std::max(Store().getIntegerForKey(key, 0), 0);
+}
+
+// An upgrade level as the game uses it: within the tables.
+int ReadLevel(const std::string& key) {
+    return std::clamp(Store().getIntegerForKey(key, 0), 0, Storage::kTopUpgradeLevel);
 }
 
 // Counters saturate at the limits of a 32-bit integer instead of wrapping around.
@@ -26,9 +32,14 @@ int Saturate(std::int64_t v) {
         std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// Read, change by delta, write, flush.
+// Read, change by delta, write, book.
 void Change(const std::string& key, std::int64_t delta) {
     Store().setIntegerForKey(key, Saturate(Read(key) + delta));
+    Store().flush();
+}
+
+void LevelUp(const std::string& key) {
+    Store().setIntegerForKey(key, std::min(ReadLevel(key) + 1, Storage::kTopUpgradeLevel));
     Store().flush();
 }
 
@@ -164,18 +175,23 @@ int Storage::GetTruckKey(int truck) {
 void Storage::AddTruckKey(int truck) {
     Change(TruckKey(truck), 1);
 }
+int Storage::GetTruckKeys(int firstTruck, int lastTruck) {
+    std::int64_t sum = 0;
+    for (int truck = firstTruck; truck <= lastTruck; ++truck) sum += GetTruckKey(truck);
+    return Saturate(sum);
+}
 
 int Storage::GetUpgradeAppValue(int appliance) {
-    return Read(AppKey(appliance));
+    return ReadLevel(AppKey(appliance));
 }
 void Storage::UpgradeAppValue(int appliance) {
-    Change(AppKey(appliance), 1);
+    LevelUp(AppKey(appliance));
 }
 int Storage::GetUpgradeFoodValue(int food) {
-    return Read(FoodKey(food));
+    return ReadLevel(FoodKey(food));
 }
 void Storage::UpgradeFoodValue(int food) {
-    Change(FoodKey(food), 1);
+    LevelUp(FoodKey(food));
 }
 
 int Storage::GetUnlockedTruck() {

@@ -7,9 +7,15 @@
 
 // The player's saved progress, kept in the engine's settings store. Every reader answers the
 // store's default (0) for an absent key; every writer reads the current value, stores the new one
-// and books it at once, so a change survives the process being killed right after it. Counters have
-// no lower bound: the callers check a balance before they spend. Keys that carry a truck number
-// use TRUCKNO as it is at the moment of the call.
+// and books it at once, so a change survives the process being killed right after it. Keys that
+// carry a truck number use TRUCKNO as it is at the moment of the call.
+//
+// A damaged or hand-edited save may hold any int. The readers clamp what they answer: a count
+// (lives, coins, diamonds, keys, boosters, achievement progress) below 0 reads as 0, an upgrade
+// level reads within 0..kTopUpgradeLevel, so nothing downstream overflows or looks a level up
+// outside its table. The stored value is left as it is until the game writes the key again; a
+// writer starts from the clamped value. Sums saturate at the limits of an int instead of
+// wrapping. The callers check a balance before they spend.
 class Storage {
 public:
     // One player action that changes several keys books them together, whole or not at all:
@@ -29,10 +35,14 @@ public:
 
     static int GetTruckKey(int truck); // "TRUCK<truck>KEY"
     static void AddTruckKey(int truck);
+    // The keys of trucks first..last added up (never negative, at most the int maximum).
+    static int GetTruckKeys(int firstTruck, int lastTruck);
 
+    // The highest upgrade level of any appliance or food (the kitchens' tables go 0..3).
+    static constexpr int kTopUpgradeLevel = 3;
     static int GetUpgradeAppValue(int appliance); // "Upgrade_T<TRUCKNO>App<appliance>"
-    static void UpgradeAppValue(int appliance);
-    static int GetUpgradeFoodValue(int food); // "Upgrade_T<TRUCKNO>Food<food>"
+    static void UpgradeAppValue(int appliance);   // one level up, never past the top
+    static int GetUpgradeFoodValue(int food);     // "Upgrade_T<TRUCKNO>Food<food>"
     static void UpgradeFoodValue(int food);
 
     static int GetUnlockedTruck(); // "UnlockTruck"

@@ -25,7 +25,7 @@ const BoosterCard* FindBoosterCard(int card) {
 }
 
 int UnlockKeys() {
-    return Storage::GetTruckKey(1) + Storage::GetTruckKey(2);
+    return Storage::GetTruckKeys(1, 2);
 }
 
 bool BoosterUnlocked(int card, int keys) {

@@ -292,8 +292,11 @@ int Upgrade::CountOf(int tab) const {
     return tab == kApplianceTab ? appCount : tab == kFoodTab ? foodCount : 0;
 }
 
+// The saved level read within the item's own table (its top may be below the kitchens' top).
 int Upgrade::LevelOf(int tab, int item) const {
-    return tab == kApplianceTab ? Storage::GetUpgradeAppValue(item) : Storage::GetUpgradeFoodValue(item);
+    const int level =
+        tab == kApplianceTab ? Storage::GetUpgradeAppValue(item) : Storage::GetUpgradeFoodValue(item);
+    return std::min(level, upgrade::TopLevel(truck, tab, item));
 }
 
 int Upgrade::PriceOf(int tab, int item) const {

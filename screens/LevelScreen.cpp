@@ -218,12 +218,9 @@ void LevelScreen::buildCommon() {
 
 void LevelScreen::buildTopBar() {
     const float y = static_cast<float>(ChangeY) + 730.0f;
-    int keys = 0, levels = 0;
-    for (int truck = 1; truck <= 3; ++truck) {
-        keys += Storage::GetTruckKey(truck);
-        levels += LevelManager::GetTotalKeyTruck(truck);
-    }
-    totalKeys = keys;
+    int levels = 0;
+    for (int truck = 1; truck <= 3; ++truck) levels += LevelManager::GetTotalKeyTruck(truck);
+    totalKeys = Storage::GetTruckKeys(1, 3);
 
     livesPanel = Gen.GetSprite(this, 1.0f, "Cmn_LPanel.png", Vec2(182, y));
     livesLabel = Gen.createLabel(livesPanel, Format("%d", Storage::GetTotalLife()), kFont, Vec2(37, 34), 28,
@@ -243,8 +240,8 @@ void LevelScreen::buildTopBar() {
                                     Vec2(110, 33), 26, kTextBrown, 1);
 
     keysPanel = Gen.GetSprite(this, 1.0f, "Cmn_KPanel.png", Vec2(842, y));
-    keysLabel =
-        Gen.createLabel(keysPanel, Format("%d/%d", keys, levels), kFont, Vec2(140, 33), 26, kTextBrown, 1);
+    keysLabel = Gen.createLabel(keysPanel, Format("%d/%d", totalKeys, levels), kFont, Vec2(140, 33), 26,
+                                kTextBrown, 1);
 }
 
 // ---- Truck page ---------------------------------------------------------------------------------------

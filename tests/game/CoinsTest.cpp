@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
 #include <string>
 
@@ -64,8 +65,10 @@ TEST_F(CoinsTest, ADishPaysTheSumOfItsFoodsAtTheirUpgradeLevels) {
         {"a negative id", 1, -1, {}, 0},
         {"no kitchen 0", 0, DishId::Bread, {}, 0},
         {"no kitchen 4", 4, DishId::Bread, {}, 0},
-        {"a damaged level above 3 prices that food 0", 1, DishId::ChocolateJamBread, {{1, 4}, {3, 1}}, 2},
-        {"a negative level prices that food 0", 1, DishId::ChocolateJamBread, {{1, 2}, {3, -1}}, 7},
+        // A damaged save: the level is read within the table.
+        {"a level above 3 prices that food at 3", 1, DishId::ChocolateJamBread, {{1, 4}, {3, 1}}, 10},
+        {"the largest level prices that food at 3", 1, DishId::ChocolateJamBread, {{1, INT_MAX}, {3, 1}}, 10},
+        {"a negative level prices that food at 0", 1, DishId::ChocolateJamBread, {{1, 2}, {3, -1}}, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ": dish " + std::to_string(c.dish) + " in kitchen " +
@@ -95,9 +98,28 @@ TEST_F(CoinsTest, AFoodIsPricedByItsRoleAndLevel) {
         int price;
     };
     const Case cases[] = {
-        {1, 1, 0, 5},  {1, 1, 3, 8},  {1, 2, 1, 7},  {1, 7, 2, 3}, {2, 5, 1, 6}, {2, 8, 3, 4},
-        {2, 10, 2, 9}, {3, 4, 2, 7},  {3, 8, 3, 11}, {3, 9, 0, 5}, {3, 7, 1, 2}, {1, 8, 0, 0},
-        {1, 0, 0, 0},  {2, 11, 0, 0}, {3, 10, 0, 0}, {0, 1, 0, 0}, {1, 3, 4, 0},
+        {1, 1, 0, 5},
+        {1, 1, 3, 8},
+        {1, 2, 1, 7},
+        {1, 7, 2, 3},
+        {2, 5, 1, 6},
+        {2, 8, 3, 4},
+        {2, 10, 2, 9},
+        {3, 4, 2, 7},
+        {3, 8, 3, 11},
+        {3, 9, 0, 5},
+        {3, 7, 1, 2},
+        {1, 8, 0, 0},
+        {1, 0, 0, 0},
+        {2, 11, 0, 0},
+        {3, 10, 0, 0},
+        {0, 1, 0, 0},
+        // Damaged levels read within the table: above 3 as 3, below 0 as 0.
+        {1, 3, 4, 4},
+        {1, 3, 99, 4},
+        {1, 3, INT_MAX, 4},
+        {1, 3, -1, 1},
+        {1, 3, INT_MIN, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("food " + std::to_string(c.food) + " of kitchen " + std::to_string(c.truck) +

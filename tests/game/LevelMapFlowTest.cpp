@@ -11,6 +11,7 @@
 #include "kitchens/KitchenBase.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -276,6 +277,12 @@ TEST_F(LevelMapFlowTest, LevelLabelsAndTheKeysOfAllTrucks) {
     EXPECT_EQ(labelOf(LevelButton(61)), "61");
     ShowLevels(1);
     EXPECT_EQ(labelOf(LevelButton(5)), "05");
+
+    // A hand-edited save: the total is summed wide and never wraps; a negative count adds nothing.
+    SetKeys(INT_MAX, 1, 0);
+    EXPECT_EQ(Text(ShowTrucks()->keysLabel), "2147483647/100");
+    SetKeys(5, -9, 2);
+    EXPECT_EQ(Text(ShowTrucks()->keysLabel), "7/100");
 }
 
 TEST_F(LevelMapFlowTest, TruckUnlocksByTheKeysOfAllTrucks) {

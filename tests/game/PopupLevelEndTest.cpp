@@ -259,14 +259,16 @@ TEST_F(LevelEndTest, RetryLeavesThroughTheLoadingScreenWithTheMusicBack) {
     SetLives(0);
     LEVEL = 3;
     P().ShowLevelFailed(0);
-    EXPECT_EQ(Storage::GetTotalLife(), -1); // no lower bound
+    // Stored as written, read as no lives at all.
+    EXPECT_EQ(engine::SettingsStore::getInstance().getIntegerForKey("Life"), -1);
+    EXPECT_EQ(Storage::GetTotalLife(), 0);
     Settle();
     Drain();
     Tap(Find(P().LevelFailedPopup(), "CMN_LF_PopRetry.png"));
     D().advance(0.6);
     ExpectMusicBack();
     ExpectLoadingScreenAfterFade();
-    EXPECT_EQ(Storage::GetTotalLife(), -1);
+    EXPECT_EQ(Storage::GetTotalLife(), 0);
 }
 
 } // namespace

@@ -20,7 +20,8 @@ struct AccessorCase {
     std::optional<int> before; // stored before the write; nothing for an absent key
     std::function<void()> write;
     std::function<int()> read;
-    int after;
+    int after;                                // what the reader answers after the write
+    std::optional<int> stored = std::nullopt; // what the key holds, when that differs (below 0)
 };
 
 struct Booster {
@@ -58,17 +59,27 @@ std::vector<AccessorCase> AccessorCases() {
         {"AddCoins", 1, "TotalCoins", 100, [] { S::AddCoins(40); }, S::GetTotalCoin, 140},
         {"AddCoins on a fresh store", 1, "TotalCoins", std::nullopt, [] { S::AddCoins(7); }, S::GetTotalCoin,
          7},
-        {"RemoveCoins below zero", 1, "TotalCoins", 10, [] { S::RemoveCoins(30); }, S::GetTotalCoin, -20},
+        {"RemoveCoins below zero", 1, "TotalCoins", 10, [] { S::RemoveCoins(30); }, S::GetTotalCoin, 0, -20},
         {"AddCoins saturates", 1, "TotalCoins", 5, [] { S::AddCoins(INT_MAX); }, S::GetTotalCoin, INT_MAX},
-        {"RemoveCoins saturates", 1, "TotalCoins", -5, [] { S::RemoveCoins(INT_MAX); }, S::GetTotalCoin,
-         INT_MIN},
+        {"RemoveCoins from a negative count starts at 0", 1, "TotalCoins", -5,
+         [] { S::RemoveCoins(INT_MAX); }, S::GetTotalCoin, 0, -INT_MAX},
+        {"AddCoins to a negative count starts at 0", 1, "TotalCoins", -50, [] { S::AddCoins(7); },
+         S::GetTotalCoin, 7},
         {"AddDiamonds", 1, "TotalDiamonds", 50, [] { S::AddDiamonds(3); }, S::GetTotalDiamond, 53},
-        {"RemoveDiamonds at zero", 1, "TotalDiamonds", 0, [] { S::RemoveDiamonds(5); }, S::GetTotalDiamond,
+        {"RemoveDiamonds at zero", 1, "TotalDiamonds", 0, [] { S::RemoveDiamonds(5); }, S::GetTotalDiamond, 0,
          -5},
         {"AddTruckKey uses its argument, not TRUCKNO", 3, "TRUCK2KEY", 4, [] { S::AddTruckKey(2); },
          [] { return S::GetTruckKey(2); }, 5},
+        {"AddTruckKey to a negative count starts at 0", 1, "TRUCK1KEY", -9, [] { S::AddTruckKey(1); },
+         [] { return S::GetTruckKey(1); }, 1},
         {"UpgradeAppValue by TRUCKNO", 2, "Upgrade_T2App3", 1, [] { S::UpgradeAppValue(3); },
          [] { return S::GetUpgradeAppValue(3); }, 2},
+        {"UpgradeAppValue stops at the top", 1, "Upgrade_T1App2", 3, [] { S::UpgradeAppValue(2); },
+         [] { return S::GetUpgradeAppValue(2); }, 3},
+        {"UpgradeAppValue from a level past the top", 1, "Upgrade_T1App2", INT_MAX,
+         [] { S::UpgradeAppValue(2); }, [] { return S::GetUpgradeAppValue(2); }, 3},
+        {"UpgradeFoodValue from a negative level", 1, "Upgrade_T1Food2", -4, [] { S::UpgradeFoodValue(2); },
+         [] { return S::GetUpgradeFoodValue(2); }, 1},
         {"UpgradeFoodValue by TRUCKNO", 2, "Upgrade_T2Food4", std::nullopt, [] { S::UpgradeFoodValue(4); },
          [] { return S::GetUpgradeFoodValue(4); }, 1},
         {"UpgradeFoodValue in the noodle kitchen", 3, "Upgrade_T3Food7", 2, [] { S::UpgradeFoodValue(7); },
@@ -85,7 +96,8 @@ std::vector<AccessorCase> AccessorCases() {
             {std::string("SetBoost") + b.name + " adds", 1, b.key, 2, [&b] { b.add(1); }, b.get, 3});
         cases.push_back({std::string("SetBoost") + b.name + " adds many", 1, b.key, std::nullopt,
                          [&b] { b.add(5); }, b.get, 5});
-        cases.push_back({std::string("RemoveBoost") + b.name + " at zero", 1, b.key, 0, b.remove, b.get, -1});
+        cases.push_back(
+            {std::string("RemoveBoost") + b.name + " at zero", 1, b.key, 0, b.remove, b.get, 0, -1});
     }
     return cases;
 }
@@ -104,12 +116,13 @@ TEST_F(StorageTest, EachAccessorWritesItsKeyAndFlushes) {
         TRUCKNO = c.truckno;
 
         c.write();
+        const int stored = c.stored.value_or(c.after);
         EXPECT_EQ(c.read(), c.after);
-        EXPECT_EQ(Store().getIntegerForKey(c.key), c.after);
+        EXPECT_EQ(Store().getIntegerForKey(c.key), stored);
         EXPECT_EQ(Store().values().size(), 2u) << "a writer touched another key";
 
         Restart();
-        EXPECT_EQ(Store().getIntegerForKey(c.key), c.after) << "not flushed";
+        EXPECT_EQ(Store().getIntegerForKey(c.key), stored) << "not flushed";
         EXPECT_EQ(c.read(), c.after);
         EXPECT_EQ(Store().getIntegerForKey("Untouched"), 77);
     }
@@ -150,6 +163,56 @@ TEST_F(StorageTest, TruckKeysFollowTruckNoAtTheMomentOfTheCall) {
     TRUCKNO = 3;
     EXPECT_EQ(Storage::GetUpgradeFoodValue(1), 0);
     EXPECT_EQ(Storage::GetTotalAchivement(1), 0);
+}
+
+// A hand-edited save: counts read 0 below 0, levels read within 0..3, and key totals are summed
+// wide and saturate instead of wrapping. Nothing read is written back.
+TEST_F(StorageTest, DamagedValuesReadWithinTheirRangesAndKeyTotalsNeverWrap) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> saved;
+        int all, firstTwo; // GetTruckKeys(1, 3), GetTruckKeys(1, 2)
+    };
+    const Case keyCases[] = {
+        {"the largest key and one more", {{"TRUCK1KEY", INT_MAX}, {"TRUCK2KEY", 1}}, INT_MAX, INT_MAX},
+        {"all three at the largest",
+         {{"TRUCK1KEY", INT_MAX}, {"TRUCK2KEY", INT_MAX}, {"TRUCK3KEY", INT_MAX}},
+         INT_MAX,
+         INT_MAX},
+        {"a negative key adds nothing", {{"TRUCK1KEY", 5}, {"TRUCK2KEY", INT_MIN}, {"TRUCK3KEY", 2}}, 7, 5},
+        {"plain keys", {{"TRUCK1KEY", 20}, {"TRUCK2KEY", 3}, {"TRUCK3KEY", 1}}, 24, 23},
+    };
+    for (const Case& c : keyCases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const auto& [key, value] : c.saved) Store().setIntegerForKey(key, value);
+        EXPECT_EQ(Storage::GetTruckKeys(1, 3), c.all);
+        EXPECT_EQ(Storage::GetTruckKeys(1, 2), c.firstTwo);
+    }
+
+    SetUp();
+    TRUCKNO = 2;
+    const struct {
+        int saved, level;
+    } levels[] = {{INT_MIN, 0}, {-1, 0}, {0, 0}, {2, 2}, {3, 3}, {4, 3}, {99, 3}, {INT_MAX, 3}};
+    for (const auto& l : levels) {
+        Store().setIntegerForKey("Upgrade_T2App1", l.saved);
+        Store().setIntegerForKey("Upgrade_T2Food6", l.saved);
+        EXPECT_EQ(Storage::GetUpgradeAppValue(1), l.level) << l.saved;
+        EXPECT_EQ(Storage::GetUpgradeFoodValue(6), l.level) << l.saved;
+        EXPECT_EQ(Store().getIntegerForKey("Upgrade_T2App1"), l.saved);
+    }
+    for (const Booster& b : kBoosters) {
+        Store().setIntegerForKey(b.key, -3);
+        EXPECT_EQ(b.get(), 0) << b.name;
+    }
+    Store().setIntegerForKey("Life", -1);
+    Store().setIntegerForKey("TotalCoins", INT_MIN);
+    Store().setIntegerForKey("T2TotalAchivement3", -8);
+    EXPECT_EQ(Storage::GetTotalLife(), 0);
+    EXPECT_EQ(Storage::GetTotalCoin(), 0);
+    EXPECT_EQ(Storage::GetTotalAchivement(3), 0);
+    EXPECT_EQ(Store().getIntegerForKey("TotalCoins"), INT_MIN);
 }
 
 TEST_F(StorageTest, UnlockedTruckReadsTheStoredCount) {

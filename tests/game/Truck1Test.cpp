@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -168,6 +169,30 @@ TEST_F(Truck1Test, StationCountsFollowTheUpgradesAndCapAtTheBuiltNodes) {
         EXPECT_TRUE(k.breadNoSpace->isVisible());
         for (int m = c.machineCount + 1; m <= 3; ++m)
             EXPECT_EQ(k.machines[static_cast<std::size_t>(m)].node->getTag(), StationState::Idle);
+    }
+}
+
+// A damaged save: an appliance level past the top builds what the top builds, one below 0 what
+// level 0 builds (the upgrade screen reads them the same way).
+TEST_F(Truck1Test, ADamagedApplianceLevelBuildsTheStationsOfTheNearestLevel) {
+    struct Case {
+        int saved;
+        int plateCount, machineCount, glassCount;
+    };
+    for (const Case& c :
+         {Case{INT_MAX, 4, 3, 3}, Case{4, 4, 3, 3}, Case{-1, 1, 1, 1}, Case{INT_MIN, 1, 1, 1}}) {
+        SCOPED_TRACE(c.saved);
+        LevelSetup setup;
+        setup.level = 5;
+        setup.before = [saved = c.saved] {
+            for (const char* key : {"Upgrade_T1App1", "Upgrade_T1App2", "Upgrade_T1App3"})
+                engine::SettingsStore::getInstance().setIntegerForKey(key, saved);
+        };
+        Truck1& k = Boot(setup);
+        EXPECT_EQ(k.plateCount, c.plateCount);
+        EXPECT_EQ(k.machineCount, c.machineCount);
+        EXPECT_EQ(k.glassCount, c.glassCount);
+        EXPECT_FLOAT_EQ(KitchenBase::ApplianceMakingTime(2), KitchenBase::MakingTime(c.saved < 0 ? 0 : 3));
     }
 }
 

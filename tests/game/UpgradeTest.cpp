@@ -11,6 +11,7 @@
 #include "meta/UpgradeTables.h"
 #include "screens/PopupManager.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -272,21 +273,45 @@ TEST_F(UpgradeTest, ThePopupShowsTheEffectOfTheNextLevel) {
     }
 }
 
-TEST_F(UpgradeTest, ASavedLevelOutsideTheTableHasNoPriceAndCannotBeBought) {
-    for (int level : {7, -3}) {
+// A damaged save, read as the kitchens read it: a level past the top is full (no price, nothing
+// bought, the stored value left alone); a level below 0 is level 0, and buying it stores level 1.
+TEST_F(UpgradeTest, ASavedLevelOutsideTheTableReadsAsTheNearestLevelOfTheTable) {
+    for (int level : {4, 7, INT_MAX}) {
+        SCOPED_TRACE(level);
+        BootGame();
+        PresetLevel(1, kFoods, 1, level);
+        PresetLevel(3, kApps, 5, level); // the bowls stop at 2
+        SetCoins(1000);
+        Upgrade* screen = OpenUpgrade(1, 5);
+        EXPECT_FALSE(screen->PriceLabel(kFoods, 1)->isVisible());
+        EXPECT_EQ(screen->GetFoodPrices(1), 0);
+        EXPECT_EQ(Image(screen->ItemButton(kFoods, 1)), "Up_PopStar3.png");
+        OpenItem(screen, kFoods, 1);
+        EXPECT_EQ(Text(screen->PopupTitle()), "FULLY UPGRADE");
+        EXPECT_EQ(screen->UpgradeButton()->getOpacity(), 200);
+        EXPECT_FALSE(screen->CostPanel()->isVisible());
+        TapUpgrade(screen);
+        EXPECT_EQ(Storage::GetTotalCoin(), 1000);
+        EXPECT_EQ(engine::SettingsStore::getInstance().getIntegerForKey("Upgrade_T1Food1"), level);
+        D().back();
+        D().advance(0.5);
+
+        screen = OpenUpgrade(3, 65);
+        OpenItem(screen, kApps, 5);
+        EXPECT_EQ(Text(screen->PopupTitle()), "FULLY UPGRADE");
+        EXPECT_EQ(Text(screen->Effects().slotLabel), "3");
+    }
+    for (int level : {-3, INT_MIN}) {
         SCOPED_TRACE(level);
         BootGame();
         PresetLevel(1, kFoods, 1, level);
         SetCoins(1000);
         Upgrade* screen = OpenUpgrade(1, 5);
-        EXPECT_FALSE(screen->PriceLabel(kFoods, 1)->isVisible());
-        EXPECT_EQ(screen->GetFoodPrices(1), 0);
+        EXPECT_EQ(Text(screen->PriceLabel(kFoods, 1)), "130"); // the price of level 0
         OpenItem(screen, kFoods, 1);
-        EXPECT_EQ(screen->UpgradeButton()->getOpacity(), 200);
-        EXPECT_FALSE(screen->CostPanel()->isVisible());
         TapUpgrade(screen);
-        EXPECT_EQ(Storage::GetTotalCoin(), 1000);
-        EXPECT_EQ(SavedLevel(1, kFoods, 1), level);
+        EXPECT_EQ(Storage::GetTotalCoin(), 870);
+        EXPECT_EQ(engine::SettingsStore::getInstance().getIntegerForKey("Upgrade_T1Food1"), 1);
     }
 }
 
