@@ -16,11 +16,11 @@
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
 #include "foundation/Readout.h"
+#include "foundation/SceneDirectory.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
-#include "meta/Purchase.h"
 #include "screens/PopupManager.h"
 
 #include <algorithm>
@@ -197,8 +197,28 @@ void KitchenBase::BuildHud() {
     const float top = 722.0f + static_cast<float>(ChangeY);
     const float cx = static_cast<float>(ChangeX);
 
+    taps::Group& hud = touches.Slot(HudRoute).Slot(0).Ending();
     restartButton = Gen.GetSprite(this, 1.0f, "Kitchen_Restart.png", ParkPosition, 8);
+    hud.On({restartButton},
+           [this] {
+               touchLock = true;
+               PressPulse(restartButton, 0.8f,
+                          [this] { scenes::Replace(scenes::KitchenOf(traits.truck), 0.5f); });
+           })
+        .Local();
     pauseButton = Gen.GetSprite(this, 1.0f, "Kitchen_Pause.png", Vec2(975.0f + cx, top - 10.0f), 8);
+    hud.On({pauseButton},
+           [this] {
+               if (!CanTouch(TouchCode::Pause)) return;
+               PlaySound("CMNClick.mp3");
+               touchLock = true;
+               pauseButton->stopAllActions();
+               PressPulse(pauseButton, 0.8f, [this] {
+                   PuaseThisLayer();
+                   popupLayer->ShowPause();
+               });
+           })
+        .Local();
 
     auto boosterButton = [this, cx](const char* image, float y, Label*& count, Sprite*& lock, int saved,
                                     bool unlocked) {
@@ -214,8 +234,22 @@ void KitchenBase::BuildHud() {
     const bool autoOpen = traits.autoServeFromLevel > 0 && level >= traits.autoServeFromLevel;
     cupcakeButton = boosterButton("CMN_CupIcon.png", 560.0f, cupcakeCount, cupcakeLock,
                                   Storage::GetBoostCupCake(), cupcakeOpen);
+    hud.On({cupcakeButton},
+           [this] {
+               if (traits.cupcakeCode == TouchCode::KitchenDefault || CanTouch(traits.cupcakeCode))
+                   TapCupcake();
+           })
+        .Local()
+        .Live();
     autoServeButton = boosterButton("Kitchen_AutoServe.png", 470.0f, autoServeCount, autoServeLock,
                                     Storage::GetBoostAutoServe(), autoOpen);
+    hud.On({autoServeButton},
+           [this] {
+               if (traits.autoServeCode == TouchCode::KitchenDefault || CanTouch(traits.autoServeCode))
+                   TapAutoServe();
+           })
+        .Local()
+        .Live();
 
     static const char* const kIndicator[3] = {"CMN_PlayPop_BoostI1N.png", "CMN_PlayPop_BoostI2N.png",
                                               "CMN_PlayPop_BoostI3N.png"};
@@ -641,31 +675,7 @@ bool KitchenBase::OnTouchBegan(Touch& touch) {
     if (PreLockTouch()) return true;
     if (touchLock) return true;
 
-    if (Hit(restartButton, p)) {
-        touchLock = true;
-        PressPulse(restartButton, 0.8f, [this] { Director::getInstance()->replaceScene(NewScene(), 0.5f); });
-        return true;
-    }
-    if (Hit(pauseButton, p)) {
-        if (CanTouch(TouchCode::Pause)) {
-            PlaySound("CMNClick.mp3");
-            touchLock = true;
-            pauseButton->stopAllActions();
-            PressPulse(pauseButton, 0.8f, [this] {
-                PuaseThisLayer();
-                popupLayer->ShowPause();
-            });
-        }
-        return true;
-    }
-    if (Hit(cupcakeButton, p) && cupcakeButton->getOpacity() == 255) {
-        if (traits.cupcakeCode == 0 || CanTouch(traits.cupcakeCode)) TapCupcake();
-        return true;
-    }
-    if (Hit(autoServeButton, p) && autoServeButton->getOpacity() == 255) {
-        if (traits.autoServeCode == 0 || CanTouch(traits.autoServeCode)) TapAutoServe();
-        return true;
-    }
+    if (touches.Dispatch({touch.getLocation(), p})) return true;
     StationTouch(p);
     return true;
 }
@@ -966,7 +976,7 @@ void KitchenBase::OpenShopForBoosters() {
     After(0.3f, [] {
         PSCENENO = 1;
         PURCHASE_TYPE = 3;
-        Director::getInstance()->pushScene(Purchase::createScene());
+        scenes::Push(SceneId::Shop);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
+#include "foundation/TapRoutes.h"
 #include "kitchens/TutorialScript.h"
 
 #include <array>
@@ -150,8 +151,9 @@ public:
     virtual void ShowIndication(int step) { (void)step; }
     // The TouchCode whose tap ends tutorial mode on the level; 0 when no tap ends it.
     virtual int LastTutorialCode() const { return 0; }
-    // Station taps (after the skeleton's buttons), in layer coordinates.
-    virtual void StationTouch(const engine::Vec2& p) = 0;
+    // Station taps a kitchen tests by hand, after the touch table (layer coordinates); a kitchen
+    // registers its station taps in `touches` instead.
+    virtual void StationTouch(const engine::Vec2& p) { (void)p; }
     // The second tap of a double tap on a station of `kind` (CheckDelete): runs the dustbin row of
     // the kind, and after a throw the NoDustbin panel and OnDustbinUsed. A kitchen without dustbin
     // rows overrides it instead.
@@ -175,8 +177,6 @@ public:
     virtual void AfterBuild() {}
     // The level 3 hint of the first kitchen: its awaited tap passes the gate again and again.
     virtual bool GateKeepsStep() const { return false; }
-    // A fresh scene of the same kitchen (the restart button).
-    virtual engine::Scene* NewScene() const = 0;
 
     // ---- Shared effects ---------------------------------------------------------------------------
     // The hand-over: the copy (already a child of the layer at z 6) jumps onto the customer's first
@@ -230,6 +230,15 @@ public:
         }
         return 0;
     }
+
+    // ---- Touch ------------------------------------------------------------------------------------
+    // Where a tap lands once the failure panel, PreLockTouch and the touch lock let it through: the
+    // HUD buttons (one chain; a button hit ends the touch), then the kitchen's stations, a group per
+    // station kind in the kitchen's own StationTap order. Taps test the layer point (Space::Local).
+    enum TouchRoute : int { HudRoute = 0, StationRoute = 1 };
+    taps::Table touches;
+    // The station route's group at `order`.
+    taps::Group& Stations(int order) { return touches.Slot(StationRoute).Slot(order); }
 
     // ---- State ------------------------------------------------------------------------------------
     const KitchenTraits& traits;
@@ -340,7 +349,7 @@ engine::Scene* KitchenScene(KitchenBase* layer);
 
 // The scene plumbing every kitchen shares, for `class TruckN : public KitchenOf<TruckN, N>`: the
 // traits row of kitchen `Truck`, `create` (a new, built layer owned by the autorelease pool; null
-// when the build fails), `createScene` and the restart button's fresh scene.
+// when the build fails) and `createScene` (the scene directory makes kitchens with it).
 template <class Kitchen, int Truck> class KitchenOf : public KitchenBase {
 public:
     static Kitchen* create() {
@@ -349,7 +358,6 @@ public:
         return layer;
     }
     static engine::Scene* createScene() { return KitchenScene(create()); }
-    engine::Scene* NewScene() const override { return createScene(); }
 
 protected:
     KitchenOf() : KitchenBase(KitchenTraitsOf(Truck)) {}

@@ -137,6 +137,12 @@ void Truck1::BuildBreadLine() {
     breadTapArea = Gen.GetSprite(this, 1.0f, "Truck1_TableBread.png", Vec2(95.0f, 89.0f), -200);
     breadTapArea->setScale(0.95f, 0.7f);
     breadTapArea->setOpacity(0);
+    Stations(PantryTap)
+        .On({breadTapArea},
+            [this] {
+                if (CanTouch(BreadTable)) TapBreadTable();
+            })
+        .Local();
     breadNoSpace = Gen.GetSprite(this, 1.0f, "Cmn_nospace.png", Vec2(108.0f, 150.0f), 12);
     breadNoSpace->setVisible(false);
 
@@ -159,6 +165,18 @@ void Truck1::BuildBreadLine() {
         for (Node* node : {static_cast<Node*>(machine.node), static_cast<Node*>(machine.toast),
                            static_cast<Node*>(machine.dial.back), static_cast<Node*>(machine.dial.timer)})
             RegisterPausable(node);
+        Stations(BurntMachinesTap)
+            .On({machine.node},
+                [this, m] {
+                    if (!binEnabled || !CanTouch(BurntMachine)) return;
+                    PlaySound("ServePick.mp3");
+                    CheckDelete(BinMachine, m);
+                })
+            .Local()
+            .When([this, m] {
+                return m <= machineCount &&
+                       machines[static_cast<std::size_t>(m)].node->getTag() == StationState::Burnt;
+            });
     }
 }
 
@@ -179,6 +197,15 @@ void Truck1::BuildPlates() {
         RegisterPausable(plate.node);
         RegisterPausable(plate.toast);
         RegisterPausable(plate.topping);
+        Stations(PlatesTap)
+            .On({plate.node},
+                [this, p] {
+                    if (CanTouch(PlateCode)) TapPlate(p);
+                })
+            .Local()
+            .When([this, p] {
+                return p <= plateCount && plates[static_cast<std::size_t>(p)].node->isVisible();
+            });
     }
 }
 
@@ -196,11 +223,24 @@ void Truck1::BuildToppings() {
         topping.block =
             Gen.GetSprite(topping.node, 1.0f, "Level_PlayPop_Block.png", topping.node->getCenter(), 3);
         topping.block->setVisible(false);
+        Stations(PantryTap)
+            .On({topping.node},
+                [this, k] {
+                    if (CanTouch(toppings[static_cast<std::size_t>(k)].code)) TapTopping(k);
+                })
+            .Local()
+            .When([this, k] { return toppings[static_cast<std::size_t>(k)].unlocked; });
     }
 }
 
 void Truck1::BuildJuice() {
     strawberryBowl = Gen.GetSprite(this, 1.0f, "T1_TableStrbryB.png", Vec2(895.0f, 75.0f), 2);
+    Stations(PantryTap)
+        .On({strawberryBowl},
+            [this] {
+                if (juiceMachine->getTag() == 0 && CanTouch(StrawberryBowl)) TapBowl();
+            })
+        .Local();
     bowlNoSpace = Gen.GetSprite(this, 1.0f, "Cmn_nospace.png", Vec2(895.0f, 130.0f), 12);
     bowlNoSpace->setVisible(false);
     juiceMachine = Gen.GetSprite(this, 0.9f, "T1_JuiceMixer1.png", Vec2(1024.0f, 18.0f), 3);
@@ -226,6 +266,15 @@ void Truck1::BuildJuice() {
         RegisterPausable(glass.node);
         RegisterPausable(glass.juice);
         RegisterPausable(glass.straw);
+        Stations(GlassesTap)
+            .On({glass.tapArea},
+                [this, g] {
+                    if (CanTouch(GlassCode)) TapGlass(g);
+                })
+            .Local()
+            .When([this, g] {
+                return g <= glassCount && glasses[static_cast<std::size_t>(g)].node->isVisible();
+            });
     }
 }
 
@@ -625,43 +674,6 @@ void Truck1::StartCustomersAfterHint() {
 }
 
 // ---- Touch --------------------------------------------------------------------------------------------
-
-void Truck1::StationTouch(const Vec2& p) {
-    if (Hit(breadTapArea, p)) {
-        if (CanTouch(BreadTable)) TapBreadTable();
-    } else if (Hit(strawberryBowl, p)) {
-        if (juiceMachine->getTag() == 0 && CanTouch(StrawberryBowl)) TapBowl();
-    } else {
-        for (int k = 1; k <= 5; ++k) {
-            const ToppingStation& topping = toppings[static_cast<std::size_t>(k)];
-            if (!topping.unlocked || !Hit(topping.node, p)) continue;
-            if (CanTouch(topping.code)) TapTopping(k);
-            break;
-        }
-    }
-
-    for (int i = 1; i <= plateCount; ++i) {
-        const Plate& plate = plates[static_cast<std::size_t>(i)];
-        if (!plate.node->isVisible() || !Hit(plate.node, p)) continue;
-        if (CanTouch(PlateCode)) TapPlate(i);
-        break;
-    }
-    for (int g = 1; g <= glassCount; ++g) {
-        const Glass& glass = glasses[static_cast<std::size_t>(g)];
-        if (!glass.node->isVisible() || !Hit(glass.tapArea, p)) continue;
-        if (CanTouch(GlassCode)) TapGlass(g);
-        break;
-    }
-    for (int m = 1; m <= machineCount; ++m) {
-        const BreadMachine& machine = machines[static_cast<std::size_t>(m)];
-        if (machine.node->getTag() != StationState::Burnt || !Hit(machine.node, p)) continue;
-        if (binEnabled && CanTouch(BurntMachine)) {
-            PlaySound("ServePick.mp3");
-            CheckDelete(BinMachine, m);
-        }
-        break;
-    }
-}
 
 void Truck1::TapBreadTable() {
     PlaySound("BreadTap.mp3");

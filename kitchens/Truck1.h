@@ -29,6 +29,10 @@ public:
         GlassCode = 9,
         BurntMachine = 10,
     };
+    // Where a station tap lands, in this order (groups of the station route). The pantry is one
+    // chain: the bread, the toppings and the strawberry bowl (their areas do not overlap); the
+    // others are a loop each that the first station hit ends.
+    enum StationTap : int { PantryTap, PlatesTap, GlassesTap, BurntMachinesTap };
     // Dustbin kinds: what a double tap throws away.
     enum BinKind : int { BinPlate = 1, BinMachine = 2 };
     // Topping kinds 1..5 in the order of the toppings table.
@@ -107,7 +111,6 @@ public:
     void ShowIndication(int step) override;
     int LastTutorialCode() const override;
     bool GateKeepsStep() const override;
-    void StationTouch(const engine::Vec2& p) override;
     void EmptyBurntStations() override;
     bool PreLockTouch() override;
     void AfterBuild() override;

@@ -11,6 +11,9 @@
 namespace engine {
 class ParticleSystem;
 }
+namespace truck2 {
+struct ToppingStation;
+}
 
 // The burger kitchen (levels 21-60): burgers from buns, tikkis on stoves, cheese and tomato; hotdogs
 // from buns, sausages in pans, cabbage and two sauces; fries from a batch machine into boxes; coke
@@ -123,8 +126,10 @@ public:
     void GiveFFCustomer(int box, int serial);
     void FillJuice(int machine);
     void GiveJuiceCustomer(int machine, int serial);
-
-    void ThrowToDustbin(int kind, int index) override;
+    // The dustbin rows: false when nothing of the station can go into the dustbin.
+    bool ThrowCookStation(bool hotdog, int index);
+    bool ThrowPlate(bool hotdog, int index);
+    bool ThrowFries();
 
     // ---- Hooks ------------------------------------------------------------------------------------
     void BuildStations() override;
@@ -207,12 +212,19 @@ public:
     static constexpr engine::Vec2 kDustbinPos{1140.0f, -5.0f};
 
 private:
+    void BuildTikkiLine();
+    void BuildBunTable();
+    void BuildPlates();
+    void BuildSausageLine();
+    void BuildToppings();
+    void BuildFries();
+    void BuildCoke();
     // Whether the layer point hits a node that sits inside another node of the kitchen.
     bool HitInParent(const engine::Node* node, const engine::Vec2& layerPoint) const;
     void TapBuns(bool hotdog);
     void TapTray(bool hotdog);
     void TapCookStation(bool hotdog, int index);
-    void TapTopping(int code);
+    void TapTopping(const truck2::ToppingStation& topping);
     void TapPlate(bool hotdog, int index);
     void TapFriesMachine();
     void TapFriesBox(int box);
@@ -224,7 +236,6 @@ private:
     void SetPlateDish(bool hotdog, int plate, int state);
     void PopPlateFood(LinePlate& plate);
     void ClearCookStation(bool hotdog, int index);
-    void ShowTutorialStep(const char* text, engine::Vec2 spotlightAt, bool withPointer, int code, int side);
     void NextStep(int step);
     bool HoldsInTutorial(bool hotdog) const;
     // Whether the level teaches that line (burger 21, 28, 42; hotdog 24, 32, 48).

@@ -286,7 +286,21 @@ void Truck3::BuildStations() {
     }
 
     soup.Build(this, kSoupMaker, StationCount(3), false);
+    RegisterBowlTaps(soup, SoupBowlsTap, DishId::TomatoSoup, SoupBowl, &Truck3::TapSoupBowl);
     custard.Build(this, kCustardMaker, StationCount(4), !custardUnlocked);
+    Stations(CustardMakerTap)
+        .When([this] { return custardUnlocked; })
+        .On({custard.machine},
+            [this] {
+                if (!CanTouch(CustardMaker)) return;
+                PlaySound("BreadTap.mp3");
+                CustordMaking();
+                if (Teaches(level, kCustardSteps) && IS_HINT) Hint(0.0f, 2);
+            })
+        .Local()
+        .When([this] { return custard.IsIdle() && IsCustBowlEmpty(); });
+    Stations(CustardBowlsTap).When([this] { return custardUnlocked; });
+    RegisterBowlTaps(custard, CustardBowlsTap, DishId::CustardApple, CustardBowl, &Truck3::TapCustardBowl);
     for (BatchMachine* machine : {&soup, &custard}) {
         for (Node* node : machine->Pausable()) RegisterPausable(node);
     }
@@ -304,11 +318,35 @@ void Truck3::BuildStations() {
     SoupMaking();
 }
 
+void Truck3::RegisterBowlTaps(BatchMachine& machine, int order, int dish, int code,
+                              void (Truck3::*tap)(int)) {
+    for (int j = 1; j <= 3; ++j) {
+        Sprite* bowl = machine.containers[static_cast<std::size_t>(j)];
+        Stations(order)
+            .On({bowl},
+                [this, dish, code, tap, j] {
+                    if (!TutorialServes(dish) || !CanTouch(code)) return taps::Result::Passed;
+                    (this->*tap)(j);
+                    return taps::Result::Taken;
+                })
+            .Local()
+            .When([bowl] { return bowl->getTag() == PlateState::Full; });
+    }
+}
+
 void Truck3::BuildLine(int l) {
     Line& line = lines[static_cast<std::size_t>(l)];
     const LineLayout& layout = kLines[l];
+    const auto unlocked = [this, l] { return lines[static_cast<std::size_t>(l)].unlocked; };
     line.supply =
         Gen.GetSprite(this, 0.8f, "CMN_DmySquare.png", line.unlocked ? layout.supplyPos : ParkPosition, -100);
+    Stations(l == Noodle ? NoodleSupplyTap : PastaSupplyTap)
+        .When(unlocked)
+        .On({line.supply},
+            [this, l] {
+                if (CanTouch(kLines[l].supplyCode)) TapSupply(l);
+            })
+        .Local();
 
     for (int i = 1; i <= 3; ++i) {
         Pan& pan = line.pans[static_cast<std::size_t>(i)];
@@ -337,6 +375,12 @@ void Truck3::BuildLine(int l) {
                            static_cast<Node*>(pan.waterBack), static_cast<Node*>(pan.waterFront),
                            static_cast<Node*>(pan.cooked)})
             RegisterPausable(node);
+        // The pan is hit on its food, through the world point of the layer point.
+        Stations(l == Noodle ? NoodlePansTap : PastaPansTap)
+            .When(unlocked)
+            .On({pan.food}, [this, l, i] { return TapPan(l, i); })
+            .When([this, l, i] { return i <= lines[static_cast<std::size_t>(l)].panCount; })
+            .HitBy([this, l, i](const taps::Point& point) { return PanHit(l, i, point.local); });
     }
 
     for (int j = 1; j <= 3; ++j) {
@@ -349,6 +393,11 @@ void Truck3::BuildLine(int l) {
         bowl.node->setVisible(j <= bowlCount);
         bowl.food = Gen.GetSprite(bowl.node, 1.0f, layout.bowlFood, bowl.node->getCenter());
         bowl.food->setVisible(false);
+        Stations(l == Noodle ? NoodleBowlsTap : PastaBowlsTap)
+            .When(unlocked)
+            .On({bowl.node}, [this, l, j] { return TapBowl(l, j); })
+            .Local()
+            .When([bowl = bowl.node] { return bowl->isVisible(); });
     }
 }
 
@@ -359,6 +408,17 @@ void Truck3::BuildToppings() {
         topping.unlocked = level >= layout.fromLevel;
         topping.node =
             Gen.GetSprite(this, layout.scale, layout.image, topping.unlocked ? layout.pos : ParkPosition, 5);
+        Stations(ToppingsTap)
+            .On({topping.node},
+                [this, t] {
+                    // A tutorial step is not spent on a topping no bowl can take yet (its food still flying).
+                    if (IS_HINT && ToppingTarget(t) == 0) return taps::Result::Passed;
+                    if (!CanTouch(kToppings[t].code)) return taps::Result::Passed;
+                    TapTopping(t);
+                    return taps::Result::Taken;
+                })
+            .Local()
+            .When([this, t] { return toppings[static_cast<std::size_t>(t)].unlocked; });
         const Vec2 c = topping.node->getCenter();
         char name[32];
         switch (t) {
@@ -737,50 +797,6 @@ bool Truck3::TutorialServes(int dish) const {
     return !IS_HINT || GetFoodCustomer(dish) != 0;
 }
 
-void Truck3::StationTouch(const Vec2& p) {
-    if (custardUnlocked) {
-        if (Hit(custard.machine, p) && custard.IsIdle() && IsCustBowlEmpty() && CanTouch(CustardMaker)) {
-            PlaySound("BreadTap.mp3");
-            CustordMaking();
-            if (Teaches(level, kCustardSteps) && IS_HINT) Hint(0.0f, 2);
-        }
-        for (int j = 1; j <= 3; ++j) {
-            Sprite* bowl = custard.containers[static_cast<std::size_t>(j)];
-            if (bowl->getTag() == PlateState::Full && Hit(bowl, p) && TutorialServes(DishId::CustardApple) &&
-                CanTouch(CustardBowl)) {
-                TapCustardBowl(j);
-                break;
-            }
-        }
-    }
-    for (int j = 1; j <= 3; ++j) {
-        Sprite* bowl = soup.containers[static_cast<std::size_t>(j)];
-        if (bowl->getTag() == PlateState::Full && Hit(bowl, p) && TutorialServes(DishId::TomatoSoup) &&
-            CanTouch(SoupBowl)) {
-            TapSoupBowl(j);
-            break;
-        }
-    }
-    for (int l : {Noodle, PastaLine}) {
-        const Line& line = lines[static_cast<std::size_t>(l)];
-        if (!line.unlocked) continue;
-        if (Hit(line.supply, p) && CanTouch(kLines[l].supplyCode)) TapSupply(l);
-        TapPans(l, p);
-    }
-    for (int t = 0; t < ToppingCount; ++t) {
-        const ToppingStation& topping = toppings[static_cast<std::size_t>(t)];
-        if (!topping.unlocked || !Hit(topping.node, p)) continue;
-        // A tutorial step is not spent on a topping no bowl can take yet (its food still flying).
-        if (IS_HINT && ToppingTarget(t) == 0) continue;
-        if (!CanTouch(kToppings[t].code)) continue;
-        TapTopping(t);
-        break;
-    }
-    for (int l : {Noodle, PastaLine}) {
-        if (lines[static_cast<std::size_t>(l)].unlocked) TapBowls(l, p);
-    }
-}
-
 void Truck3::TapSupply(int l) {
     const LineLayout& layout = kLines[l];
     const int i = CheckEmptyPan(l);
@@ -795,34 +811,31 @@ void Truck3::TapSupply(int l) {
     if (IS_HINT && (l == Noodle ? Noodles(level) : Pastas(level))) Hint(0.0f, 2);
 }
 
-bool Truck3::TapPans(int l, const Vec2& p) {
-    Line& line = lines[static_cast<std::size_t>(l)];
+taps::Result Truck3::TapPan(int l, int i) {
     const LineLayout& layout = kLines[l];
-    const Vec2 world = convertToWorldSpace(p);
-    for (int i = 1; i <= line.panCount; ++i) {
-        Pan& pan = line.pans[static_cast<std::size_t>(i)];
-        if (!pan.food->isVisible() ||
-            !pan.food->getBoundingBox().containsPoint(pan.node->convertToNodeSpace(world)))
-            continue;
-        if (!CanTouch(layout.panCode)) continue;
-        const int state = pan.node->getTag();
-        if (state == StationState::Burnt) {
+    if (!CanTouch(layout.panCode)) return taps::Result::Passed;
+    const int state = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)].node->getTag();
+    if (state == StationState::Burnt) {
+        PlaySound("BreadTap.mp3");
+        CheckDelete(layout.burntKind, i);
+    } else if (state == StationState::Ready) {
+        const int j = CheckEmptyBowl(l);
+        if (j != 0) {
             PlaySound("BreadTap.mp3");
-            CheckDelete(layout.burntKind, i);
-        } else if (state == StationState::Ready) {
-            const int j = CheckEmptyBowl(l);
-            if (j != 0) {
-                PlaySound("BreadTap.mp3");
-                PutOnBowl(l, i, j);
-                if (IS_HINT) {
-                    const Lesson* lesson = LessonOf(level);
-                    if (lesson != nullptr && lesson->afterPan != 0) Hint(0.3f, lesson->afterPan);
-                }
+            PutOnBowl(l, i, j);
+            if (IS_HINT) {
+                const Lesson* lesson = LessonOf(level);
+                if (lesson != nullptr && lesson->afterPan != 0) Hint(0.3f, lesson->afterPan);
             }
         }
-        return true;
     }
-    return false;
+    return taps::Result::Taken;
+}
+
+bool Truck3::PanHit(int l, int i, const Vec2& p) const {
+    const Pan& pan = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
+    return pan.food->isVisible() &&
+           pan.food->getBoundingBox().containsPoint(pan.node->convertToNodeSpace(convertToWorldSpace(p)));
 }
 
 void Truck3::TapTopping(int t) {
@@ -841,30 +854,25 @@ void Truck3::TapTopping(int t) {
     Hint(0.3f, t == Red && lesson != nullptr ? lesson->afterRedSauce : 4);
 }
 
-bool Truck3::TapBowls(int l, const Vec2& p) {
-    Line& line = lines[static_cast<std::size_t>(l)];
+taps::Result Truck3::TapBowl(int l, int j) {
     const LineLayout& layout = kLines[l];
-    for (int j = 1; j <= 3; ++j) {
-        Bowl& bowl = line.bowls[static_cast<std::size_t>(j)];
-        if (!bowl.node->isVisible() || !Hit(bowl.node, p)) continue;
-        // Nor on a bowl whose food has not landed or that nobody waits for yet.
-        if (IS_HINT && GetFoodCustomer(bowl.node->getTag()) == 0) continue;
-        if (!CanTouch(layout.bowlCode)) continue;
-        PlaySound("ServePick.mp3");
-        const int state = bowl.node->getTag();
-        const int serial = GetFoodCustomer(state);
-        if (serial != 0 && state > layout.plainDish - 1) {
-            GiveBowlCustomer(l, j, serial);
-        } else {
-            PlaySound("T2_wrongtap.mp3");
-            bowl.node->stopAllActions();
-            bowl.node->setScale(bowl.scale);
-            Wobble(bowl.node, bowl.scale - 0.1f, bowl.scale);
-            if (state != PlateState::Empty) CheckDelete(layout.bowlKind, j);
-        }
-        return true;
+    Bowl& bowl = lines[static_cast<std::size_t>(l)].bowls[static_cast<std::size_t>(j)];
+    // Nor on a bowl whose food has not landed or that nobody waits for yet.
+    if (IS_HINT && GetFoodCustomer(bowl.node->getTag()) == 0) return taps::Result::Passed;
+    if (!CanTouch(layout.bowlCode)) return taps::Result::Passed;
+    PlaySound("ServePick.mp3");
+    const int state = bowl.node->getTag();
+    const int serial = GetFoodCustomer(state);
+    if (serial != 0 && state > layout.plainDish - 1) {
+        GiveBowlCustomer(l, j, serial);
+    } else {
+        PlaySound("T2_wrongtap.mp3");
+        bowl.node->stopAllActions();
+        bowl.node->setScale(bowl.scale);
+        Wobble(bowl.node, bowl.scale - 0.1f, bowl.scale);
+        if (state != PlateState::Empty) CheckDelete(layout.bowlKind, j);
     }
-    return false;
+    return taps::Result::Taken;
 }
 
 void Truck3::TapSoupBowl(int j) {

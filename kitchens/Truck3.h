@@ -33,6 +33,21 @@ public:
         WhiteSauce = 13,
         PastaCheese = 14,
     };
+    // Where a station tap lands, in this order (groups of the station route; each is a loop that the
+    // first station taken ends, the custard groups only once the maker stands, the line groups only
+    // on an unlocked line).
+    enum StationTap : int {
+        CustardMakerTap,
+        CustardBowlsTap,
+        SoupBowlsTap,
+        NoodleSupplyTap,
+        NoodlePansTap,
+        PastaSupplyTap,
+        PastaPansTap,
+        ToppingsTap,
+        NoodleBowlsTap,
+        PastaBowlsTap,
+    };
     // Dustbin kinds.
     enum BinKind : int { BurntNoodlePan = 1, BurntPastaPan = 2, NoodleBowlBin = 3, PastaBowlBin = 4 };
     // The two cooking lines.
@@ -136,7 +151,6 @@ public:
     // The kitchen's own "Indication.png" pointer.
     void ParkStepPointer() override;
     void PlaceStepPointer(engine::Vec2 at) override;
-    void StationTouch(const engine::Vec2& p) override;
     void EmptyBurntStations() override;
 
     // Which line a tutorial level teaches (-1: the custard script or none).
@@ -161,9 +175,11 @@ private:
     void BuildToppings();
     bool TutorialServes(int dish) const;
     void TapSupply(int line);
-    bool TapPans(int line, const engine::Vec2& p);
+    void RegisterBowlTaps(BatchMachine& machine, int order, int dish, int code, void (Truck3::*tap)(int));
+    taps::Result TapPan(int line, int pan);
+    bool PanHit(int line, int pan, const engine::Vec2& layerPoint) const;
     void TapTopping(int topping);
-    bool TapBowls(int line, const engine::Vec2& p);
+    taps::Result TapBowl(int line, int bowl);
     void TapSoupBowl(int bowl);
     void TapCustardBowl(int bowl);
     void GiveMachineCustomer(BatchMachine& machine, int bowl, int serial);
