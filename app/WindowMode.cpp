@@ -1,5 +1,7 @@
 #include "app/WindowMode.h"
 
+#include "app/draw/Drawing.h"
+
 #include "app/Checks.h"
 #include "app/Script.h"
 
@@ -80,7 +82,7 @@ private:
 
 } // namespace
 
-int RunWindow(const WindowOptions& options) {
+int PlayInWindow(const WindowOptions& options) {
     using engine::desktop::WindowHost;
     namespace testkit = engine::testkit;
 

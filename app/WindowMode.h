@@ -39,6 +39,7 @@ struct WindowOptions {
 // window shows and prints "screenshot saved to FILE (W x H, N colours)"; the other lines act as in
 // the headless mode. Then the window closes, or runs on for `seconds` when they are set. A bad
 // line stops it with the line's number and returns 1.
+// (Loads the drawing module, see app/DrawModule.h; 1 with a message when it cannot be loaded.)
 int RunWindow(const WindowOptions& options);
 
 } // namespace galley

@@ -63,7 +63,7 @@ Sprite* PopupManager::PanelOf(PopupType type) const {
     }
 }
 
-PopupManager::OfferNodes& PopupManager::NodesOf(PopupType type) {
+popup::OfferNodes& PopupManager::NodesOf(PopupType type) {
     switch (type) {
     case PopupType::CustomerExtension:
         return customerNodes;

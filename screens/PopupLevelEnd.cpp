@@ -34,20 +34,20 @@ std::string TargetIconOf(int levelType) {
 void PopupManager::BuildLevelCompletePopup() {
     levelCompletePopup = MakePanel("CMN_LC_Popup.png");
     taps::Group& buttons = PanelRoute(LevelCompleteRoute, levelCompletePopup).Add();
-    nextButton = Gen.GetSprite(levelCompletePopup, 1.0f, "CMN_LC_Next.png", Vec2(120, 60), 3);
+    levelEndNodes.next = Gen.GetSprite(levelCompletePopup, 1.0f, "CMN_LC_Next.png", Vec2(120, 60), 3);
     buttons
-        .On({nextButton},
+        .On({levelEndNodes.next},
             [this] {
-                Press(levelCompletePopup, nextButton, PressSound::Click, true,
+                Press(levelCompletePopup, levelEndNodes.next, PressSound::Click, true,
                       [this] { LeaveFinishedLevel(); });
                 popupType = PopupType::None;
             })
         .Live();
-    doubleCoinButton = Gen.GetSprite(levelCompletePopup, 1.0f, "CMN_LC_DCoin.png", Vec2(340, 60), 3);
+    levelEndNodes.doubleCoin = Gen.GetSprite(levelCompletePopup, 1.0f, "CMN_LC_DCoin.png", Vec2(340, 60), 3);
     buttons
-        .On({doubleCoinButton},
+        .On({levelEndNodes.doubleCoin},
             [this] {
-                Press(levelCompletePopup, doubleCoinButton, PressSound::Click, true,
+                Press(levelCompletePopup, levelEndNodes.doubleCoin, PressSound::Click, true,
                       [this] { levelCompletePopup->setTag(PopupTagState::Open); });
                 videoRequested = true;
                 ZEPADS::ShowRewardedVideo();
@@ -57,34 +57,35 @@ void PopupManager::BuildLevelCompletePopup() {
     Gen.GetSpineAnimation(levelCompletePopup, 0.5f, "KPW_popop_1", Vec2(230, 198), "Idle_eb_happy", 1);
     AddStars(levelCompletePopup, Vec2(90, 330), Vec2(370, 300));
     Sprite* rewards = Gen.GetSprite(levelCompletePopup, 1.0f, "CMN_LC_PopupRew.png", Vec2(230, 185), 2);
-    rewardDiamonds = MakeLabel(rewards, "1", Vec2(60, 27), 36, kNumberBrown);
-    rewardKeys = MakeLabel(rewards, "1", Vec2(205, 27), 36, kNumberBrown);
-    rewardCoins = MakeLabel(rewards, "0", Vec2(350, 27), 36, kNumberBrown);
+    levelEndNodes.rewardDiamonds = MakeLabel(rewards, "1", Vec2(60, 27), 36, kNumberBrown);
+    levelEndNodes.rewardKeys = MakeLabel(rewards, "1", Vec2(205, 27), 36, kNumberBrown);
+    levelEndNodes.rewardCoins = MakeLabel(rewards, "0", Vec2(350, 27), 36, kNumberBrown);
 }
 
 void PopupManager::BuildLevelFailedPopup() {
     levelFailedPopup = MakePanel("CMN_LF_Popup.png");
-    retryButton = Gen.GetSprite(levelFailedPopup, 1.0f, "CMN_LF_PopRetry.png", Vec2(230, 60), 3);
+    levelEndNodes.retry = Gen.GetSprite(levelFailedPopup, 1.0f, "CMN_LF_PopRetry.png", Vec2(230, 60), 3);
     PanelRoute(LevelFailedRoute, levelFailedPopup)
         .Add()
-        .On({retryButton},
+        .On({levelEndNodes.retry},
             [this] {
-                Press(levelFailedPopup, retryButton, PressSound::Click, true,
+                Press(levelFailedPopup, levelEndNodes.retry, PressSound::Click, true,
                       [this] { LeaveFinishedLevel(); });
             })
         .Live();
     AddRays(levelFailedPopup);
     Gen.GetSpineAnimation(levelFailedPopup, 0.5f, "KPW_popop_1", Vec2(230, 198), "Sad_1", 1);
     Sprite* progress = Gen.GetSprite(levelFailedPopup, 1.0f, "CMN_LF_PopRew.png", Vec2(230, 185), 2);
-    failedTargetIcon = Gen.GetSprite(progress, 1.0f, "CMN_PlayPop_TIcon1.png", Vec2(50, 60));
+    levelEndNodes.failedTargetIcon = Gen.GetSprite(progress, 1.0f, "CMN_PlayPop_TIcon1.png", Vec2(50, 60));
     Sprite* barBack = Gen.GetSprite(progress, 1.0f, "CMN_LF_Proback.png", Vec2(202, 60));
-    failedBar = Gen.GetHorizontalProgress(barBack, 1.0f, "CMN_LF_Probar.png", Gen.GetCenter(barBack));
-    failedLabel = MakeLabel(progress, "0/0", Vec2(202, 25), 28, Color3B::white());
-    failedLabel->enableOutline(Color4B(kNumberBrown, 255), 2);
+    levelEndNodes.failedBar =
+        Gen.GetHorizontalProgress(barBack, 1.0f, "CMN_LF_Probar.png", Gen.GetCenter(barBack));
+    levelEndNodes.failedLabel = MakeLabel(progress, "0/0", Vec2(202, 25), 28, Color3B::white());
+    levelEndNodes.failedLabel->enableOutline(Color4B(kNumberBrown, 255), 2);
 }
 
 void PopupManager::LeaveFinishedLevel() {
-    // The kitchen paused all audio at the level's end: the music comes back, as after a quit.
+    // The kitchen paused all audio at the level's end: the music comes back, as after a quitNodes.
     AudioEngine::getInstance().stopAll();
     StartMusic();
     scenes::Replace(SceneId::Loading, 0.5f);
@@ -95,9 +96,9 @@ void PopupManager::LeaveFinishedLevel() {
 void PopupManager::ShowLevelComplete(int coins) {
     popupType = PopupType::LevelComplete;
     levelProgress = coins;
-    rewardDiamonds->setString("1");
-    rewardKeys->setString("1");
-    rewardCoins->setString(Format("%d", coins));
+    levelEndNodes.rewardDiamonds->setString("1");
+    levelEndNodes.rewardKeys->setString("1");
+    levelEndNodes.rewardCoins->setString(Format("%d", coins));
 
     // The rewards are paid now, before the popup shows them, and booked together.
     {
@@ -120,21 +121,21 @@ void PopupManager::ShowLevelComplete(int coins) {
 void PopupManager::PayDoubleCoins() {
     Storage::AddCoins(levelProgress);
     coinCountUp = 0;
-    doubleCoinButton->setOpacity(OpacityState::Used);
-    doubleCoinButton->runAction(RepeatForever::create(
+    levelEndNodes.doubleCoin->setOpacity(OpacityState::Used);
+    levelEndNodes.doubleCoin->runAction(RepeatForever::create(
         Sequence::create(CallFunc::create([this] { CoinCountUpTick(); }), DelayTime::create(0.05f))));
 }
 
 void PopupManager::CoinCountUpTick() {
     coinCountUp += 2;
     if (coinCountUp < levelProgress) {
-        rewardCoins->setString(Format("%d", levelProgress + coinCountUp));
+        levelEndNodes.rewardCoins->setString(Format("%d", levelProgress + coinCountUp));
         return;
     }
-    doubleCoinButton->stopAllActions();
-    rewardCoins->setString(Format("%d", levelProgress * 2));
-    doubleCoinButton->setVisible(false);
-    nextButton->setPosition(Vec2(230, 60));
+    levelEndNodes.doubleCoin->stopAllActions();
+    levelEndNodes.rewardCoins->setString(Format("%d", levelProgress * 2));
+    levelEndNodes.doubleCoin->setVisible(false);
+    levelEndNodes.next->setPosition(Vec2(230, 60));
     levelCompletePopup->setTag(PopupTagState::Open);
 }
 
@@ -144,11 +145,11 @@ void PopupManager::ShowLevelFailed(int) {
     Storage::SetLife(Storage::GetTotalLife() - 1);
 
     const int target = LevelManager::GetLevelTarget(LEVEL);
-    failedTargetIcon->setTexture(TargetIconOf(LevelManager::GetLevelType(LEVEL)));
-    failedLabel->setString(Format("%d/%d", levelProgress, target));
-    failedBar->stopAllActions();
-    failedBar->setPercentage(0.0f);
-    failedBar->runAction(ProgressTo::create(0.3f, PercentOf(levelProgress, target)));
+    levelEndNodes.failedTargetIcon->setTexture(TargetIconOf(LevelManager::GetLevelType(LEVEL)));
+    levelEndNodes.failedLabel->setString(Format("%d/%d", levelProgress, target));
+    levelEndNodes.failedBar->stopAllActions();
+    levelEndNodes.failedBar->setPercentage(0.0f);
+    levelEndNodes.failedBar->runAction(ProgressTo::create(0.3f, PercentOf(levelProgress, target)));
     sfx::Play("levelfailed.mp3");
 
     Opening opening;

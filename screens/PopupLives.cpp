@@ -37,14 +37,14 @@ const char* NotEnoughMessage(int kind) {
 
 void PopupManager::BuildNoJobPopup() {
     noJobPopup = MakePanel("Level_NoJob.png");
-    noJobTitle = MakeLabel(noJobPopup, "Level", Vec2(250, 360), 44, Color3B::white(), 1);
+    noJobNodes.title = MakeLabel(noJobPopup, "Level", Vec2(250, 360), 44, Color3B::white(), 1);
     Label* text = MakeLabel(noJobPopup, "No Job Availiable. Watch out for Extra Shift!", Vec2(250, 190), 38,
                             kTextBrown, 1);
     text->setDimensions(500, 0);
     text->setHorizontalAlignment(TextHAlignment::Center);
-    noJobOk = Gen.GetSprite(noJobPopup, 0.0f, "CMN_QT_Popok.png", Vec2(250, 60), 1);
-    PanelRoute(NoJobRoute, noJobPopup).Add().On({noJobOk}, [this] {
-        Press(noJobPopup, noJobOk, PressSound::Click, true, [this] {
+    noJobNodes.ok = Gen.GetSprite(noJobPopup, 0.0f, "CMN_QT_Popok.png", Vec2(250, 60), 1);
+    PanelRoute(NoJobRoute, noJobPopup).Add().On({noJobNodes.ok}, [this] {
+        Press(noJobPopup, noJobNodes.ok, PressSound::Click, true, [this] {
             Close(noJobPopup, [this] {
                 noJobPopup->setTag(PopupTagState::Closed);
                 popupOpen = false;
@@ -56,17 +56,19 @@ void PopupManager::BuildNoJobPopup() {
 void PopupManager::BuildNotEnoughPopup() {
     notEnoughPopup = MakePanel("Level_NoJob.png");
     MakeLabel(notEnoughPopup, "Oopsss!", Vec2(250, 360), 44, Color3B::white(), 1);
-    notEnoughMessage = MakeLabel(notEnoughPopup, NotEnoughMessage(1), Vec2(250, 210), 34, kTextBrown, 1);
-    notEnoughMessage->setDimensions(500, 0);
-    notEnoughMessage->setHorizontalAlignment(TextHAlignment::Center);
+    notEnoughNodes.message =
+        MakeLabel(notEnoughPopup, NotEnoughMessage(1), Vec2(250, 210), 34, kTextBrown, 1);
+    notEnoughNodes.message->setDimensions(500, 0);
+    notEnoughNodes.message->setHorizontalAlignment(TextHAlignment::Center);
     taps::Group& buttons = PanelRoute(NotEnoughRoute, notEnoughPopup).Add();
-    notEnoughOk = Gen.GetSprite(notEnoughPopup, 1.0f, "CMN_QT_Popok.png", Vec2(230, 60), 1);
-    buttons.On({notEnoughOk}, [this] {
-        Press(notEnoughPopup, notEnoughOk, PressSound::Click, true, [this] { OpenShopFromNotEnough(); });
+    notEnoughNodes.ok = Gen.GetSprite(notEnoughPopup, 1.0f, "CMN_QT_Popok.png", Vec2(230, 60), 1);
+    buttons.On({notEnoughNodes.ok}, [this] {
+        Press(notEnoughPopup, notEnoughNodes.ok, PressSound::Click, true,
+              [this] { OpenShopFromNotEnough(); });
     });
-    notEnoughClose = MakeCloseButton(notEnoughPopup, Vec2(487, 353));
-    buttons.On({notEnoughClose}, [this] {
-        Press(notEnoughPopup, notEnoughClose, PressSound::Close, true, [this] { CloseNotEnough(); });
+    notEnoughNodes.close = MakeCloseButton(notEnoughPopup, Vec2(487, 353));
+    buttons.On({notEnoughNodes.close}, [this] {
+        Press(notEnoughPopup, notEnoughNodes.close, PressSound::Close, true, [this] { CloseNotEnough(); });
     });
 }
 
@@ -82,19 +84,19 @@ void PopupManager::BuildSettingsPopup() {
             });
         });
     };
-    settingsToggles =
+    settingsNodes.toggles =
         MakeToggles(settingsPopup, Vec2(290, 420), Vec2(150, 420), Vec2(290, 325), Vec2(150, 325));
-    moreButton = Gen.GetSprite(settingsPopup, 1.0f, "CMN_SettingMore.png", Vec2(290, 215), 1);
-    link(moreButton, [] { ZEPADS::ShowMoreGames(); });
-    rateButton = Gen.GetSprite(settingsPopup, 1.0f, "CMN_SettingRate.png", Vec2(290, 115), 1);
-    link(rateButton, [] { Platform::getInstance().openURL(Links::StorePage); });
-    privacyLabel = MakeLabel(settingsPopup, "Privacy Policy", Vec2(102, 40), 26, kTextBrown, 1);
-    link(privacyLabel, [] { Platform::getInstance().openURL(Links::PrivacyPolicy); });
-    versionLabel = MakeLabel(settingsPopup, "Version " + Platform::getInstance().appVersion(), Vec2(492, 40),
-                             26, kTextBrown, 1);
-    settingsClose = MakeCloseButton(settingsPopup, Vec2(577, 538));
-    buttons.On({settingsClose}, [this] {
-        Press(settingsPopup, settingsClose, PressSound::Close, true, [this] {
+    settingsNodes.more = Gen.GetSprite(settingsPopup, 1.0f, "CMN_SettingMore.png", Vec2(290, 215), 1);
+    link(settingsNodes.more, [] { ZEPADS::ShowMoreGames(); });
+    settingsNodes.rate = Gen.GetSprite(settingsPopup, 1.0f, "CMN_SettingRate.png", Vec2(290, 115), 1);
+    link(settingsNodes.rate, [] { Platform::getInstance().openURL(Links::StorePage); });
+    settingsNodes.privacy = MakeLabel(settingsPopup, "Privacy Policy", Vec2(102, 40), 26, kTextBrown, 1);
+    link(settingsNodes.privacy, [] { Platform::getInstance().openURL(Links::PrivacyPolicy); });
+    settingsNodes.version = MakeLabel(settingsPopup, "Version " + Platform::getInstance().appVersion(),
+                                      Vec2(492, 40), 26, kTextBrown, 1);
+    settingsNodes.close = MakeCloseButton(settingsPopup, Vec2(577, 538));
+    buttons.On({settingsNodes.close}, [this] {
+        Press(settingsPopup, settingsNodes.close, PressSound::Close, true, [this] {
             Close(settingsPopup, [this] {
                 settingsPopup->setTag(PopupTagState::Closed);
                 popupOpen = false;
@@ -102,7 +104,7 @@ void PopupManager::BuildSettingsPopup() {
         });
     });
     // The switches are tested after the buttons.
-    AddToggleTaps(buttons, settingsToggles);
+    AddToggleTaps(buttons, settingsNodes.toggles);
 }
 
 void PopupManager::BuildEnergyPopup() {
@@ -118,13 +120,13 @@ void PopupManager::BuildEnergyPopup() {
     Gen.GetSprite(energyVideoButton, 1.0f, "CMN_EP_Btn1Ad.png", Vec2(45, 44), 1);
     energyRefillButton = Gen.GetSprite(energyPopup, 1.0f, "CMN_EP_Btn2.png", Vec2(280, 56), 1);
     energyTimerLabel = MakeLabel(energyPopup, "00:00", Vec2(388, 234), 25, kTextBrown, 1);
-    energyClose = MakeCloseButton(energyPopup, Vec2(561, 505));
+    energyNodes.close = MakeCloseButton(energyPopup, Vec2(561, 505));
 
     // The close button is tested first, then the video and the refill.
     taps::Group& buttons = PanelRoute(EnergyRoute, energyPopup).Add();
-    buttons.On({energyClose}, [this] {
+    buttons.On({energyNodes.close}, [this] {
         popupType = PopupType::None;
-        Press(energyPopup, energyClose, PressSound::Close, true, [this] {
+        Press(energyPopup, energyNodes.close, PressSound::Close, true, [this] {
             // Back to the play popup, which fades the dimmer in again.
             energyPopup->runAction(Sequence::create(CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
                                                     EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
@@ -153,24 +155,24 @@ void PopupManager::BuildEnergyPopup() {
 void PopupManager::BuildFreeDiamondsPopup() {
     freeDiamondsPopup = MakePanel("FP_Pop.png", ParkPosition);
     taps::Group& buttons = PanelRoute(FreeDiamondsRoute, freeDiamondsPopup).Add();
-    freeDiamondsGet = Gen.GetSprite(freeDiamondsPopup, 1.0f, "FP_Pop_Get.png", Vec2(275, 130), 1);
+    freeDiamondsNodes.get = Gen.GetSprite(freeDiamondsPopup, 1.0f, "FP_Pop_Get.png", Vec2(275, 130), 1);
     buttons
-        .On({freeDiamondsGet},
+        .On({freeDiamondsNodes.get},
             [this] {
                 // Not pressable again for a second; the level map pays the diamonds.
-                freeDiamondsGet->setOpacity(OpacityState::Used);
-                press::PressPulse(freeDiamondsGet, [this] {
+                freeDiamondsNodes.get->setOpacity(OpacityState::Used);
+                press::PressPulse(freeDiamondsNodes.get, [this] {
                     videoRequested = false;
                     ZEPADS::ShowRewardedVideo();
-                    freeDiamondsGet->runAction(Sequence::create(
+                    freeDiamondsNodes.get->runAction(Sequence::create(
                         DelayTime::create(1.0f),
-                        CallFunc::create([this] { freeDiamondsGet->setOpacity(OpacityState::Live); })));
+                        CallFunc::create([this] { freeDiamondsNodes.get->setOpacity(OpacityState::Live); })));
                 });
             })
         .Live();
-    freeDiamondsNo = Gen.GetSprite(freeDiamondsPopup, 1.0f, "FP_Pop_No.png", Vec2(275, 40), 1);
-    buttons.On({freeDiamondsNo}, [this] {
-        Press(freeDiamondsPopup, freeDiamondsNo, PressSound::None, true, [this] {
+    freeDiamondsNodes.no = Gen.GetSprite(freeDiamondsPopup, 1.0f, "FP_Pop_No.png", Vec2(275, 40), 1);
+    buttons.On({freeDiamondsNodes.no}, [this] {
+        Press(freeDiamondsPopup, freeDiamondsNodes.no, PressSound::None, true, [this] {
             Close(freeDiamondsPopup, [this] {
                 freeDiamondsPopup->setTag(PopupTagState::Closed);
                 popupType = PopupType::None;
@@ -186,7 +188,7 @@ void PopupManager::ShowEnergyPop() {
     // The buttons and the countdown stay as the level map and earlier payments left them.
     popupType = PopupType::Energy;
     Opening opening;
-    opening.popIn = {energyClose};
+    opening.popIn = {energyNodes.close};
     Open(energyPopup, std::move(opening));
 }
 
@@ -232,13 +234,13 @@ void PopupManager::PayVideoLife() {
 // ---- Not enough ---------------------------------------------------------------------------------------
 
 void PopupManager::ShowNotEnoughPopup(int kind) {
-    notEnoughMessage->setString(NotEnoughMessage(kind));
+    notEnoughNodes.message->setString(NotEnoughMessage(kind));
     notEnoughPopup->setOpacity(OpacityState::Live); // clears an earlier closed signal
     HandOver(timePopup);
     HandOver(customerPopup);
     HandOver(secondChancePopup);
     Opening opening;
-    opening.popIn = {notEnoughClose};
+    opening.popIn = {notEnoughNodes.close};
     Open(notEnoughPopup, std::move(opening));
 }
 
@@ -287,18 +289,18 @@ void PopupManager::CloseNotEnough() {
 // ---- No job, settings, free diamonds ------------------------------------------------------------------
 
 void PopupManager::ShowNoJobPopup() {
-    noJobTitle->setString(Format("LEVEL : %d", LEVEL));
+    noJobNodes.title->setString(Format("LEVEL : %d", LEVEL));
     popupOpen = true;
     Opening opening;
-    opening.popIn = {noJobOk};
+    opening.popIn = {noJobNodes.ok};
     Open(noJobPopup, std::move(opening));
 }
 
 void PopupManager::ShowSettingPopup() {
-    ShowToggleImages(settingsToggles);
+    ShowToggleImages(settingsNodes.toggles);
     popupOpen = true;
     Opening opening;
-    opening.popIn = {settingsClose};
+    opening.popIn = {settingsNodes.close};
     Open(settingsPopup, std::move(opening));
 }
 

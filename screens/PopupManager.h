@@ -3,6 +3,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
 #include "foundation/TapRoutes.h"
+#include "screens/PopupExtension.h"
+#include "screens/PopupLevelEnd.h"
+#include "screens/PopupLives.h"
+#include "screens/PopupPause.h"
+#include "screens/PopupPlay.h"
 
 #include <array>
 #include <functional>
@@ -327,12 +332,7 @@ private:
     int AchievementRowOf(const engine::Button* button) const;
 
     // ---- Lives, not-enough, settings, free diamonds ------------------------------------------------
-    struct AudioToggles {
-        engine::Sprite* soundBack = nullptr;
-        engine::Sprite* soundIcon = nullptr;
-        engine::Sprite* musicBack = nullptr;
-        engine::Sprite* musicIcon = nullptr;
-    };
+    using AudioToggles = popup::AudioToggles;
     AudioToggles MakeToggles(engine::Sprite* panel, engine::Vec2 soundBack, engine::Vec2 soundIcon,
                              engine::Vec2 musicBack, engine::Vec2 musicIcon);
     static void ShowToggleImages(const AudioToggles& toggles);
@@ -375,63 +375,25 @@ private:
     std::array<bool, kAchievementRows> achievementClaimPending{};
 
     // Play popup.
-    engine::Label* playTitle = nullptr;
-    engine::Sprite* targetIcon = nullptr;
-    engine::Label* targetNumber = nullptr;
-    engine::Sprite* customerIcon = nullptr;
-    engine::Label* customerNumber = nullptr;
-    engine::Sprite* extraTargetIcon = nullptr;
-    std::array<engine::Sprite*, 2> dividers{};
-    engine::Sprite* upgradeBadge = nullptr;
-    engine::Sprite* playClose = nullptr;
+    popup::PlayNodes playNodes;
     std::array<BoosterSlot, 3> playSlots{};
-    engine::Sprite* playTooltip = nullptr;
-    engine::Label* playTooltipLabel = nullptr;
 
     // Level complete and failed.
-    engine::Sprite* nextButton = nullptr;
-    engine::Sprite* doubleCoinButton = nullptr;
-    engine::Label* rewardDiamonds = nullptr;
-    engine::Label* rewardKeys = nullptr;
-    engine::Label* rewardCoins = nullptr;
-    engine::Sprite* retryButton = nullptr;
-    engine::Sprite* failedTargetIcon = nullptr;
-    engine::ProgressTimer* failedBar = nullptr;
-    engine::Label* failedLabel = nullptr;
+    popup::LevelEndNodes levelEndNodes;
 
     // Pause and quit.
-    engine::Sprite* exitButton = nullptr;
-    engine::Sprite* continueButton = nullptr;
-    AudioToggles pauseToggles;
+    popup::PauseNodes pauseNodes;
     std::array<BoosterSlot, 3> pauseSlots{};
-    engine::Sprite* pauseTooltip = nullptr;
-    engine::Label* pauseTooltipLabel = nullptr;
-    engine::Sprite* quitOk = nullptr;
-    engine::Sprite* quitClose = nullptr;
-    engine::Sprite* quitHeart = nullptr;
+    popup::QuitNodes quitNodes;
 
     // Extensions: time, customer, second chance.
-    struct OfferNodes {
-        engine::Label* owned = nullptr;
-        engine::Sprite* pay = nullptr;
-        engine::Sprite* close = nullptr;
-    };
-    OfferNodes timeNodes, customerNodes, secondChanceNodes;
-    OfferNodes& NodesOf(PopupType type);
+    popup::OfferNodes timeNodes, customerNodes, secondChanceNodes;
+    popup::OfferNodes& NodesOf(PopupType type);
 
     // No-job, not-enough, settings, energy, free diamonds.
-    engine::Label* noJobTitle = nullptr;
-    engine::Sprite* noJobOk = nullptr;
-    engine::Label* notEnoughMessage = nullptr;
-    engine::Sprite* notEnoughOk = nullptr;
-    engine::Sprite* notEnoughClose = nullptr;
-    AudioToggles settingsToggles;
-    engine::Sprite* moreButton = nullptr;
-    engine::Sprite* rateButton = nullptr;
-    engine::Label* privacyLabel = nullptr;
-    engine::Label* versionLabel = nullptr;
-    engine::Sprite* settingsClose = nullptr;
-    engine::Sprite* energyClose = nullptr;
-    engine::Sprite* freeDiamondsGet = nullptr;
-    engine::Sprite* freeDiamondsNo = nullptr;
+    popup::NoJobNodes noJobNodes;
+    popup::NotEnoughNodes notEnoughNodes;
+    popup::SettingsNodes settingsNodes;
+    popup::EnergyNodes energyNodes;
+    popup::FreeDiamondsNodes freeDiamondsNodes;
 };

@@ -65,27 +65,28 @@ void PopupManager::BuildPausePopup() {
     pausePopup = MakePanel("CMN_PS_Popup.png");
     taps::Route& route = PanelRoute(PauseRoute, pausePopup);
     taps::Group& buttons = route.Slot(PauseButtons);
-    exitButton = Gen.GetSprite(pausePopup, 1.0f, "CMN_PS_Exit.png", Vec2(120, 52), 1);
-    continueButton = Gen.GetSprite(pausePopup, 1.0f, "CMN_PS_Cont.png", Vec2(340, 52), 1);
+    pauseNodes.exit = Gen.GetSprite(pausePopup, 1.0f, "CMN_PS_Exit.png", Vec2(120, 52), 1);
+    pauseNodes.continueButton = Gen.GetSprite(pausePopup, 1.0f, "CMN_PS_Cont.png", Vec2(340, 52), 1);
     // Continue is tested before Exit.
     buttons
-        .On({continueButton},
+        .On({pauseNodes.continueButton},
             [this] {
-                Press(pausePopup, continueButton, PressSound::Click, true,
+                Press(pausePopup, pauseNodes.continueButton, PressSound::Click, true,
                       [this] { Close(pausePopup, [this] { ResumeAfterPause(); }); });
             })
         .Live();
     buttons
-        .On({exitButton},
+        .On({pauseNodes.exit},
             [this] {
-                Press(pausePopup, exitButton, PressSound::Click, true, [this] {
+                Press(pausePopup, pauseNodes.exit, PressSound::Click, true, [this] {
                     HandOver(pausePopup);
                     ShowQuitPopup();
                 });
             })
         .Live();
-    pauseToggles = MakeToggles(pausePopup, Vec2(230, 360), Vec2(90, 360), Vec2(230, 265), Vec2(90, 265));
-    AddToggleTaps(buttons, pauseToggles);
+    pauseNodes.toggles =
+        MakeToggles(pausePopup, Vec2(230, 360), Vec2(90, 360), Vec2(230, 265), Vec2(90, 265));
+    AddToggleTaps(buttons, pauseNodes.toggles);
 
     // The slots are tested on every touch, after the buttons.
     taps::Group& slots = route.Slot(PauseSlots).When([this] { return !pauseBoosterTapBusy; });
@@ -94,23 +95,23 @@ void PopupManager::BuildPausePopup() {
         pauseSlots[i] = MakeSlot(pausePopup, slotsAt[i], 0.8f);
         slots.On({pauseSlots[i].icon}, [this, i] { TapPauseSlot(i); }).Live();
     }
-    pauseTooltip = MakeTooltip(pausePopup, pauseTooltipLabel);
+    pauseNodes.tooltip = MakeTooltip(pausePopup, pauseNodes.tooltipLabel);
 }
 
 void PopupManager::BuildQuitPopup() {
     quitPopup = MakePanel("CMN_QT_Popup.png");
     taps::Group& buttons = PanelRoute(QuitRoute, quitPopup).Add();
-    quitOk = Gen.GetSprite(quitPopup, 0.0f, "CMN_QT_Popok.png", Vec2(230, 60), 1);
-    buttons.On({quitOk}, [this] { ConfirmQuit(); });
-    quitClose = MakeCloseButton(quitPopup, Vec2(450, 395));
-    buttons.On({quitClose}, [this] {
-        Press(quitPopup, quitClose, PressSound::Close, true, [this] {
+    quitNodes.ok = Gen.GetSprite(quitPopup, 0.0f, "CMN_QT_Popok.png", Vec2(230, 60), 1);
+    buttons.On({quitNodes.ok}, [this] { ConfirmQuit(); });
+    quitNodes.close = MakeCloseButton(quitPopup, Vec2(450, 395));
+    buttons.On({quitNodes.close}, [this] {
+        Press(quitPopup, quitNodes.close, PressSound::Close, true, [this] {
             HandOver(quitPopup);
             ShowPause();
         });
     });
-    quitHeart = Gen.GetSprite(quitPopup, 1.0f, "CMN_QT_H1.png", Vec2(230, 225), 1);
-    quitHeart->setAnchorPoint(Vec2(0.5f, 0.0f));
+    quitNodes.heart = Gen.GetSprite(quitPopup, 1.0f, "CMN_QT_H1.png", Vec2(230, 225), 1);
+    quitNodes.heart->setAnchorPoint(Vec2(0.5f, 0.0f));
 }
 
 // ---- Pause --------------------------------------------------------------------------------------------
@@ -138,7 +139,7 @@ void PopupManager::RefreshPauseSlots() {
 }
 
 void PopupManager::ShowPause() {
-    ShowToggleImages(pauseToggles);
+    ShowToggleImages(pauseNodes.toggles);
     RefreshPauseSlots();
     IS_PAUSE = true;
     Opening opening;
@@ -163,8 +164,8 @@ void PopupManager::TapPauseSlot(int index) {
     sfx::Play("LockTap.mp3");
     press::PressPulse(slot.icon, [this] { pauseBoosterTapBusy = false; });
     if (!unlocked) {
-        pauseTooltipLabel->setString(rule.lockedText);
-        ShowTooltip(pauseTooltip, slot.back->getPosition() + Vec2(0, 60), 0.3f);
+        pauseNodes.tooltipLabel->setString(rule.lockedText);
+        ShowTooltip(pauseNodes.tooltip, slot.back->getPosition() + Vec2(0, 60), 0.3f);
         return;
     }
     // Chosen now, spent only when play continues.
@@ -200,10 +201,10 @@ void PopupManager::ResumeAfterPause() {
 
 void PopupManager::ShowQuitPopup() {
     // Opens over the pause popup's dimmer.
-    quitHeart->setVisible(true);
+    quitNodes.heart->setVisible(true);
     Opening opening;
     opening.fadeDimmer = false;
-    opening.popIn = {quitOk, quitClose};
+    opening.popIn = {quitNodes.ok, quitNodes.close};
     Open(quitPopup, std::move(opening));
 }
 
@@ -212,8 +213,8 @@ void PopupManager::ConfirmQuit() {
     Storage::SetLife(Storage::GetTotalLife() - 1);
 
     // The heart breaks in two and a "-1" rises from it.
-    quitHeart->setVisible(false);
-    const Vec2 heartAt = quitHeart->getPosition();
+    quitNodes.heart->setVisible(false);
+    const Vec2 heartAt = quitNodes.heart->getPosition();
     const char* halves[2] = {"CMN_QT_H2.png", "CMN_QT_H3.png"};
     const float turns[2] = {-10.0f, 10.0f};
     for (int i = 0; i < 2; ++i) {
@@ -229,7 +230,7 @@ void PopupManager::ConfirmQuit() {
                                        Sequence::create(DelayTime::create(0.25f), FadeTo::create(0.1f, 0))),
                          RemoveSelf::create()));
 
-    press::PressPulse(quitOk, [] {
+    press::PressPulse(quitNodes.ok, [] {
         AudioEngine::getInstance().stopAll();
         StartMusic();
         ZEPADS::ShowInterstitialAd();

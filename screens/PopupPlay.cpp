@@ -138,8 +138,8 @@ void PopupManager::BuildPlayPopup() {
     taps::Route& route = PanelRoute(PlayRoute, playPopup);
     auto noTutorial = [] { return !HINT_UPGRADE_SHOW && !HINT_BOOSTER_SHOW; };
 
-    playTitle = MakeLabel(playPopup, "LEVEL : 1", Vec2(275, 652), 46, Color3B::white(), 1);
-    playTitle->enableOutline(Color4B(0, 0, 0, 100), 3);
+    playNodes.title = MakeLabel(playPopup, "LEVEL : 1", Vec2(275, 652), 46, Color3B::white(), 1);
+    playNodes.title->enableOutline(Color4B(0, 0, 0, 100), 3);
 
     // What the level gives: a bobbing diamond and a spinning key.
     Sprite* diamond = Gen.GetSprite(playPopup, 1.0f, "CMN_PlayPop_Dmnd.png", Vec2(198, 514), 1);
@@ -151,7 +151,7 @@ void PopupManager::BuildPlayPopup() {
     for (int i = 1; i <= 6; ++i) keyFrames.push_back(Format("CMN_LP_KeyR%d.png", i));
     key->runAction(RepeatForever::create(Animate::create(Animation::create(keyFrames, 0.2f))));
 
-    for (Sprite*& divider : dividers)
+    for (Sprite*& divider : playNodes.dividers)
         divider = Gen.GetSprite(playPopup, 1.0f, "CMN_LP_Dline.png", Vec2(kDividerX, 348), 1);
     auto numberBeside = [this](Sprite* icon) {
         Label* number =
@@ -163,15 +163,16 @@ void PopupManager::BuildPlayPopup() {
     // The target icons tell what they stand for, one tooltip at a time and not in a tutorial.
     taps::Group& icons =
         route.Slot(PlayIcons).When([this, noTutorial] { return !tooltipBusy && noTutorial(); });
-    targetIcon = Gen.GetSprite(playPopup, 1.0f, "CMN_PlayPop_TIcon1.png", kTargetIconAt, 1);
-    targetNumber = numberBeside(targetIcon);
-    icons.On({targetIcon}, [this] { TapTargetIcon(0); });
-    customerIcon = Gen.GetSprite(playPopup, 1.0f, "CMN_PlayPop_Customer.png", kCustomerIconAt, 1);
-    customerNumber = numberBeside(customerIcon);
-    icons.On({customerIcon}, [this] { TapTargetIcon(1); });
-    extraTargetIcon = Gen.GetSprite(playPopup, 1.0f, "CMN_MP_Icon2.png", Vec2(ParkPosition.x, kIconY), 1);
-    extraTargetIcon->setVisible(false);
-    icons.On({extraTargetIcon}, [this] { TapTargetIcon(2); });
+    playNodes.targetIcon = Gen.GetSprite(playPopup, 1.0f, "CMN_PlayPop_TIcon1.png", kTargetIconAt, 1);
+    playNodes.targetNumber = numberBeside(playNodes.targetIcon);
+    icons.On({playNodes.targetIcon}, [this] { TapTargetIcon(0); });
+    playNodes.customerIcon = Gen.GetSprite(playPopup, 1.0f, "CMN_PlayPop_Customer.png", kCustomerIconAt, 1);
+    playNodes.customerNumber = numberBeside(playNodes.customerIcon);
+    icons.On({playNodes.customerIcon}, [this] { TapTargetIcon(1); });
+    playNodes.extraTargetIcon =
+        Gen.GetSprite(playPopup, 1.0f, "CMN_MP_Icon2.png", Vec2(ParkPosition.x, kIconY), 1);
+    playNodes.extraTargetIcon->setVisible(false);
+    icons.On({playNodes.extraTargetIcon}, [this] { TapTargetIcon(2); });
 
     taps::Group& buttons = route.Slot(PlayButtons);
     playPopupPlayButton = Gen.GetSprite(playPopup, 1.0f, "Cmn_Playpop_Play.png", Vec2(385, 55), 1);
@@ -192,18 +193,18 @@ void PopupManager::BuildPlayPopup() {
                 });
             })
         .Live();
-    upgradeBadge = Gen.GetSprite(playPopup, 1.0f, "Cmn_PPop_TimeUp.png", Vec2(75, 75), 2);
-    upgradeBadge->setAnchorPoint(Vec2(0.9f, 0.4f));
-    upgradeBadge->runAction(RepeatForever::create(
+    playNodes.upgradeBadge = Gen.GetSprite(playPopup, 1.0f, "Cmn_PPop_TimeUp.png", Vec2(75, 75), 2);
+    playNodes.upgradeBadge->setAnchorPoint(Vec2(0.9f, 0.4f));
+    playNodes.upgradeBadge->runAction(RepeatForever::create(
         Sequence::create(RotateTo::create(0.1f, -3), RotateTo::create(0.2f, 3), RotateTo::create(0.1f, 0),
                          RotateTo::create(0.1f, -3), RotateTo::create(0.2f, 3), RotateTo::create(0.1f, 0),
                          DelayTime::create(0.5f))));
 
-    playClose = MakeCloseButton(playPopup, Vec2(544, 642));
+    playNodes.close = MakeCloseButton(playPopup, Vec2(544, 642));
     buttons
-        .On({playClose},
+        .On({playNodes.close},
             [this] {
-                Press(playPopup, playClose, PressSound::Close, true, [this] {
+                Press(playPopup, playNodes.close, PressSound::Close, true, [this] {
                     // The panel keeps its Busy tag until it opens again.
                     Close(playPopup, [this] { popupOpen = false; });
                 });
@@ -216,7 +217,7 @@ void PopupManager::BuildPlayPopup() {
         playSlots[i] = MakeSlot(playPopup, slotsAt[i], 1.0f);
         slots.On({playSlots[i].icon}, [this, i] { TapPlaySlot(i); }).Live();
     }
-    playTooltip = MakeTooltip(playPopup, playTooltipLabel);
+    playNodes.tooltip = MakeTooltip(playPopup, playNodes.tooltipLabel);
 }
 
 // ---- Opening ------------------------------------------------------------------------------------------
@@ -224,41 +225,41 @@ void PopupManager::BuildPlayPopup() {
 void PopupManager::LayOutPlayIcons(int extraTarget) {
     if (extraTarget == ExtraTarget::None) {
         // Two icons; the extra-rule icon stays hidden and out of reach.
-        dividers[0]->setPositionX(kDividerX);
-        dividers[1]->setPositionX(kDividerX);
-        targetIcon->setPositionX(kTargetIconAt.x);
-        customerIcon->setPositionX(kCustomerIconAt.x);
-        extraTargetIcon->setVisible(false);
-        extraTargetIcon->setPosition(Vec2(ParkPosition.x, kIconY));
+        playNodes.dividers[0]->setPositionX(kDividerX);
+        playNodes.dividers[1]->setPositionX(kDividerX);
+        playNodes.targetIcon->setPositionX(kTargetIconAt.x);
+        playNodes.customerIcon->setPositionX(kCustomerIconAt.x);
+        playNodes.extraTargetIcon->setVisible(false);
+        playNodes.extraTargetIcon->setPosition(Vec2(ParkPosition.x, kIconY));
         return;
     }
-    dividers[0]->setPositionX(225);
-    dividers[1]->setPositionX(385);
-    targetIcon->setPositionX(100);
-    customerIcon->setPositionX(280);
-    extraTargetIcon->setPosition(Vec2(450, kIconY));
-    extraTargetIcon->setTexture(Format("CMN_MP_Icon%d.png", extraTarget));
-    extraTargetIcon->setVisible(true);
+    playNodes.dividers[0]->setPositionX(225);
+    playNodes.dividers[1]->setPositionX(385);
+    playNodes.targetIcon->setPositionX(100);
+    playNodes.customerIcon->setPositionX(280);
+    playNodes.extraTargetIcon->setPosition(Vec2(450, kIconY));
+    playNodes.extraTargetIcon->setTexture(Format("CMN_MP_Icon%d.png", extraTarget));
+    playNodes.extraTargetIcon->setVisible(true);
 }
 
 void PopupManager::ShowPlayPopup() {
     energyPopup->setScale(0.0f);
 
-    playTitle->setString(Format("LEVEL : %d", LEVEL));
-    targetIcon->setTexture(TargetIconImage(LevelManager::GetLevelType(LEVEL)));
-    targetNumber->setString(Format("%d", LevelManager::GetLevelTarget(LEVEL)));
+    playNodes.title->setString(Format("LEVEL : %d", LEVEL));
+    playNodes.targetIcon->setTexture(TargetIconImage(LevelManager::GetLevelType(LEVEL)));
+    playNodes.targetNumber->setString(Format("%d", LevelManager::GetLevelTarget(LEVEL)));
     if (const int seconds = LevelManager::GetLevelTime(LEVEL); seconds != 0) {
-        customerIcon->setTexture("CMN_PlayPop_TIcon3.png");
-        customerNumber->setString(Format("%d", seconds));
+        playNodes.customerIcon->setTexture("CMN_PlayPop_TIcon3.png");
+        playNodes.customerNumber->setString(Format("%d", seconds));
     } else {
-        customerIcon->setTexture("CMN_PlayPop_Customer.png");
-        customerNumber->setString(Format("%d", LevelManager::GetTotalCustomers(LEVEL)));
+        playNodes.customerIcon->setTexture("CMN_PlayPop_Customer.png");
+        playNodes.customerNumber->setString(Format("%d", LevelManager::GetTotalCustomers(LEVEL)));
     }
     LayOutPlayIcons(LevelManager::GetLevelExtraTarget(LEVEL));
 
     if (IsFirstLevelsOfKitchen(LEVEL, TRUCKNO)) {
         // Not offered yet; later openings on this layer leave it so.
-        upgradeBadge->setVisible(false);
+        playNodes.upgradeBadge->setVisible(false);
         playPopupUpgradeButton->setOpacity(OpacityState::Hidden);
         playPopupPlayButton->setPosition(Vec2(275, 55));
     }
@@ -266,7 +267,7 @@ void PopupManager::ShowPlayPopup() {
     popupOpen = true;
 
     Opening opening;
-    opening.popIn = {playClose};
+    opening.popIn = {playNodes.close};
     opening.popInDelay = 0.1f;
     opening.middle = [this] {
         if (!HINT_BOOSTER_SHOW) return;
@@ -373,8 +374,8 @@ void PopupManager::TapPlaySlot(int index) {
     }
     sfx::Play("LockTap.mp3");
     if (!unlocked) {
-        playTooltipLabel->setString(rule.lockedText);
-        ShowTooltip(playTooltip, slot.back->getPosition() + Vec2(0, 60), 0.3f);
+        playNodes.tooltipLabel->setString(rule.lockedText);
+        ShowTooltip(playNodes.tooltip, slot.back->getPosition() + Vec2(0, 60), 0.3f);
     }
     press::PressPulse(slot.icon, [this] { boosterTapBusy = false; });
     if (!unlocked) return;
@@ -398,7 +399,9 @@ void PopupManager::TapPlaySlot(int index) {
 }
 
 void PopupManager::TapTargetIcon(int which) {
-    Sprite* icon = which == 0 ? targetIcon : which == 1 ? customerIcon : extraTargetIcon;
+    Sprite* icon = which == 0   ? playNodes.targetIcon
+                   : which == 1 ? playNodes.customerIcon
+                                : playNodes.extraTargetIcon;
     tooltipBusy = true;
     press::PressPulse(icon, [this] { tooltipBusy = false; });
     std::string text;
@@ -408,8 +411,8 @@ void PopupManager::TapTargetIcon(int which) {
         text = LevelManager::GetLevelTime(LEVEL) != 0 ? "Time to complete target" : "Customer to serve";
     else
         text = ExtraTargetTooltip(LevelManager::GetLevelExtraTarget(LEVEL));
-    playTooltipLabel->setString(text);
-    ShowTooltip(playTooltip, icon->getPosition() + Vec2(0, 60), 0.5f);
+    playNodes.tooltipLabel->setString(text);
+    ShowTooltip(playNodes.tooltip, icon->getPosition() + Vec2(0, 60), 0.5f);
 }
 
 // ---- Play ---------------------------------------------------------------------------------------------

@@ -1,13 +1,14 @@
 # Installs the build into a fresh prefix and plays a script with the installed galley from another
 # folder: the command must find its data under the prefix, not in the sources or the build tree.
-# Usage: cmake -DBUILD_DIR=<build> -DPREFIX=<folder> -DSCRIPT=<file> -P InstallCheck.cmake
+# Usage: cmake -DBUILD_DIR=<build> -DPREFIX=<folder> -DSCRIPT=<file> -DDRAW_MODULE=<path under the prefix>
+#        -P InstallCheck.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status}):\n${out}\n${err}")
 endif()
-foreach(path bin/galley share/galley/data/assets/catalogue.json share/galley/data/Truck1.plist)
+foreach(path bin/galley ${DRAW_MODULE} share/galley/data/assets/catalogue.json share/galley/data/Truck1.plist)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "the install has no ${path}")
   endif()

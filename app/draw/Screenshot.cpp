@@ -1,4 +1,4 @@
-#include "app/Screenshot.h"
+#include "app/draw/Drawing.h"
 
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Director.h"
@@ -9,7 +9,7 @@
 
 namespace galley {
 
-bool SaveScreenshot(const std::string& path) {
+bool DrawScreenshot(const std::string& path) {
     int width = 1024, height = 768;
     if (const engine::View* view = engine::Director::getInstance()->getView()) {
         const engine::Size frame = view->getFrameSize();

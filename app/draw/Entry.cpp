@@ -1,0 +1,12 @@
+#include "app/draw/Drawing.h"
+
+extern "C" {
+
+int galley_draw_screenshot(const char* path) {
+    return galley::DrawScreenshot(path) ? 1 : 0;
+}
+
+int galley_draw_window(const galley::WindowOptions* options) {
+    return galley::PlayInWindow(*options);
+}
+}

@@ -1,0 +1,225 @@
+#include "engine/core/CompositeActions.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+std::vector<FiniteTimeActionPtr> cloneAll(const std::vector<FiniteTimeActionPtr>& actions) {
+    std::vector<FiniteTimeActionPtr> out;
+    out.reserve(actions.size());
+    for (const auto& a : actions) out.push_back(a->cloneFinite());
+    return out;
+}
+double sumDurations(const std::vector<FiniteTimeActionPtr>& actions) {
+    double d = 0.0;
+    for (const auto& a : actions) d += a->getDurationExact();
+    return d;
+}
+double maxDuration(const std::vector<FiniteTimeActionPtr>& actions) {
+    double d = 0.0;
+    for (const auto& a : actions) d = std::max(d, a->getDurationExact());
+    return d;
+}
+} // namespace
+
+std::shared_ptr<Sequence> Sequence::createWithVector(std::vector<FiniteTimeActionPtr> actions) {
+    return std::make_shared<Sequence>(std::move(actions));
+}
+Sequence::Sequence(std::vector<FiniteTimeActionPtr> actions)
+    : ActionInterval(sumDurations(actions)), actions_(std::move(actions)),
+      current_(actions_.empty() ? nullptr : actions_.front().get()) {}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    index_ = 0;
+    current_ = actions_.empty() ? nullptr : actions_.front().get();
+    childStarted_ = false;
+}
+
+void Sequence::stop() {
+    if (childStarted_ && current_ && current_->isActive()) current_->stop();
+    childStarted_ = false;
+    Action::stop();
+}
+
+double Sequence::step(double dt) {
+    const unsigned run = run_;
+    elapsed_ += dt;
+    double remaining = dt;
+    while (current_) {
+        FiniteTimeAction* child = current_;
+        if (!childStarted_) {
+            childStarted_ = true;
+            child->startWithTarget(target_);
+        }
+        const double left = child->step(remaining);
+        if (!stillRunning(run)) return 0.0; // stopped from inside a callback
+        if (!child->isDone()) return 0.0;
+        child->stop();
+        childStarted_ = false;
+        ++index_;
+        current_ = index_ < actions_.size() ? actions_[index_].get() : nullptr;
+        remaining = left;
+    }
+    done_ = true;
+    return remaining;
+}
+
+void Sequence::update(float t) {
+    if (done_) return;
+    const double goal = t >= 1.0f ? duration_ : static_cast<double>(t) * duration_;
+    const double delta = goal - elapsed_;
+    if (delta > 0.0 || t >= 1.0f) step(std::max(delta, 0.0));
+}
+
+ActionPtr Sequence::clone() const {
+    auto s = std::make_shared<Sequence>(cloneAll(actions_));
+    s->setTag(tag_);
+    return s;
+}
+
+std::shared_ptr<Spawn> Spawn::createWithVector(std::vector<FiniteTimeActionPtr> actions) {
+    return std::make_shared<Spawn>(std::move(actions));
+}
+Spawn::Spawn(std::vector<FiniteTimeActionPtr> actions)
+    : ActionInterval(maxDuration(actions)), actions_(std::move(actions)) {}
+
+void Spawn::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    for (const auto& a : actions_) a->startWithTarget(target);
+}
+
+void Spawn::stop() {
+    for (const auto& a : actions_) {
+        if (a->isActive()) a->stop();
+    }
+    Action::stop();
+}
+
+double Spawn::step(double dt) {
+    const unsigned run = run_;
+    elapsed_ += dt;
+    bool all = true;
+    double left = dt;
+    for (const auto& a : actions_) {
+        if (a->isDone()) continue;
+        const double l = a->step(dt);
+        if (!stillRunning(run)) return 0.0;
+        if (a->isDone()) {
+            a->stop();
+            left = std::min(left, l);
+        } else {
+            all = false;
+        }
+    }
+    if (!all) return 0.0;
+    done_ = true;
+    return left;
+}
+
+void Spawn::update(float t) {
+    if (done_) return;
+    const double goal = t >= 1.0f ? duration_ : static_cast<double>(t) * duration_;
+    const double delta = goal - elapsed_;
+    if (delta > 0.0 || t >= 1.0f) step(std::max(delta, 0.0));
+}
+
+ActionPtr Spawn::clone() const {
+    auto s = std::make_shared<Spawn>(cloneAll(actions_));
+    s->setTag(tag_);
+    return s;
+}
+
+std::shared_ptr<Repeat> Repeat::create(FiniteTimeActionPtr action, unsigned times) {
+    return std::make_shared<Repeat>(std::move(action), times);
+}
+Repeat::Repeat(FiniteTimeActionPtr action, unsigned times)
+    : ActionInterval(action ? action->getDurationExact() * times : 0.0), inner_(std::move(action)),
+      times_(times) {}
+
+void Repeat::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    count_ = 0;
+    if (inner_ && times_ > 0) inner_->startWithTarget(target);
+}
+
+void Repeat::stop() {
+    if (inner_ && inner_->isActive()) inner_->stop();
+    Action::stop();
+}
+
+double Repeat::step(double dt) {
+    const unsigned run = run_;
+    elapsed_ += dt;
+    if (!inner_ || times_ == 0) {
+        done_ = true;
+        return dt;
+    }
+    double remaining = dt;
+    for (;;) {
+        const double left = inner_->step(remaining);
+        if (!stillRunning(run)) return 0.0;
+        if (!inner_->isDone()) return 0.0;
+        inner_->stop();
+        if (++count_ >= times_) {
+            done_ = true;
+            return left;
+        }
+        inner_->startWithTarget(target_);
+        remaining = left;
+    }
+}
+
+void Repeat::update(float t) {
+    if (done_) return;
+    const double goal = t >= 1.0f ? duration_ : static_cast<double>(t) * duration_;
+    const double delta = goal - elapsed_;
+    if (delta > 0.0 || t >= 1.0f) step(std::max(delta, 0.0));
+}
+
+ActionPtr Repeat::clone() const {
+    auto r = std::make_shared<Repeat>(inner_ ? inner_->cloneFinite() : nullptr, times_);
+    r->setTag(tag_);
+    return r;
+}
+
+std::shared_ptr<RepeatForever> RepeatForever::create(FiniteTimeActionPtr action) {
+    return std::make_shared<RepeatForever>(std::move(action));
+}
+RepeatForever::RepeatForever(FiniteTimeActionPtr action) : ActionInterval(0.0), inner_(std::move(action)) {}
+
+void RepeatForever::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    if (inner_) inner_->startWithTarget(target);
+}
+
+void RepeatForever::stop() {
+    if (inner_ && inner_->isActive()) inner_->stop();
+    Action::stop();
+}
+
+double RepeatForever::step(double dt) {
+    const unsigned run = run_;
+    if (!inner_) return 0.0;
+    elapsed_ += dt;
+    double remaining = dt;
+    for (;;) {
+        const double left = inner_->step(remaining);
+        if (!stillRunning(run)) return 0.0;
+        if (!inner_->isDone()) return 0.0;
+        inner_->stop();
+        inner_->startWithTarget(target_);
+        // A run that takes no time happens once per step.
+        if (inner_->getDurationExact() <= kTimeEpsilon) return 0.0;
+        remaining = left;
+    }
+}
+
+ActionPtr RepeatForever::clone() const {
+    auto r = std::make_shared<RepeatForever>(inner_ ? inner_->cloneFinite() : nullptr);
+    r->setTag(tag_);
+    return r;
+}
+
+} // namespace engine
