@@ -98,14 +98,18 @@ public:
         if (thread_.joinable()) thread_.join();
     }
 
+    // Only the first booking after a sync wakes the thread (to set its timer); later ones find it
+    // waiting for that time already.
     void booked(std::shared_ptr<fileio::FileLayer> layer, std::string path, std::string bytes) {
+        bool first;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!pending_) due_ = Clock::now() + delay_;
+            first = !pending_;
+            if (first) due_ = Clock::now() + delay_;
             pending_ = Job{std::move(layer), std::move(path), std::move(bytes)};
             if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         }
-        wake_.notify_one();
+        if (first) wake_.notify_one();
     }
 
     bool syncNow() {

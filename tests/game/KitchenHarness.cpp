@@ -51,25 +51,29 @@ public:
         const int truck = TruckOf(setup_);
         TRUCKNO = truck;
         LEVEL = setup_.level;
-        for (const auto& [appliance, value] : setup_.appliances) {
-            for (int i = 0; i < value; ++i) Storage::UpgradeAppValue(appliance);
+        {
+            // The presets are booked together, as one player action would be.
+            engine::SettingsStore::Batch presets;
+            for (const auto& [appliance, value] : setup_.appliances) {
+                for (int i = 0; i < value; ++i) Storage::UpgradeAppValue(appliance);
+            }
+            for (const auto& [food, value] : setup_.foods) {
+                for (int i = 0; i < value; ++i) Storage::UpgradeFoodValue(food);
+            }
+            if (setup_.noBurn) Storage::SetBoostNoBurn(1);
+            if (setup_.instantCook) Storage::SetBoostInstaCook(1);
+            if (setup_.doubleCoin) Storage::SetBoostDoubleCoin(1);
+            if (setup_.cupcakes > 0) Storage::SetBoostCupCake(setup_.cupcakes);
+            if (setup_.autoServes > 0) Storage::SetBoostAutoServe(setup_.autoServes);
+            engine::SettingsStore& store = engine::SettingsStore::getInstance();
+            if (setup_.cupcakeLessonDone) store.setBoolForKey("HINTCUPCAKE", true);
+            if (setup_.autoServeLessonDone) store.setBoolForKey("HINTASERVE", true);
+            IS_NoBurn = setup_.noBurn;
+            IS_InstantCooking = setup_.instantCook;
+            IS_DoubleCoin = setup_.doubleCoin;
+            HINT_BOOSTERFOOD_SHOW = setup_.boosterFoodHint;
+            Storage::SetLife(setup_.lives);
         }
-        for (const auto& [food, value] : setup_.foods) {
-            for (int i = 0; i < value; ++i) Storage::UpgradeFoodValue(food);
-        }
-        if (setup_.noBurn) Storage::SetBoostNoBurn(1);
-        if (setup_.instantCook) Storage::SetBoostInstaCook(1);
-        if (setup_.doubleCoin) Storage::SetBoostDoubleCoin(1);
-        if (setup_.cupcakes > 0) Storage::SetBoostCupCake(setup_.cupcakes);
-        if (setup_.autoServes > 0) Storage::SetBoostAutoServe(setup_.autoServes);
-        engine::SettingsStore& store = engine::SettingsStore::getInstance();
-        if (setup_.cupcakeLessonDone) store.setBoolForKey("HINTCUPCAKE", true);
-        if (setup_.autoServeLessonDone) store.setBoolForKey("HINTASERVE", true);
-        IS_NoBurn = setup_.noBurn;
-        IS_InstantCooking = setup_.instantCook;
-        IS_DoubleCoin = setup_.doubleCoin;
-        HINT_BOOSTERFOOD_SHOW = setup_.boosterFoodHint;
-        Storage::SetLife(setup_.lives);
         if (setup_.before) setup_.before();
         engine::Scene* scene = setup_.fromPlayPopup ? PopupManager::createScene() : KitchenScene(truck);
         if (scene == nullptr) return false;
