@@ -164,6 +164,10 @@ private:
     void buildCommon();
     void buildTopBar();
     void buildTruckPage();
+    void BuildTrees();
+    void BuildTrucks();
+    void BuildTruckDressing();
+    void ApplyTruckLocks();
     void buildLevelPage();
     void buildSideButtons();
     void buildLevelButtons();
