@@ -1,0 +1,388 @@
+// The kitchen skeleton's serving: hand-overs, coins and combo, the in-level boosters, the dustbin and
+// the shared effects.
+#include "kitchens/KitchenBase.h"
+#include "kitchens/KitchenShared.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/EventListener.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/SkeletonNode.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/RandomGenerator.h"
+#include "foundation/Coins.h"
+#include "foundation/Customer.h"
+#include "foundation/GameScene.h"
+#include "foundation/GameState.h"
+#include "foundation/GeneratorClass2.h"
+#include "foundation/LevelManager.h"
+#include "foundation/Readout.h"
+#include "foundation/SceneDirectory.h"
+#include "foundation/SceneInput.h"
+#include "foundation/Sfx.h"
+#include "foundation/Storage.h"
+#include "foundation/UiScale.h"
+#include "screens/PopupManager.h"
+
+#include <algorithm>
+
+using namespace engine;
+using kitchenshared::kFont;
+using readout::Format;
+// ---- Serving and scoring ------------------------------------------------------------------------------
+
+int KitchenBase::GetFoodCustomer(int dishId) const {
+    for (Customer* customer : customers) {
+        if (!customer->isOrdering) continue;
+        const int slots = std::min(customer->dishCount, 2);
+        for (int s = 0; s < slots; ++s) {
+            const auto slot = static_cast<std::size_t>(s);
+            if (customer->orderDishes[slot] == dishId && !customer->dishServed[slot]) return customer->serial;
+        }
+    }
+    return 0;
+}
+
+int KitchenBase::GetItemCoin(int serial, int dishId) const {
+    const Customer* customer = CustomerBySerial(serial);
+    const int percent = customer != nullptr ? customer->lastPercent : 100;
+    const int penalty = percent >= 40 ? 0 : percent >= 20 ? 1 : 2;
+    return Coins::GetItemsCoin(dishId) - penalty;
+}
+
+void KitchenBase::CoinEffect(int serial, int dishId) {
+    Customer* customer = CustomerBySerial(serial);
+    if (customer == nullptr) return;
+    int pay = GetItemCoin(serial, dishId);
+    if (IS_DoubleCoin) pay *= 2;
+    levelCoins += pay + comboCount;
+    customer->AddReceived_Coins(pay);
+    ++dishesServed;
+
+    if (customer->IsOrderCompleted()) {
+        if (traits.countsAchievementRows) Storage::AddTotalAchivement(1);
+        const Vec2 at =
+            ToLayer(customer->patienceBack, customer->patienceBack->getCenter()) + Vec2(55.0f, 0.0f);
+        const int received = customer->GetReceived_Coins();
+        Label* label =
+            Gen.createLabel(this, Format("%d", received), kFont, at, 38.0f, Color3B(0, 255, 255), 6);
+        label->enableOutline(Color4B(0, 0, 255, 255), 2);
+        Gen.GetSprite(label, 0.4f, "MP_CoinIcon.png",
+                      Vec2(label->getContentSize().width * 0.5f - (received < 10 ? 23.0f : 30.0f),
+                           label->getContentSize().height * 0.5f));
+        label->setVisible(false);
+        label->runAction(
+            Sequence::create(DelayTime::create(0.5f), Show::create(),
+                             Spawn::create(MoveBy::create(0.6f, Vec2(0.0f, 70.0f)),
+                                           Sequence::create(DelayTime::create(0.5f), FadeOut::create(0.1f))),
+                             RemoveSelf::create()));
+        ReceiveEffect(serial, 0);
+    }
+
+    UpdateProgressHud();
+    Check_Combo();
+}
+
+void KitchenBase::UpdateProgressHud() {
+    const int progress = Progress();
+    progressLabel->setString(Format("%d/%d", progress, levelTarget));
+    progressBar->stopAllActions();
+    progressBar->runAction(ProgressTo::create(0.3f, readout::PercentOf(progress, levelTarget)));
+}
+
+void KitchenBase::ReceiveEffect(int serial, int unused) {
+    (void)unused;
+    Customer* customer = CustomerBySerial(serial);
+    if (customer == nullptr) return;
+    const int shownType = levelType == LevelType::Likes ? 4 : levelType;
+    Vec2 from = customer->getPosition() + Vec2(-70.0f, 210.0f);
+    Sprite* icon = Gen.GetSprite(this, 0.7f, Format("CMN_PlayPop_TIcon%d.png", shownType), from, 7);
+    auto* particles = ParticleSystem::create("CoinEffect.plist");
+    particles->setDuration(ParticleSystem::kDurationInfinity);
+    particles->setPosition(icon->getCenter());
+    icon->addChild(particles, -1);
+
+    bool seen = true;
+    if (levelType == LevelType::Likes) {
+        if (customer->lastPercent > 50 && !customer->typeIconSpent) {
+            ++likeCount;
+            customer->typeIconSpent = true;
+            if (customer->typeIcon != nullptr) {
+                customer->typeIcon->runAction(Sequence::create(ScaleTo::create(0.25f, 1.2f),
+                                                               ScaleTo::create(0.25f, 1.0f), Hide::create()));
+            }
+            icon->setPosition(ToLayer(customer->patienceBack, customer->patienceBack->getCenter()));
+        } else {
+            seen = false;
+        }
+    }
+    if (!seen) {
+        icon->setOpacity(0);
+        particles->setVisible(false);
+    }
+    icon->setVisible(false);
+    const Vec2 hudTarget(440.0f, 732.0f + static_cast<float>(ChangeY));
+    icon->runAction(Sequence::create(
+        DelayTime::create(0.5f), CallFunc::create([] { PlaySound("coin_effect_1.mp3"); }), Show::create(),
+        DelayTime::create(0.3f), MoveTo::create(0.5f, hudTarget), CallFunc::create([this, icon, hudTarget] {
+            if (icon->getOpacity() != 0)
+                Gen.PlayParAny(this, "StarParticles.plist", hudTarget, false, 10, 0.2f, 0);
+        }),
+        ScaleTo::create(0.05f, 0.65f), ScaleTo::create(0.05f, 0.6f),
+        CallFunc::create([] { PlaySound("coin_add.mp3"); }), RemoveSelf::create()));
+}
+
+void KitchenBase::Check_Combo() {
+    if (comboCount <= 4) {
+        ++comboCount;
+        comboLabel->setString(Format("%d", comboCount));
+    }
+    if (comboRunning) return;
+    comboRunning = true;
+    comboBar->setPercentage(0.0f);
+    comboBar->runAction(Sequence::create(ProgressTo::create(3.0f, 100.0f), CallFunc::create([this] {
+                                             comboCount = 0;
+                                             comboLabel->setString("0");
+                                             comboBar->setPercentage(0.0f);
+                                             comboRunning = false;
+                                         })));
+}
+
+// ---- In-level boosters --------------------------------------------------------------------------------
+
+int KitchenBase::CheckCupCake() const {
+    int best = 0;
+    int bestPercent = 0;
+    for (Customer* customer : customers) {
+        if (!customer->isOrdering) continue;
+        if (best == 0 || customer->lastPercent < bestPercent) {
+            best = customer->serial;
+            bestPercent = customer->lastPercent;
+        }
+    }
+    return best;
+}
+
+void KitchenBase::GiveCupCake(int serial) {
+    Customer* customer = CustomerBySerial(serial);
+    if (customer == nullptr) return;
+    Sprite* cake = Gen.GetSprite(this, 1.0f, "CMN_CupIcon.png", cupcakeButton->getPosition(), 7);
+    cake->setVisible(false);
+    const Vec2 target = ToLayer(customer->patienceBack, customer->patienceBack->getCenter());
+    cake->runAction(Sequence::create(DelayTime::create(0.1f), Show::create(), MoveTo::create(0.3f, target),
+                                     ScaleTo::create(0.05f, 0.65f), ScaleTo::create(0.05f, 0.6f),
+                                     CallFunc::create([customer] { customer->CupCakeReceived(); }),
+                                     RemoveSelf::create()));
+}
+
+void KitchenBase::CheckAutoServe() {
+    for (Customer* customer : customers) {
+        if (!customer->isOrdering) continue;
+        customer->isOrdering = false;
+        const int slots = std::min(customer->dishCount, 2);
+        for (int s = 0; s < slots; ++s) {
+            const auto slot = static_cast<std::size_t>(s);
+            if (customer->dishServed[slot]) continue;
+            const int dish = customer->orderDishes[slot];
+            customer->SendOrder(dish);
+            customer->RecevieOrder(dish);
+            CoinEffect(customer->serial, dish);
+        }
+        return;
+    }
+}
+
+void KitchenBase::TapCupcake() {
+    if (traits.truck != 1) PlaySound("CMNClick.mp3");
+    cupcakeButton->setOpacity(254);
+    PressPulse(cupcakeButton, 0.8f, [this] { cupcakeButton->setOpacity(255); });
+    if (Storage::GetBoostCupCake() > 0) {
+        const int serial = CheckCupCake();
+        if (serial != 0) {
+            // The booster spent and what the served order counts are booked together.
+            Storage::Batch batch;
+            Storage::RemoveBoostCupCake();
+            SetBoosterLabel(cupcakeCount, Storage::GetBoostCupCake());
+            GiveCupCake(serial);
+            OnCupcakeGiven(serial);
+        }
+    } else {
+        OpenShopForBoosters();
+    }
+}
+
+void KitchenBase::TapAutoServe() {
+    if (traits.truck != 1) PlaySound("CMNClick.mp3");
+    autoServeButton->setOpacity(254);
+    PressPulse(autoServeButton, 0.8f, [this] { autoServeButton->setOpacity(255); });
+    if (Storage::GetBoostAutoServe() > 0) {
+        // The booster spent and what the served orders count are booked together.
+        Storage::Batch batch;
+        Storage::RemoveBoostAutoServe();
+        SetBoosterLabel(autoServeCount, Storage::GetBoostAutoServe());
+        CheckAutoServe();
+        OnAutoServeUsed();
+    } else {
+        OpenShopForBoosters();
+    }
+}
+
+void KitchenBase::OpenShopForBoosters() {
+    After(0.3f, [] {
+        PSCENENO = 1;
+        PURCHASE_TYPE = 3;
+        scenes::Push(SceneId::Shop);
+    });
+}
+
+// ---- Dustbin ------------------------------------------------------------------------------------------
+
+void KitchenBase::CheckDelete(int kind, int index) {
+    // A tap 0.3 s or more after the first one starts over, even in the frame the reset is due.
+    const double now = Director::getInstance()->getTotalTime();
+    if (binTapCount == 1 && now - binFirstTapTime >= 0.3 - 1e-6) {
+        if (binReset) actionRunner->stopAction(binReset);
+        binReset.reset();
+        binTapCount = 0;
+        binTapIndex[1] = binTapIndex[2] = 0;
+    }
+    if (kind == binTapKind) {
+        ++binTapCount;
+    } else {
+        binTapCount = 1;
+        binTapIndex[1] = binTapIndex[2] = 0;
+    }
+    binTapKind = kind;
+    binTapIndex[static_cast<std::size_t>(std::clamp(binTapCount, 1, 2))] = index;
+
+    if (binTapCount >= 2) {
+        if (binReset) actionRunner->stopAction(binReset);
+        binReset.reset();
+        binTapCount = 0;
+        const bool same = binTapIndex[1] == binTapIndex[2];
+        binTapKind = 0;
+        binTapIndex[1] = binTapIndex[2] = 0;
+        if (same) ThrowToDustbin(kind, index);
+    } else {
+        binFirstTapTime = now;
+        if (binReset) actionRunner->stopAction(binReset);
+        binReset = Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
+                                        binTapCount = 0;
+                                        binTapIndex[1] = binTapIndex[2] = 0;
+                                        binReset.reset();
+                                    }));
+        actionRunner->runAction(binReset);
+    }
+}
+
+// ---- Shared effects -----------------------------------------------------------------------------------
+
+void KitchenBase::HandOver(Node* copy, int serial, int dishId, float endScale, std::function<void()> landed) {
+    Customer* customer = CustomerBySerial(serial);
+    if (customer == nullptr) {
+        copy->removeFromParent();
+        if (landed) landed();
+        return;
+    }
+    customer->SendOrder(dishId);
+    Vec2 target = customer->getPosition();
+    if (customer->dishIcon[1] != nullptr)
+        target = ToLayer(customer->dishIcon[1], customer->dishIcon[1]->getCenter());
+    copy->runAction(Sequence::create(
+        Spawn::create(JumpTo::create(0.3f, target, 120.0f, 1), ScaleTo::create(0.3f, endScale)),
+        DelayTime::create(0.05f), CallFunc::create([this, customer, serial, dishId, landed] {
+            customer->RecevieOrder(dishId);
+            CoinEffect(serial, dishId);
+            if (landed) landed();
+        }),
+        RemoveSelf::create()));
+}
+
+void KitchenBase::OnDustbin(int kind, std::function<bool(int index)> thrown) {
+    dustbinRows.push_back({kind, std::move(thrown)});
+}
+
+void KitchenBase::ThrowToDustbin(int kind, int index) {
+    for (const DustbinRow& row : dustbinRows) {
+        if (row.kind != kind) continue;
+        if (!row.thrown(index)) return;
+        DustbinUsed();
+        OnDustbinUsed();
+        return;
+    }
+}
+
+void KitchenBase::DustbinUsed() {
+    if (NoDustbin && dustbin != nullptr)
+        RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), traits.noDustbinPanelRight,
+                          "you put the food in dustbin");
+}
+
+void KitchenBase::FlyToDustbin(Node* copy, Vec2 target, float duration, float height, float endScale,
+                               std::function<void()> landed) {
+    copy->runAction(Sequence::create(
+        Spawn::create(JumpTo::create(duration, target, height, 1), ScaleTo::create(duration, endScale)),
+        DelayTime::create(0.05f), CallFunc::create([landed] {
+            PlaySound("DustbinUse.mp3");
+            if (landed) landed();
+        }),
+        RemoveSelf::create()));
+}
+
+void KitchenBase::After(float seconds, std::function<void()> callback) {
+    actionRunner->runAction(
+        Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(callback))));
+}
+
+void KitchenBase::AfterUnpaused(float seconds, std::function<void()> callback) {
+    unpausedRunner->runAction(
+        Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(callback))));
+}
+
+void KitchenBase::PressPulse(Node* node, float down, std::function<void()> then) {
+    const float base = node->getScaleX();
+    std::vector<FiniteTimeActionPtr> steps;
+    steps.push_back(ScaleTo::create(0.2f, base * down));
+    steps.push_back(EaseElasticOut::create(ScaleTo::create(0.4f, base), 0.3f));
+    if (then) steps.push_back(CallFunc::create(std::move(then)));
+    node->runAction(Sequence::createWithVector(std::move(steps)));
+}
+
+void KitchenBase::Wobble(Node* node, float down, float back, float downTime, float backTime) {
+    node->runAction(Sequence::create(ScaleTo::create(downTime, down),
+                                     EaseElasticOut::create(ScaleTo::create(backTime, back), 0.3f)));
+}
+
+void KitchenBase::ShowBriefly(Node* node, float seconds) {
+    node->stopAllActions();
+    node->setVisible(true);
+    node->runAction(Sequence::create(DelayTime::create(seconds), Hide::create()));
+}
+
+void KitchenBase::PlaySound(const std::string& file) {
+    sfx::Play(file);
+}
+
+int KitchenBase::PlaySoundHandle(const std::string& file, bool loop) {
+    return sfx::Play(file, loop);
+}
+
+void KitchenBase::StopSound(int handle) {
+    if (handle != 0) AudioEngine::getInstance().stop(handle);
+}
+
+float KitchenBase::MakingTime(int applianceLevel) {
+    if (IS_InstantCooking) return 0.0f;
+    if (IS_HINT) return 1.0f;
+    return MakingTimeTable[std::clamp(applianceLevel, 0, 3)];
+}
+
+float KitchenBase::ApplianceMakingTime(int appliance) {
+    return MakingTime(Storage::GetUpgradeAppValue(appliance));
+}
+
+int KitchenBase::StationCount(int appliance, int most) {
+    return std::clamp(Storage::GetUpgradeAppValue(appliance) + 1, 1, most);
+}
