@@ -33,7 +33,7 @@ LevelScreen* LevelScreen::create() {
 
 bool LevelScreen::init() {
     page = CSCENENO == 1 ? Page::Trucks : Page::Levels;
-    installInput();
+    InstallInput();
     ApplyUiScale(this);
 
     // The start boosters are chosen again in the play popup for the next level.
@@ -42,50 +42,50 @@ bool LevelScreen::init() {
     IS_NoBurn = false;
     Platform::getInstance().removeUnusedTextures();
 
-    buildCommon();
-    buildTopBar();
+    BuildCommon();
+    BuildTopBar();
     if (page == Page::Trucks)
-        buildTruckPage();
+        BuildTruckPage();
     else
-        buildLevelPage();
+        BuildLevelPage();
 
     popupLayer = PopupManager::create();
     if (popupLayer == nullptr) return false;
     addChild(popupLayer, 10);
 
-    buildLockedTruckPopup();
-    buildTutorialNodes();
-    startFirstTimeHints();
+    BuildLockedTruckPopup();
+    BuildTutorialNodes();
+    StartFirstTimeHints();
 
     scheduleUpdate();
     schedule([this](float dt) { CheckForClose(dt); }, 0.0f, kCheckForClose);
     return true;
 }
 
-void LevelScreen::installInput() {
+void LevelScreen::InstallInput() {
     // While the map is locked no tap after the hint tap-catcher is tested.
     touches.Slot(LockRoute).When([this] { return touchLock; }).Exclusive();
     InstallSceneInput(
-        this, [this](Touch& touch) { return onTouchBegan(touch); },
+        this, [this](Touch& touch) { return OnTouchBegan(touch); },
         [this](int key) {
             if (key != KeyCode::Back || touchLock) return;
-            goBack();
+            GoBack();
         });
 }
 
-void LevelScreen::buildCommon() {
+void LevelScreen::BuildCommon() {
     hintTapCatcher = Gen.GetSprite(this, 3.0f, "CloseNormal.png", ParkPosition, -200);
-    touches.Slot(HintCatcherRoute).Add().On({hintTapCatcher}, [this] { finishSideHint(); }).Local().Live();
+    touches.Slot(HintCatcherRoute).Add().On({hintTapCatcher}, [this] { FinishSideHint(); }).Local().Live();
     backButton =
         Gen.GetSprite(this, 1.0f, "UI_Back.png",
                       Vec2(SCALE_TYPE == 2 ? -130.0f : -50.0f, static_cast<float>(ChangeY) + 700.0f), 1);
-    TopBarTaps().On({backButton}, [this] { pressTopBar(backButton, 0); }).Local();
+    TopBarTaps().On({backButton}, [this] { PressTopBar(backButton, 0); }).Local();
     sky = Gen.GetSprite(this, 1.0f, "Level_BgTruckSky.png", Vec2(512, 384));
     background = Gen.GetSprite(this, 1.0f, page == Page::Trucks ? "Level_BgTruck.png" : "Level_Bg.png",
                                Vec2(512, 384));
 }
 
-void LevelScreen::buildTopBar() {
+void LevelScreen::BuildTopBar() {
     const float y = static_cast<float>(ChangeY) + 730.0f;
     int levels = 0;
     for (int truck = 1; truck <= 3; ++truck) levels += LevelManager::GetTotalKeyTruck(truck);
@@ -97,13 +97,13 @@ void LevelScreen::buildTopBar() {
     clockLabel = Gen.createLabel(livesPanel, "FULL", kFont, Vec2(120, 33), 26, kTextBrown, 1);
 
     coinsPanel = Gen.GetSprite(this, 1.0f, "Cmn_CPanel.png", Vec2(402, y));
-    TopBarTaps().On({coinsPanel}, [this] { pressTopBar(coinsPanel, 1); }).Local();
+    TopBarTaps().On({coinsPanel}, [this] { PressTopBar(coinsPanel, 1); }).Local();
     Gen.GetSprite(coinsPanel, 1.0f, "Cmn_PanelP.png", Vec2(182, 35), 1);
     coinsLabel = Gen.createLabel(coinsPanel, Format("%d", Storage::GetTotalCoin()), kFont, Vec2(110, 33), 26,
                                  kTextBrown, 1);
 
     diamondsPanel = Gen.GetSprite(this, 1.0f, "Cmn_DPanel.png", Vec2(622, y));
-    TopBarTaps().On({diamondsPanel}, [this] { pressTopBar(diamondsPanel, 2); }).Local();
+    TopBarTaps().On({diamondsPanel}, [this] { PressTopBar(diamondsPanel, 2); }).Local();
     Gen.GetSprite(diamondsPanel, 1.0f, "Cmn_PanelP.png", Vec2(182, 35), 1);
     diamondsLabel = Gen.createLabel(diamondsPanel, Format("%d", Storage::GetTotalDiamond()), kFont,
                                     Vec2(110, 33), 26, kTextBrown, 1);
@@ -113,7 +113,7 @@ void LevelScreen::buildTopBar() {
                                 kTextBrown, 1);
 }
 
-void LevelScreen::buildTutorialNodes() {
+void LevelScreen::BuildTutorialNodes() {
     spotlight = Gen.GetSprite(this, 1.0f, "CMN_Intro_Bg.png", ParkPosition, 15);
     introPanel = Gen.GetSprite(this, 1.0f, "CMN_Intro_Panel.png", ParkPosition, 15);
     introLabel =
@@ -149,7 +149,7 @@ void LevelScreen::EnableTouch() {
     if (pageView != nullptr) pageView->setEnabled(true);
 }
 
-void LevelScreen::lockForPopup() {
+void LevelScreen::LockForPopup() {
     schedule([this](float dt) { CheckPopClose(dt); }, 0.0f, kCheckPopClose);
 }
 
@@ -164,26 +164,26 @@ taps::Group& LevelScreen::TopBarTaps() {
     return touches.Slot(TopBarRoute).Slot(0).When([this] { return lockedDimmer->getOpacity() == 0; });
 }
 
-bool LevelScreen::onTouchBegan(Touch& touch) {
+bool LevelScreen::OnTouchBegan(Touch& touch) {
     touches.Dispatch({touch.getLocation(), convertToNodeSpace(touch.getLocation())});
     return true;
 }
 
-void LevelScreen::pressTopBar(Node* node, int which) {
+void LevelScreen::PressTopBar(Node* node, int which) {
     sfx::Play("CMNClick.mp3");
     DisableTouch();
     press::PressPulse(node, [this, which] {
         if (which == 0) {
-            goBack();
+            GoBack();
             return;
         }
         PSCENENO = 1;
         PURCHASE_TYPE = which == 1 ? 1 : 2;
-        pushAndUnlock(SceneId::Shop, -1.0f);
+        PushAndUnlock(SceneId::Shop, -1.0f);
     });
 }
 
-void LevelScreen::pushAndUnlock(SceneId scene, float fade) {
+void LevelScreen::PushAndUnlock(SceneId scene, float fade) {
     if (fade >= 0.0f)
         scenes::Push(scene, fade);
     else
@@ -191,7 +191,7 @@ void LevelScreen::pushAndUnlock(SceneId scene, float fade) {
     EnableTouch();
 }
 
-void LevelScreen::goBack() {
+void LevelScreen::GoBack() {
     touchLock = true;
     if (page == Page::Trucks) {
         scenes::Replace(SceneId::MainMenu, kSceneFade);

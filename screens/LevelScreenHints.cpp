@@ -16,7 +16,7 @@
 using namespace engine;
 using namespace levelmap;
 
-void LevelScreen::startFirstTimeHints() {
+void LevelScreen::StartFirstTimeHints() {
     // Each is offered on every build of the level page until the screen that finishes it saves its
     // key.
     if (page != Page::Levels) return;
@@ -32,16 +32,16 @@ void LevelScreen::startFirstTimeHints() {
         if (levelsDone == 4 && !store.getBoolForKey("HINT_UPGRADE")) {
             HINT_UPGRADE_SHOW = true;
             HINT_UPGRADE = 1;
-            startPlayPopupTutorial(5);
+            StartPlayPopupTutorial(5);
             // Play waits until the upgrade screen has been seen.
             popupLayer->playPopupPlayButton->setOpacity(200);
-            scheduleHintStep(1);
+            ScheduleHintStep(1);
         } else {
             for (const BoosterTutorial& tutorial : kBoosters) {
                 if (levelsDone != tutorial.levelsDone || store.getBoolForKey(tutorial.key)) continue;
                 HINT_BOOSTER_SHOW = true;
                 if (tutorial.foodHint) HINT_BOOSTERFOOD_SHOW = true;
-                startPlayPopupTutorial(tutorial.levelsDone + 1);
+                StartPlayPopupTutorial(tutorial.levelsDone + 1);
                 break;
             }
         }
@@ -56,20 +56,20 @@ void LevelScreen::startFirstTimeHints() {
     for (const SideHint& hint : kSideHints) {
         if (totalKeys != hint.keys || store.getBoolForKey(hint.key)) continue;
         DisableTouch();
-        scheduleHintStep(hint.step);
+        ScheduleHintStep(hint.step);
     }
 }
 
-void LevelScreen::startPlayPopupTutorial(int level) {
+void LevelScreen::StartPlayPopupTutorial(int level) {
     DisableTouch();
     LEVEL = level;
     popupLayer->ShowPlayPopup();
     // Should the tutorial end without starting the level (no lives left, and the play popup closed
     // after the energy popup), the map takes its touches back.
-    lockForPopup();
+    LockForPopup();
 }
 
-void LevelScreen::scheduleHintStep(int step) {
+void LevelScreen::ScheduleHintStep(int step) {
     background->runAction(
         Sequence::create(DelayTime::create(0.3f), CallFunc::create([this, step] { ShowIndication(step); })));
 }
@@ -113,12 +113,12 @@ void LevelScreen::ShowIndication(int step) {
     Gen.SetScaleInstruction(this, at, 0.2f);
 }
 
-void LevelScreen::parkSpotlight() {
+void LevelScreen::ParkSpotlight() {
     spotlight->stopAllActions();
     spotlight->setPosition(ParkPosition);
 }
 
-void LevelScreen::finishSideHint() {
+void LevelScreen::FinishSideHint() {
     // The catcher answers once.
     hintTapCatcher->setOpacity(254);
     sfx::Play("CMNClick.mp3");
@@ -127,7 +127,7 @@ void LevelScreen::finishSideHint() {
     hintKind = NoHint;
     auto done = [this] {
         hintTapCatcher->setPosition(ParkPosition);
-        parkSpotlight();
+        ParkSpotlight();
     };
     switch (kind) {
     case ShopHint:
@@ -136,7 +136,7 @@ void LevelScreen::finishSideHint() {
             PURCHASE_TYPE = 1;
             HINT_SHOP_SHOW = true;
             done();
-            pushAndUnlock(SceneId::Shop, -1.0f);
+            PushAndUnlock(SceneId::Shop, -1.0f);
         });
         break;
     case DailyHint:
@@ -144,14 +144,14 @@ void LevelScreen::finishSideHint() {
         press::PressPulse(sideButtons[DailyReward], [this, done] {
             HINT_DAILY_SHOW = true;
             done();
-            pushAndUnlock(SceneId::Shop, -1.0f);
+            PushAndUnlock(SceneId::Shop, -1.0f);
         });
         break;
     case SpinHint:
         HINT_SPIN_SHOW = true;
         press::PressPulse(sideButtons[LuckySpin], [this, done] {
             done();
-            pushAndUnlock(SceneId::LuckySpin, 0.3f);
+            PushAndUnlock(SceneId::LuckySpin, 0.3f);
         });
         break;
     default:

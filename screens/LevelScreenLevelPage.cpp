@@ -94,13 +94,13 @@ constexpr SidePlace kSide[LevelScreen::SideCount] = {
 
 } // namespace
 
-void LevelScreen::buildLevelPage() {
+void LevelScreen::BuildLevelPage() {
     truckTitle = Gen.GetSprite(this, 1.0f, Format("Level_Truck%d_Tag.png", TRUCKNO),
                                Vec2(512, static_cast<float>(ChangeY) / 2.0f + 620.0f));
     Sprite* keyPanel = Gen.GetSprite(this, 1.0f, "Level_Panel_TKey.png", Vec2(512, 540));
     truckKeyLabel = Gen.createLabel(keyPanel, "0/20", kFont, Vec2(250, 28), 36, Color3B::white(), 1);
 
-    buildLevelButtons();
+    BuildLevelButtons();
 
     const int levels = static_cast<int>(levelButtons.size());
     levelsDone = std::clamp(Storage::GetTruckKey(TRUCKNO), 0, levels);
@@ -111,12 +111,12 @@ void LevelScreen::buildLevelPage() {
                                                })));
     }
     truckKeyLabel->setString(Format("%d/%d", levelsDone, levels));
-    markLevels();
-    buildFoodMarkers();
-    buildSideButtons();
+    MarkLevels();
+    BuildFoodMarkers();
+    BuildSideButtons();
 }
 
-void LevelScreen::buildLevelButtons() {
+void LevelScreen::BuildLevelButtons() {
     pageView = PageView::create();
     pageView->setContentSize(kPageSize);
     pageView->setPosition(Vec2(30, 0));
@@ -152,7 +152,7 @@ void LevelScreen::buildLevelButtons() {
     addChild(pageView);
 }
 
-void LevelScreen::markLevels() {
+void LevelScreen::MarkLevels() {
     const int levels = static_cast<int>(levelButtons.size());
     for (int i = 0; i < levelsDone; ++i) {
         Button* button = levelButtons[static_cast<std::size_t>(i)];
@@ -176,7 +176,7 @@ void LevelScreen::markLevels() {
     key->runAction(RepeatForever::create(Animate::create(Animation::create(frames, 0.2f))));
 }
 
-void LevelScreen::buildFoodMarkers() {
+void LevelScreen::BuildFoodMarkers() {
     const int first = FirstLevel(TRUCKNO);
     for (const FoodMarker& marker : kFoodMarkers) {
         if (marker.truck != TRUCKNO) continue;
@@ -195,7 +195,7 @@ void LevelScreen::buildFoodMarkers() {
     }
 }
 
-void LevelScreen::buildSideButtons() {
+void LevelScreen::BuildSideButtons() {
     const float shift = SCALE_TYPE == 2 ? 80.0f : 0.0f;
     taps::Group& sides = touches.Slot(SideRoute).Add();
     for (int i = 0; i < SideCount; ++i) {
@@ -205,7 +205,7 @@ void LevelScreen::buildSideButtons() {
             this, 1.0f, place.skeleton, Vec2(x, static_cast<float>(ChangeY) + place.y), "Stap_1");
         sideButtons[i] = skeleton;
         // Hit on the skeleton's own bounds; the first button hit wins.
-        sides.On({skeleton}, [this, i] { pressSide(i); }).HitBy([skeleton](const taps::Point& point) {
+        sides.On({skeleton}, [this, i] { PressSide(i); }).HitBy([skeleton](const taps::Point& point) {
             return skeleton->getLocalBounds().containsPoint(skeleton->convertToNodeSpace(point.world));
         });
     }
@@ -238,7 +238,7 @@ void LevelScreen::CheckAchiveOpen(float) {
     sideButtons[Achievements]->setSlotAlpha(kBadgeSlot, popupLayer->anyAchievementClaimable ? 1.0f : 0.0f);
 }
 
-void LevelScreen::pressSide(int which) {
+void LevelScreen::PressSide(int which) {
     sfx::Play("CMNClick.mp3");
     DisableTouch();
     if (which == DailyReward) PSCENENO = 2;
@@ -251,26 +251,26 @@ void LevelScreen::pressSide(int which) {
         switch (which) {
         case Achievements:
             popupLayer->ShowAchivementPop();
-            lockForPopup();
+            LockForPopup();
             break;
         case Settings:
             popupLayer->ShowSettingPopup();
-            lockForPopup();
+            LockForPopup();
             break;
         case Shop:
             PSCENENO = 1;
             PURCHASE_TYPE = 1;
-            pushAndUnlock(SceneId::Shop, -1.0f);
+            PushAndUnlock(SceneId::Shop, -1.0f);
             break;
         case FreeDiamonds:
             popupLayer->ShowFPPop();
-            lockForPopup();
+            LockForPopup();
             break;
         case DailyReward:
-            pushAndUnlock(SceneId::Shop, -1.0f);
+            PushAndUnlock(SceneId::Shop, -1.0f);
             break;
         case LuckySpin:
-            pushAndUnlock(SceneId::LuckySpin, 0.3f);
+            PushAndUnlock(SceneId::LuckySpin, 0.3f);
             break;
         case Versus:
             scenes::Replace(SceneId::Versus, kSceneFade);
@@ -295,7 +295,7 @@ void LevelScreen::onButtonClicked(Button* sender, TouchEventType type) {
                 popupLayer->ShowNoJobPopup();
             else
                 popupLayer->ShowPlayPopup();
-            lockForPopup();
+            LockForPopup();
         },
         0.75f, 0.95f);
 }

@@ -40,10 +40,10 @@ void ClearRefillPeriod() {
 void LevelScreen::onEnter() {
     coinsLabel->setString(Format("%d", Storage::GetTotalCoin()));
     diamondsLabel->setString(Format("%d", Storage::GetTotalDiamond()));
-    catchUpLives();
+    CatchUpLives();
     if (HINT_UPGRADE == 2 && HINT_UPGRADE_SHOW) {
         // Back from the upgrade screen in the upgrade tutorial: now Play.
-        parkSpotlight();
+        ParkSpotlight();
         Gen.ClearInstruction(this);
         popupLayer->playPopupUpgradeButton->setOpacity(200);
         popupLayer->playPopupPlayButton->setOpacity(255);
@@ -67,7 +67,7 @@ std::int64_t LevelScreen::PeriodStart(std::int64_t stored, std::int64_t now) {
 }
 
 // The lives refilled and the clock's new state are booked together.
-void LevelScreen::catchUpLives() {
+void LevelScreen::CatchUpLives() {
     Storage::Batch batch;
     clockMinutes = 30;
     clockSeconds = 0;
@@ -76,7 +76,7 @@ void LevelScreen::catchUpLives() {
     if (lives >= kFullLives) {
         // Nothing to refill: no clock may stay running (not even one left from a pushed screen).
         if (Store().getBoolForKey(kKeyRunning)) ClearRefillPeriod();
-        stopTimer();
+        StopTimer();
         clockLabel->setString("FULL");
         return;
     }
@@ -94,7 +94,7 @@ void LevelScreen::catchUpLives() {
         }
         livesLabel->setString(Format("%d", lives));
         if (lives >= kFullLives) {
-            livesFull();
+            LivesFull();
             return;
         }
     }
@@ -107,33 +107,33 @@ void LevelScreen::catchUpLives() {
     clockSeconds = static_cast<int>(remaining % 60);
     // A full period shows 30:00.
     if (remaining == kRefillSeconds) clockMinutes = 30;
-    showClock();
-    startTimer();
+    ShowClock();
+    StartTimer();
 }
 
-void LevelScreen::showClock() {
+void LevelScreen::ShowClock() {
     const std::string text = Format("%.2d:%.2d", clockMinutes, clockSeconds);
     clockLabel->setString(text);
     if (popupLayer != nullptr && popupLayer->energyTimerLabel != nullptr)
         popupLayer->energyTimerLabel->setString(text);
 }
 
-void LevelScreen::startTimer() {
+void LevelScreen::StartTimer() {
     if (!isScheduled(kTimer)) schedule([this](float dt) { Timer(dt); }, 1.0f, kTimer);
 }
 
-void LevelScreen::stopTimer() {
+void LevelScreen::StopTimer() {
     unschedule(kTimer);
 }
 
-void LevelScreen::livesFull() {
+void LevelScreen::LivesFull() {
     if (popupLayer != nullptr) {
         if (popupLayer->energyVideoButton != nullptr) popupLayer->energyVideoButton->setOpacity(200);
         if (popupLayer->energyRefillButton != nullptr) popupLayer->energyRefillButton->setOpacity(200);
     }
     livesLabel->setString(Format("%d", kFullLives));
     clockLabel->setString("FULL");
-    stopTimer();
+    StopTimer();
     ClearRefillPeriod();
 }
 
@@ -143,7 +143,7 @@ void LevelScreen::Timer(float) {
         // Filled elsewhere (the energy popup, or a catch-up): the clock stops here.
         livesLabel->setString(Format("%d", lives));
         clockLabel->setString("FULL");
-        stopTimer();
+        StopTimer();
         return;
     }
     if (clockSeconds > 0 || clockMinutes > 0) {
@@ -153,7 +153,7 @@ void LevelScreen::Timer(float) {
             --clockMinutes;
             clockSeconds = 59;
         }
-        showClock();
+        ShowClock();
         return;
     }
 
@@ -165,7 +165,7 @@ void LevelScreen::Timer(float) {
     Storage::SetLife(lives + 1);
     livesLabel->setString(Format("%d", lives + 1));
     if (lives + 1 >= kFullLives) {
-        livesFull();
+        LivesFull();
         return;
     }
     clockMinutes = 30;
@@ -180,17 +180,17 @@ void LevelScreen::CheckForClose(float) {
     livesLabel->setString(Format("%d", lives));
     if (lives >= kFullLives) {
         clockLabel->setString("FULL");
-        stopTimer();
+        StopTimer();
     }
 }
 
 void LevelScreen::update(float) {
     if (!IS_REWARD_CLOSED || !IS_REWARD_COMPLTED) return;
     if (popupLayer->popupType != PopupType::FreeDiamonds) return;
-    payFreeDiamonds();
+    PayFreeDiamonds();
 }
 
-void LevelScreen::payFreeDiamonds() {
+void LevelScreen::PayFreeDiamonds() {
     IS_REWARD_CLOSED = false;
     IS_REWARD_COMPLTED = false;
     // Booked at once: a scene change during the flights below cannot lose the reward.

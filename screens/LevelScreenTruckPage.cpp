@@ -42,7 +42,7 @@ constexpr int kKeysTruck3 = 60;
 
 } // namespace
 
-void LevelScreen::buildTruckPage() {
+void LevelScreen::BuildTruckPage() {
     BuildTrees();
     BuildTrucks();
     BuildTruckDressing();
@@ -55,7 +55,7 @@ void LevelScreen::buildTruckPage() {
         ScaleTo::create(0.5f, 0.8f),
         RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 0.9f), ScaleTo::create(0.3f, 0.8f),
                                                DelayTime::create(2.0f)))));
-    TruckPageTaps().Slot(VideoGroup).On({videoIcon}, [this] { pressVideoIcon(); }).Local().Live();
+    TruckPageTaps().Slot(VideoGroup).On({videoIcon}, [this] { PressVideoIcon(); }).Local().Live();
 }
 
 void LevelScreen::BuildTrees() {
@@ -152,7 +152,7 @@ void LevelScreen::BuildTrucks() {
                 .On({truck.tapArea},
                     [this, n] {
                         lockedPanel->setTag(LockedOpening);
-                        pressTruck(n);
+                        PressTruck(n);
                     })
                 .Local();
         }
@@ -208,7 +208,7 @@ void LevelScreen::ApplyTruckLocks() {
         RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 1.03f), ScaleTo::create(0.5f, 1.0f))));
 }
 
-void LevelScreen::buildLockedTruckPopup() {
+void LevelScreen::BuildLockedTruckPopup() {
     lockedDimmer = Gen.GetSprite(this, 1.0f, "BlackBg.png", Vec2(512, 384), 10);
     lockedDimmer->setOpacity(0);
     lockedPanel = Gen.GetSprite(this, 0.0f, "LevelNPop.png", Vec2(512, 384), 10);
@@ -228,7 +228,7 @@ void LevelScreen::buildLockedTruckPopup() {
             [this] {
                 sfx::Play("CMNClick.mp3");
                 lockedPanel->setTag(LockedClosing);
-                press::PressPulse(lockedOk, [this] { closeLockedPopup(); });
+                press::PressPulse(lockedOk, [this] { CloseLockedPopup(); });
             })
         .When([this] { return lockedPanel->getTag() == LockedOpen; })
         .HitBy([this](const taps::Point& point) {
@@ -240,7 +240,7 @@ taps::Route& LevelScreen::TruckPageTaps() {
     return touches.Slot(TruckPageRoute).When([this] { return page == Page::Trucks; }).Exclusive();
 }
 
-void LevelScreen::pressTruck(int n) {
+void LevelScreen::PressTruck(int n) {
     Truck& truck = trucks[n - 1];
     auto press = [&truck](std::function<void()> then) {
         truck.building->runAction(Sequence::create(ScaleTo::create(0.2f, 0.95f),
@@ -256,10 +256,10 @@ void LevelScreen::pressTruck(int n) {
         press([] { scenes::Replace(SceneId::LevelMap, kSceneFade); });
         return;
     }
-    press([this, n] { openLockedPopup(n); });
+    press([this, n] { OpenLockedPopup(n); });
 }
 
-void LevelScreen::openLockedPopup(int n) {
+void LevelScreen::OpenLockedPopup(int n) {
     if (n == 2) {
         lockedPanel->setTexture("LS_NKeyPop2.png");
         lockedTitle->setString("Burger Shop");
@@ -276,7 +276,7 @@ void LevelScreen::openLockedPopup(int n) {
                                             CallFunc::create([this] { lockedPanel->setTag(LockedOpen); })));
 }
 
-void LevelScreen::closeLockedPopup() {
+void LevelScreen::CloseLockedPopup() {
     lockedDimmer->stopAllActions();
     lockedDimmer->runAction(Sequence::create(DelayTime::create(0.3f), FadeTo::create(0.2f, 0)));
     lockedPanel->runAction(Sequence::create(CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
@@ -284,7 +284,7 @@ void LevelScreen::closeLockedPopup() {
                                             CallFunc::create([this] { lockedPanel->setTag(LockedClosed); })));
 }
 
-void LevelScreen::pressVideoIcon() {
+void LevelScreen::PressVideoIcon() {
     sfx::Play("CMNClick.mp3");
     videoIcon->setOpacity(254);
     press::PressPulse(videoIcon, {}, 0.6f, 0.8f);

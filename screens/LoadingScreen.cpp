@@ -35,10 +35,10 @@ LoadingScreen* LoadingScreen::create() {
 bool LoadingScreen::init() {
     for (int& slot : hintSlots) slot = 1000;
 
-    installInput();
+    InstallInput();
     ApplyUiScale(this);
-    buildNodes();
-    startDots();
+    BuildNodes();
+    StartDots();
 
     loadingBar->runAction(engine::Sequence::create(engine::ProgressFromTo::create(kLoadSeconds, 0.0f, 100.0f),
                                                    engine::CallFunc::create([this] { replaceview(); })));
@@ -55,12 +55,12 @@ bool LoadingScreen::init() {
     return true;
 }
 
-void LoadingScreen::installInput() {
+void LoadingScreen::InstallInput() {
     // Every touch is claimed and swallowed and nothing reacts to it; the back key does nothing here.
     InstallSceneInput(this, {}, {});
 }
 
-void LoadingScreen::buildNodes() {
+void LoadingScreen::BuildNodes() {
     background = Gen.GetSprite(this, 1.0f, "Load_Bg.png", Vec2(512.0f, 384.0f));
     frame = Gen.GetSprite(this, 1.0f, "LoadFrame.png", Vec2(512.0f, 90.0f));
     loadingBar = Gen.GetHorizontalProgress(this, 1.0f, "LoadBar.png", Vec2(512.0f, 90.0f));
@@ -74,7 +74,7 @@ void LoadingScreen::buildNodes() {
     }
 }
 
-void LoadingScreen::startDots() {
+void LoadingScreen::StartDots() {
     auto show = [this](int i) {
         return engine::CallFunc::create([this, i] { loadingDots[i]->setVisible(true); });
     };

@@ -50,7 +50,7 @@ public:
     int hintSlots[kHintSlots + 1] = {};
 
 private:
-    void installInput();
-    void buildNodes();
-    void startDots();
+    void InstallInput();
+    void BuildNodes();
+    void StartDots();
 };

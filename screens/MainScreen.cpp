@@ -61,30 +61,30 @@ MainScreen* MainScreen::create() {
 }
 
 bool MainScreen::init() {
-    installInput();
+    InstallInput();
     ApplyUiScale(this);
-    buildScenery();
-    buildButtons();
+    BuildScenery();
+    BuildButtons();
 
     popupLayer = PopupManager::create();
     if (popupLayer == nullptr) return false;
     addChild(popupLayer, 10);
 
-    buildTail();
+    BuildTail();
     return true;
 }
 
-void MainScreen::installInput() {
+void MainScreen::InstallInput() {
     touches.Slot(LockRoute).When([this] { return touchLock; }).Exclusive();
     // The back key ends the application, whatever the menu is doing.
     InstallSceneInput(
-        this, [this](Touch& touch) { return onTouchBegan(touch); },
+        this, [this](Touch& touch) { return OnTouchBegan(touch); },
         [](int key) {
             if (key == KeyCode::Back) Director::getInstance()->end();
         });
 }
 
-void MainScreen::buildScenery() {
+void MainScreen::BuildScenery() {
     background = Gen.GetSprite(this, 1.0f, "MS_bckbg.png", Vec2(512, 384));
 
     RandomGenerator& random = RandomGenerator::getInstance();
@@ -119,7 +119,7 @@ void MainScreen::buildScenery() {
     settingsButton =
         Gen.GetSprite(this, 1.0f, "MS_SettingBtn.png",
                       Vec2(SCALE_TYPE == 2 ? 1170.0f : 1090.0f, static_cast<float>(ChangeY) + 700.0f));
-    corners.On({settingsButton}, [this] { pressSettings(); }).Local();
+    corners.On({settingsButton}, [this] { PressSettings(); }).Local();
 
     videoIcon = Gen.GetSprite(this, 0.0f, "Icon_YT.png",
                               Vec2(SCALE_TYPE == 2 ? -126.0f : -46.0f, static_cast<float>(ChangeY) + 686.0f));
@@ -127,16 +127,16 @@ void MainScreen::buildScenery() {
         ScaleTo::create(0.5f, 0.8f),
         RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 0.9f), ScaleTo::create(0.3f, 0.8f),
                                                DelayTime::create(2.0f)))));
-    corners.On({videoIcon}, [this] { pressVideoIcon(); }).Local().Live();
+    corners.On({videoIcon}, [this] { PressVideoIcon(); }).Local().Live();
 
     versusComing = Gen.GetSprite(this, 0.0f, "MS_VsComing.png", Vec2(748, 115));
     versusComing->setAnchorPoint(Vec2(1.0f, 0.4f));
 }
 
-void MainScreen::buildButtons() {
+void MainScreen::BuildButtons() {
     taps::Group& buttons = touches.Slot(MenuRoute).Slot(SkeletonButtons).Ending();
-    const std::function<void()> kPress[ButtonCount] = {[this] { pressPlay(); }, [this] { pressMoreGames(); },
-                                                       [this] { pressVersus(); }};
+    const std::function<void()> kPress[ButtonCount] = {[this] { PressPlay(); }, [this] { PressMoreGames(); },
+                                                       [this] { PressVersus(); }};
     for (int i = 0; i < ButtonCount; ++i) {
         const ButtonPlace& place = kButtons[i];
         SkeletonNode* skeleton =
@@ -168,7 +168,7 @@ void MainScreen::buildButtons() {
     }
 }
 
-void MainScreen::buildTail() {
+void MainScreen::BuildTail() {
     SkeletonNode* play = mainMenuButton[Play];
     tailParticle = ParticleSystem::create("BtnTailParticles.plist");
     play->addChild(tailParticle, 10);
@@ -191,13 +191,13 @@ void MainScreen::buildTail() {
                                                DelayTime::create(0.001f))));
 }
 
-bool MainScreen::onTouchBegan(Touch& touch) {
+bool MainScreen::OnTouchBegan(Touch& touch) {
     const Vec2 point = convertToNodeSpace(touch.getLocation());
     touches.Dispatch({touch.getLocation(), point});
     return true;
 }
 
-void MainScreen::pressPlay() {
+void MainScreen::PressPlay() {
     SkeletonNode* play = mainMenuButton[Play];
     play->setOpacity(kNotLive);
     touchLock = true;
@@ -208,7 +208,7 @@ void MainScreen::pressPlay() {
                                      })));
 }
 
-void MainScreen::pressMoreGames() {
+void MainScreen::PressMoreGames() {
     SkeletonNode* more = mainMenuButton[MoreGames];
     more->setOpacity(kNotLive);
     sfx::Play("CMNClick.mp3");
@@ -216,7 +216,7 @@ void MainScreen::pressMoreGames() {
     more->runAction(Sequence::create(press::PulseAction(0.6f, 0.8f), FadeIn::create(0.0f)));
 }
 
-void MainScreen::pressVersus() {
+void MainScreen::PressVersus() {
     SkeletonNode* versus = mainMenuButton[Versus];
     versus->setOpacity(kNotLive);
     sfx::Play("CMNClick.mp3");
@@ -229,7 +229,7 @@ void MainScreen::pressVersus() {
                                        })));
 }
 
-void MainScreen::pressSettings() {
+void MainScreen::PressSettings() {
     touchLock = true;
     sfx::Play("CMNClick.mp3");
     settingsButton->runAction(press::PulseAction(0.6f, 0.8f));
@@ -237,7 +237,7 @@ void MainScreen::pressSettings() {
     schedule([this](float dt) { CheckPopClose(dt); }, 0.0f, kCheckPopClose);
 }
 
-void MainScreen::pressVideoIcon() {
+void MainScreen::PressVideoIcon() {
     sfx::Play("CMNClick.mp3");
     videoIcon->setOpacity(kNotLive);
     videoIcon->runAction(Sequence::create(press::PulseAction(0.6f, 0.8f), CallFunc::create([] {

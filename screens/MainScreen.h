@@ -61,15 +61,15 @@ private:
     enum MenuGroup { SkeletonButtons, CornerButtons }; // both end the touch: one chain of tests
     taps::Table touches;
 
-    void installInput();
-    void buildScenery();
-    void buildButtons();
-    void buildTail();
-    bool onTouchBegan(engine::Touch& touch);
+    void InstallInput();
+    void BuildScenery();
+    void BuildButtons();
+    void BuildTail();
+    bool OnTouchBegan(engine::Touch& touch);
 
-    void pressPlay();
-    void pressMoreGames();
-    void pressVersus();
-    void pressSettings();
-    void pressVideoIcon();
+    void PressPlay();
+    void PressMoreGames();
+    void PressVersus();
+    void PressSettings();
+    void PressVideoIcon();
 };
