@@ -372,8 +372,7 @@ bool KitchenBase::OnTouchBegan(Touch& touch) {
     if (PreLockTouch()) return true;
     if (touchLock) return true;
 
-    if (touches.Dispatch({touch.getLocation(), p})) return true;
-    StationTouch(p);
+    touches.Dispatch({touch.getLocation(), p});
     return true;
 }
 

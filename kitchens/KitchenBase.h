@@ -151,13 +151,9 @@ public:
     virtual void ShowIndication(int step) { (void)step; }
     // The TouchCode whose tap ends tutorial mode on the level; 0 when no tap ends it.
     virtual int LastTutorialCode() const { return 0; }
-    // Station taps a kitchen tests by hand, after the touch table (layer coordinates); a kitchen
-    // registers its station taps in `touches` instead.
-    virtual void StationTouch(const engine::Vec2& p) { (void)p; }
     // The second tap of a double tap on a station of `kind` (CheckDelete): runs the dustbin row of
-    // the kind, and after a throw the NoDustbin panel and OnDustbinUsed. A kitchen without dustbin
-    // rows overrides it instead.
-    virtual void ThrowToDustbin(int kind, int index);
+    // the kind, and after a throw the NoDustbin panel and OnDustbinUsed.
+    void ThrowToDustbin(int kind, int index);
     // Food of a dustbin row went into the dustbin (after DustbinUsed).
     virtual void OnDustbinUsed() {}
     virtual void EmptyBurntStations() {}
