@@ -44,6 +44,16 @@ public:
     // A fresh copy that has not started.
     virtual ActionPtr clone() const = 0;
 
+    // The innermost running action that this action's next steps go straight to, as long as that
+    // action does not finish (see ActionInterval::finishesWithin); null when there is none. The
+    // action manager then steps that action alone and hands the time to the levels above it later,
+    // with catchUp. Composites that pass their time to one child at a time answer with that child's
+    // answer; an action that steps by its own clock answers itself.
+    virtual ActionInterval* runningLeaf() { return nullptr; }
+    // Time the action manager gave straight to runningLeaf(): the composites between this action
+    // and that leaf add it to their own clocks.
+    virtual void catchUp(double lag) { (void)lag; }
+
     // Between startWithTarget and stop.
     bool isActive() const { return active_; }
     Node* getTarget() const { return target_; }
@@ -51,6 +61,9 @@ public:
     Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
+    // Another object every step of this action reads (an ease's inner action, a spawn's list of
+    // children), or null: the action manager warms it ahead.
+    const void* getCompanion() const { return companion_; }
 
 protected:
     Action() = default;
@@ -62,6 +75,7 @@ protected:
 
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
+    const void* companion_ = nullptr;
     bool done_ = false;
     bool active_ = false;
     int tag_ = -1;
@@ -94,6 +108,9 @@ public:
     void startWithTarget(Node* target) override;
     double step(double dt) override;
     virtual void update(float t) = 0;
+    ActionInterval* runningLeaf() override { return active_ && !done_ ? this : nullptr; }
+    // True when a step of dt ends this action (the same test step() makes).
+    bool finishesWithin(double dt) const { return elapsed_ + dt >= duration_ - kTimeEpsilon; }
     double getElapsed() const { return elapsed_; }
     ActionIntervalPtr cloneInterval() const { return std::static_pointer_cast<ActionInterval>(clone()); }
 

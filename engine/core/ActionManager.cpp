@@ -22,11 +22,64 @@ void ActionManager::removeTarget(Node* node) {
     node->actionSlot_ = -1;
 }
 
+namespace {
+
+// Steps one action of a node; returns false when it took the short way. While the action's
+// running leaf does not finish in this step, the leaf alone is stepped and the composites above it
+// catch up on their clocks later: nothing else could happen in them (a composite acts only when a
+// child finishes), so the action cannot be done either.
+bool stepEntry(Node::RunningAction& entry, double dt) {
+    ActionInterval* leaf = entry.leaf;
+    if (leaf && !leaf->finishesWithin(dt)) {
+        entry.lag += dt;
+        leaf->step(dt);
+        return false;
+    }
+    Action* action = entry.action.get();
+    if (entry.lag != 0.0) {
+        action->catchUp(entry.lag);
+        entry.lag = 0.0;
+    }
+    entry.leaf = nullptr;
+    action->step(dt);
+    return true;
+}
+
+// Warms the cache ahead of the loop: the node far ahead, the action list of one half as far (read
+// from its node, warmed on an earlier turn) and the running leaf of one nearer still (read from its
+// list, warmed likewise). A leaf's clock may sit on its second cache line.
+[[gnu::always_inline]] inline void prefetchAhead(const std::vector<Node*>& targets, std::size_t i,
+                                                 std::size_t count) {
+    constexpr std::size_t ahead = 16;
+    if (i + ahead < count) __builtin_prefetch(targets[i + ahead]);
+    if (i + ahead / 2 < count) {
+        if (const Node* n = targets[i + ahead / 2]) __builtin_prefetch(n->actionEntries());
+    }
+    if (i + ahead / 4 < count) {
+        if (const Node* n = targets[i + ahead / 4]) {
+            if (const auto* e = n->actionEntries(); e && e->leaf) {
+                __builtin_prefetch(e->leaf);
+                __builtin_prefetch(reinterpret_cast<const char*>(e->leaf) + 64);
+            }
+        }
+    }
+    if (i + ahead / 8 < count) {
+        if (const Node* n = targets[i + ahead / 8]) {
+            if (const auto* e = n->actionEntries(); e && e->leaf) {
+                if (const void* c = e->leaf->getCompanion()) __builtin_prefetch(c);
+            }
+        }
+    }
+}
+
+} // namespace
+
 void ActionManager::update(double dt, uint64_t frame) {
     if (updating_) return;
     updating_ = true;
     const std::size_t count = targets_.size(); // nodes that get their first action now wait a frame
     for (std::size_t i = 0; i < count; ++i) {
+        prefetchAhead(targets_, i, count);
         Node* node = targets_[i];
         if (!node || !node->running_ || node->paused_) continue;
         node->steppingActions_ = true;
@@ -36,21 +89,25 @@ void ActionManager::update(double dt, uint64_t frame) {
             // nulled, new ones appended), and an action stopped during its own step is retired.
             Action* action = node->actions_[j].action.get();
             if (!action || node->actions_[j].startFrame >= frame) continue;
-            action->step(dt);
-            if (action->isDone()) {
-                Node::RunningAction& entry = node->actions_[j];
-                if (entry.action.get() == action) {
+            const bool full = stepEntry(node->actions_[j], dt);
+            // A callback may have started actions on the node (moving the list) or stopped this one.
+            Node::RunningAction& entry = node->actions_[j];
+            if (full && entry.action.get() == action) {
+                if (action->isDone()) {
                     const ActionPtr finished = std::move(entry.action);
+                    entry.leaf = nullptr;
                     node->actionHoles_ = true;
                     dirty_ = true;
                     finished->stop();
+                } else if (!entry.leaf) {
+                    entry.leaf = action->runningLeaf();
                 }
             }
             // A callback may have paused the node or taken it off the stage.
             if (!node->running_ || node->paused_) break;
         }
         node->steppingActions_ = false;
-        node->compactActions();
+        if (node->actionHoles_) node->compactActions();
     }
     updating_ = false;
     retired_.clear();

@@ -73,6 +73,16 @@ void Sequence::update(float t) {
     if (delta > 0.0 || t >= 1.0f) step(std::max(delta, 0.0));
 }
 
+ActionInterval* Sequence::runningLeaf() {
+    if (!active_ || done_ || !childStarted_ || !current_) return nullptr;
+    return current_->runningLeaf();
+}
+
+void Sequence::catchUp(double lag) {
+    elapsed_ += lag;
+    if (childStarted_ && current_) current_->catchUp(lag);
+}
+
 ActionPtr Sequence::clone() const {
     auto s = std::make_shared<Sequence>(cloneAll(actions_));
     s->setTag(tag_);
@@ -83,7 +93,9 @@ std::shared_ptr<Spawn> Spawn::createWithVector(std::vector<FiniteTimeActionPtr> 
     return std::make_shared<Spawn>(std::move(actions));
 }
 Spawn::Spawn(std::vector<FiniteTimeActionPtr> actions)
-    : ActionInterval(maxDuration(actions)), actions_(std::move(actions)) {}
+    : ActionInterval(maxDuration(actions)), actions_(std::move(actions)) {
+    companion_ = actions_.data();
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -123,6 +135,17 @@ void Spawn::update(float t) {
     const double goal = t >= 1.0f ? duration_ : static_cast<double>(t) * duration_;
     const double delta = goal - elapsed_;
     if (delta > 0.0 || t >= 1.0f) step(std::max(delta, 0.0));
+}
+
+ActionInterval* Spawn::runningLeaf() {
+    if (!active_ || done_) return nullptr;
+    bool longest = false;
+    for (const auto& a : actions_) {
+        if (a->isDone()) continue;
+        if (a->runningLeaf() != a.get()) return nullptr;
+        longest = longest || a->getDurationExact() == duration_;
+    }
+    return longest ? this : nullptr;
 }
 
 ActionPtr Spawn::clone() const {
@@ -178,6 +201,16 @@ void Repeat::update(float t) {
     if (delta > 0.0 || t >= 1.0f) step(std::max(delta, 0.0));
 }
 
+ActionInterval* Repeat::runningLeaf() {
+    if (!active_ || done_ || !inner_ || times_ == 0) return nullptr;
+    return inner_->runningLeaf();
+}
+
+void Repeat::catchUp(double lag) {
+    elapsed_ += lag;
+    if (inner_) inner_->catchUp(lag);
+}
+
 ActionPtr Repeat::clone() const {
     auto r = std::make_shared<Repeat>(inner_ ? inner_->cloneFinite() : nullptr, times_);
     r->setTag(tag_);
@@ -214,6 +247,16 @@ double RepeatForever::step(double dt) {
         if (inner_->getDurationExact() <= kTimeEpsilon) return 0.0;
         remaining = left;
     }
+}
+
+ActionInterval* RepeatForever::runningLeaf() {
+    if (!active_ || !inner_) return nullptr;
+    return inner_->runningLeaf();
+}
+
+void RepeatForever::catchUp(double lag) {
+    elapsed_ += lag;
+    if (inner_) inner_->catchUp(lag);
 }
 
 ActionPtr RepeatForever::clone() const {

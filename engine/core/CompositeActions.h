@@ -37,6 +37,8 @@ public:
     // Seeks forward to t * duration (used when eased).
     void update(float t) override;
     ActionPtr clone() const override;
+    ActionInterval* runningLeaf() override;
+    void catchUp(double lag) override;
 
 private:
     std::vector<FiniteTimeActionPtr> actions_;
@@ -61,6 +63,10 @@ public:
     double step(double dt) override;
     void update(float t) override;
     ActionPtr clone() const override;
+    // Itself when every child still running steps by its own clock and one of them is the longest:
+    // they started with the spawn and took the same steps, so the spawn ends exactly when its own
+    // clock reaches its duration.
+    ActionInterval* runningLeaf() override;
 
 private:
     std::vector<FiniteTimeActionPtr> actions_;
@@ -77,6 +83,8 @@ public:
     double step(double dt) override;
     void update(float t) override;
     ActionPtr clone() const override;
+    ActionInterval* runningLeaf() override;
+    void catchUp(double lag) override;
 
 private:
     FiniteTimeActionPtr inner_;
@@ -96,6 +104,8 @@ public:
     double step(double dt) override;
     void update(float) override {}
     ActionPtr clone() const override;
+    ActionInterval* runningLeaf() override;
+    void catchUp(double lag) override;
 
 private:
     FiniteTimeActionPtr inner_;

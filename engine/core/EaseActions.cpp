@@ -9,11 +9,15 @@ namespace engine {
 
 ActionEase::ActionEase(ActionIntervalPtr inner, Curve curve, const Params& params)
     : ActionInterval(inner ? inner->getDurationExact() : 0.0), inner_(std::move(inner)), curve_(curve),
-      params_(params) {}
+      params_(params) {
+    companion_ = inner_.get();
+}
 
 ActionEase::ActionEase(const ActionEase& other)
     : ActionInterval(other), inner_(other.inner_ ? other.inner_->cloneInterval() : nullptr),
-      curve_(other.curve_), params_(other.params_) {}
+      curve_(other.curve_), params_(other.params_) {
+    companion_ = inner_.get();
+}
 
 std::shared_ptr<ActionEase> ActionEase::create(ActionIntervalPtr inner, Curve curve, const Params& params) {
     return std::make_shared<ActionEase>(std::move(inner), curve, params);

@@ -22,7 +22,7 @@ Node::~Node() {
     Director* director = Director::getInstance();
     if (parent_) std::erase(parent_->children_, this); // only after an unbalanced release()
     for (RunningAction& r : actions_) {
-        if (r.action) r.action->stop();
+        if (ActionPtr action = r.take()) action->stop();
     }
     actions_.clear();
     director->getActionManager()->removeTarget(this);
@@ -267,13 +267,23 @@ ActionPtr Node::runAction(ActionPtr action) {
     if (!action) return nullptr;
     Director* director = Director::getInstance();
     action->startWithTarget(this);
-    actions_.push_back(RunningAction{action, director->getFrameCount()});
+    RunningAction entry;
+    entry.action = action;
+    entry.startFrame = director->getFrameCount();
+    actions_.push_back(std::move(entry));
     director->getActionManager()->addTarget(this);
     return action;
 }
 
+ActionPtr Node::RunningAction::take() {
+    if (action && lag != 0.0) action->catchUp(lag);
+    lag = 0.0;
+    leaf = nullptr;
+    return std::move(action);
+}
+
 void Node::stopActionAt(std::size_t index) {
-    ActionPtr action = std::move(actions_[index].action);
+    ActionPtr action = actions_[index].take();
     if (steppingActions_) {
         actionHoles_ = true;
     } else {
@@ -302,7 +312,7 @@ void Node::stopAllActions() {
     std::vector<ActionPtr> stopped;
     stopped.reserve(actions_.size());
     for (RunningAction& r : actions_) {
-        if (r.action) stopped.push_back(std::move(r.action));
+        if (r.action) stopped.push_back(r.take());
     }
     if (stopped.empty()) return;
     actionHoles_ = true;
@@ -332,7 +342,7 @@ void Node::stopActionByTag(int tag) {
 void Node::stopAllActionsByTag(int tag) {
     std::vector<ActionPtr> stopped;
     for (RunningAction& r : actions_) {
-        if (r.action && r.action->getTag() == tag) stopped.push_back(std::move(r.action));
+        if (r.action && r.action->getTag() == tag) stopped.push_back(r.take());
     }
     if (stopped.empty()) return;
     actionHoles_ = true;

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Action;
+class ActionInterval;
 class EventListener;
 struct Timer;
 using ActionPtr = std::shared_ptr<Action>;
@@ -231,15 +232,26 @@ protected:
     // Called when the transform-relevant geometry changed (position, anchor, size, scale, rotation).
     virtual void onTransformChanged() {}
 
+public:
+    // One action started on the node (engine-internal, for the action manager).
+    struct RunningAction {
+        ActionPtr action;
+        uint64_t startFrame = 0;
+        // What the action's next steps go straight to while it does not finish (see
+        // Action::runningLeaf), and the time given to it that way, not yet added to the levels
+        // above it.
+        ActionInterval* leaf = nullptr;
+        double lag = 0.0;
+        // Takes the action out of the entry with its levels' clocks brought up to date.
+        ActionPtr take();
+    };
+    // The node's action list (null when it has none), for the action manager's prefetching.
+    const RunningAction* actionEntries() const { return actions_.empty() ? nullptr : actions_.data(); }
+
 private:
     friend class ActionManager;
     friend class Scheduler;
     friend class EventDispatcher;
-
-    struct RunningAction {
-        ActionPtr action;
-        uint64_t startFrame = 0;
-    };
 
     void insertChild(Node* child, int z);
     void detachChild(std::size_t index, bool cleanup);

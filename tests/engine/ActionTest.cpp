@@ -414,3 +414,128 @@ TEST_F(ActionTest, ARunningActionObjectIsClonedForASecondNode) {
 }
 
 } // namespace
+
+// While the running leaf of a composite does not finish, the action manager steps that leaf alone and
+// brings the levels above it up to date later. A node driven by the manager must end every frame
+// exactly as one whose action is stepped level by level, with the same callbacks in the same frames,
+// whatever the frame lengths (long frames carry time across several short steps).
+TEST_F(ActionTest, ManagedActionsStepExactlyLikeTheActionItself) {
+    using Log = std::vector<std::string>;
+    auto call = [](Log& log, const char* what) {
+        return CallFunc::create([&log, what] { log.push_back(what); });
+    };
+    struct Shape {
+        const char* what;
+        std::function<FiniteTimeActionPtr(Log&)> make;
+    };
+    const Shape shapes[] = {
+        {"looping chain",
+         [&](Log& log) {
+             return RepeatForever::create(Sequence::create(
+                 MoveBy::create(0.2f, Vec2(10, 0)), EaseBackOut::create(ScaleTo::create(0.25f, 1.2f)),
+                 Spawn::create(RotateBy::create(0.3f, 45), FadeTo::create(0.15f, 100)),
+                 EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f), call(log, "loop")));
+         }},
+        {"repeat of a sequence ending instant",
+         [&](Log& log) {
+             return Sequence::create(
+                 Repeat::create(Sequence::create(DelayTime::create(0.1f), MoveBy::create(0.05f, Vec2(0, 3)),
+                                                 call(log, "again")),
+                                4),
+                 call(log, "end"));
+         }},
+        {"spawn of a sequence and an instant",
+         [&](Log& log) {
+             return Sequence::create(Spawn::create(MoveBy::create(0.3f, Vec2(5, 5)),
+                                                   Sequence::create(DelayTime::create(0.1f), call(log, "mid"),
+                                                                    RotateBy::create(0.2f, 30)),
+                                                   call(log, "at once")),
+                                     call(log, "after"));
+         }},
+        {"eased sequence",
+         [&](Log& log) {
+             return Sequence::create(
+                 EaseBounceOut::create(Sequence::create(MoveBy::create(0.2f, Vec2(40, 0)), call(log, "eased"),
+                                                        MoveBy::create(0.2f, Vec2(0, 40)))),
+                 call(log, "eased end"));
+         }},
+        {"nested with zero durations",
+         [&](Log& log) {
+             return Sequence::create(
+                 DelayTime::create(0), MoveTo::create(0, Vec2(7, 7)),
+                 Sequence::create(Sequence::create(ScaleTo::create(0.1f, 0.5f), DelayTime::create(0.05f)),
+                                  call(log, "nested")),
+                 Repeat::create(RotateBy::create(0.07f, 10), 5), FadeOut::create(0), call(log, "last"));
+         }},
+        {"forever delay and inner repeat",
+         [&](Log& log) {
+             return RepeatForever::create(Sequence::create(
+                 DelayTime::create(0.05f),
+                 Repeat::create(Sequence::create(MoveBy::create(0.03f, Vec2(1, 0)), call(log, "inner")), 2)));
+         }},
+        {"forever spawn",
+         [&](Log&) {
+             return RepeatForever::create(Spawn::create(RotateBy::create(0.1f, 5), DelayTime::create(0.05f),
+                                                        ScaleBy::create(0.1f, 1.01f)));
+         }},
+    };
+    const std::vector<double> paces[] = {{1.0 / 60.0}, {0.016, 0.05, 0.0, 0.4, 0.007, 1.0 / 60.0}};
+    for (const Shape& shape : shapes) {
+        for (const auto& pace : paces) {
+            SCOPED_TRACE(std::string(shape.what) + (pace.size() > 1 ? ", uneven frames" : ""));
+            Log managedLog, directLog;
+            Node* managed = Node::create();
+            layer->addChild(managed);
+            Node* direct = Node::create();
+            layer->addChild(direct);
+            auto handle = managed->runAction(shape.make(managedLog));
+            FiniteTimeActionPtr action = shape.make(directLog);
+            action->startWithTarget(direct);
+            for (int f = 0; f < 150; ++f) {
+                const double dt = pace[static_cast<std::size_t>(f) % pace.size()];
+                director()->mainLoop(dt);
+                if (action->isActive() && !action->isDone()) {
+                    action->step(dt);
+                    if (action->isDone()) action->stop();
+                }
+                managedLog.push_back("frame");
+                directLog.push_back("frame");
+                ASSERT_EQ(managed->getPosition(), direct->getPosition()) << "frame " << f;
+                ASSERT_EQ(managed->getScaleX(), direct->getScaleX()) << "frame " << f;
+                ASSERT_EQ(managed->getScaleY(), direct->getScaleY()) << "frame " << f;
+                ASSERT_EQ(managed->getRotation(), direct->getRotation()) << "frame " << f;
+                ASSERT_EQ(managed->getOpacity(), direct->getOpacity()) << "frame " << f;
+                ASSERT_EQ(managed->getNumberOfRunningActions(), action->isActive() ? 1 : 0) << "frame " << f;
+            }
+            EXPECT_EQ(managedLog, directLog);
+            // Stopped, the composite's own clock has caught up with the time it ran.
+            if (action->isActive()) {
+                const auto* top = dynamic_cast<ActionInterval*>(handle.get());
+                const double elapsed = dynamic_cast<ActionInterval*>(action.get())->getElapsed();
+                managed->stopAllActions();
+                action->stop();
+                ASSERT_NE(top, nullptr);
+                EXPECT_NEAR(top->getElapsed(), elapsed, 1e-9);
+            }
+            managed->removeFromParent();
+            direct->removeFromParent();
+        }
+    }
+}
+
+// A callback deep inside an eased part (stepped on its own while it runs) stops the whole action and
+// starts another; what followed in the stopped action never runs.
+TEST_F(ActionTest, ACallbackInsideAnEasedPartStopsTheWholeAction) {
+    int after = 0, fresh = 0;
+    node->runAction(Sequence::create(
+        EaseBackIn::create(Sequence::create(DelayTime::create(0.2f), CallFunc::create([&] {
+                                                node->stopAllActions();
+                                                node->runAction(CallFunc::create([&] { ++fresh; }));
+                                            }),
+                                            MoveBy::create(0.2f, Vec2(50, 0)))),
+        CallFunc::create([&] { ++after; })));
+    frames(60);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(fresh, 1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+}
