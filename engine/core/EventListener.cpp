@@ -3,6 +3,7 @@
 #include "engine/core/Node.h"
 
 #include <algorithm>
+#include <compare>
 #include <utility>
 
 namespace engine {
@@ -59,16 +60,19 @@ bool EventDispatcher::canReceive(const EventListener& l) const {
            l.node_->isDescendantOf(activeRoot_);
 }
 
-void EventDispatcher::rankListenerNodes(const Node* node, int& counter,
-                                        std::vector<std::pair<const Node*, int>>& out) {
-    const auto& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        rankListenerNodes(children[i], counter, out);
-    if (node->listenerCount_ > 0) out.emplace_back(node, counter);
-    ++counter;
-    for (; i < children.size(); ++i) rankListenerNodes(children[i], counter, out);
-}
+namespace {
+
+// One step down the tree towards a listener's node, as the drawing order counts it: children at
+// negative z are drawn before their parent, the parent itself next, its other children after;
+// siblings are drawn by z, then in the order they arrived (reordering counts as arriving anew).
+struct DrawStep {
+    int side; // 0: behind the parent, 1: the node itself, 2: in front of the parent
+    int z;
+    uint64_t arrival;
+    auto operator<=>(const DrawStep&) const = default;
+};
+
+} // namespace
 
 std::vector<EventListenerPtr> EventDispatcher::orderedListeners(EventListener::Type type) const {
     std::vector<EventListenerPtr> out;
@@ -77,22 +81,35 @@ std::vector<EventListenerPtr> EventDispatcher::orderedListeners(EventListener::T
         if (l->getType() == type && canReceive(*l)) out.push_back(l);
     }
     if (out.size() < 2) return out;
-    std::vector<std::pair<const Node*, int>> order;
-    int counter = 0;
-    rankListenerNodes(activeRoot_, counter, order);
-    std::sort(order.begin(), order.end());
-    auto rank = [&order](const Node* node) {
-        const auto it = std::lower_bound(order.begin(), order.end(), std::pair<const Node*, int>(node, 0));
-        return it != order.end() && it->first == node ? it->second : 0;
+    // Each listener's place in the drawing order is the path of steps from the root down to its
+    // node (every node here is under the root), compared step by step.
+    struct Ranked {
+        std::size_t begin, end;
+        EventListenerPtr listener;
     };
-    std::vector<std::pair<int, EventListenerPtr>> ranked;
+    std::vector<DrawStep> steps;
+    std::vector<Ranked> ranked;
     ranked.reserve(out.size());
-    for (auto& l : out) ranked.emplace_back(rank(l->node_), std::move(l));
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-        if (a.first != b.first) return a.first > b.first; // front-most first
-        return a.second->order_ < b.second->order_;
+    for (auto& l : out) {
+        const std::size_t begin = steps.size();
+        steps.push_back({1, 0, 0});
+        for (const Node* n = l->node_; n != activeRoot_; n = n->parent_)
+            steps.push_back({n->localZ_ < 0 ? 0 : 2, n->localZ_, n->orderOfArrival_});
+        std::reverse(steps.begin() + static_cast<std::ptrdiff_t>(begin), steps.end());
+        ranked.push_back({begin, steps.size(), std::move(l)});
+    }
+    auto path = [&steps](const Ranked& r) {
+        return std::pair(steps.begin() + static_cast<std::ptrdiff_t>(r.begin),
+                         steps.begin() + static_cast<std::ptrdiff_t>(r.end));
+    };
+    std::sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+        const auto [a0, a1] = path(a);
+        const auto [b0, b1] = path(b);
+        const auto drawn = std::lexicographical_compare_three_way(a0, a1, b0, b1);
+        if (drawn != 0) return drawn > 0; // drawn later is front-most: asked first
+        return a.listener->order_ < b.listener->order_;
     });
-    for (std::size_t i = 0; i < ranked.size(); ++i) out[i] = std::move(ranked[i].second);
+    for (std::size_t i = 0; i < ranked.size(); ++i) out[i] = std::move(ranked[i].listener);
     return out;
 }
 

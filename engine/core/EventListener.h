@@ -143,10 +143,6 @@ private:
     std::vector<EventListenerPtr> orderedListeners(EventListener::Type type) const;
     bool canReceive(const EventListener& listener) const;
     void unbind(EventListener& listener);
-    // Ranks, in drawing order (children at negative z, the node, the rest), the nodes under `node`
-    // that have listeners; the others only count.
-    static void rankListenerNodes(const Node* node, int& counter,
-                                  std::vector<std::pair<const Node*, int>>& out);
 
     std::vector<EventListenerPtr> listeners_;
     std::vector<std::shared_ptr<EventListenerTouchOneByOne>> claimers_;

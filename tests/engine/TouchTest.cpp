@@ -1,5 +1,10 @@
 #include "EngineTestSupport.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+
 using namespace engine;
 using enginetest::EngineTest;
 using enginetest::Probe;
@@ -156,6 +161,85 @@ TEST_F(TouchTest, ANodeRemovingItselfInItsTouchCallbackStaysValidUntilTheFrameEn
     frames(1);
     EXPECT_EQ(log, std::vector<std::string>{"card began"});
     EXPECT_FALSE(l->isRegistered());
+}
+
+// The touch order follows the tree as it is at each touch: between touches nodes are reordered
+// (coming last among their new equals), added, moved with their listeners or removed with them.
+// Every touch is checked against the drawing order walked afresh (children at negative z, the node,
+// the rest; front-most first, one node's listeners in the order added).
+TEST_F(TouchTest, TheOrderFollowsEveryChangeOfTheTreeBetweenTouches) {
+    std::mt19937 random(21);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::map<const Node*, std::vector<std::string>> names;
+    std::vector<Node*> nodes{layer};
+    int next = 0;
+    auto listenOn = [&](Node* n) {
+        const std::string name = "l" + std::to_string(next++);
+        listen(n, name, false, false);
+        names[n].push_back(name);
+    };
+    auto addNode = [&] {
+        Node* n = Node::create();
+        nodes[static_cast<std::size_t>(pick(static_cast<int>(nodes.size())))]->addChild(n, pick(5) - 2);
+        nodes.push_back(n);
+        if (pick(3) > 0) listenOn(n);
+        if (pick(4) == 0) listenOn(n);
+    };
+    auto expected = [&] {
+        std::vector<const Node*> drawn;
+        std::function<void(const Node*)> walk = [&](const Node* n) {
+            const auto& children = n->getChildren();
+            std::size_t i = 0;
+            for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(children[i]);
+            drawn.push_back(n);
+            for (; i < children.size(); ++i) walk(children[i]);
+        };
+        walk(director()->getRunningScene());
+        std::vector<std::string> out;
+        for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+            for (const auto& name : names[*it]) out.push_back(name + " began");
+        }
+        return out;
+    };
+    // Forgets a removed subtree (its listeners went with the cleanup).
+    std::function<void(Node*)> forget = [&](Node* n) {
+        names.erase(n);
+        std::erase(nodes, n);
+        for (Node* c : n->getChildren()) forget(c);
+    };
+    for (int i = 0; i < 30; ++i) addNode();
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        while (nodes.size() < 12) addNode();
+        Node* n = nodes[static_cast<std::size_t>(1 + pick(static_cast<int>(nodes.size()) - 1))];
+        switch (pick(4)) {
+        case 0: // reordered, maybe to the z it already has
+            n->setLocalZOrder(pick(2) == 0 ? n->getLocalZOrder() : pick(5) - 2);
+            break;
+        case 1:
+            addNode();
+            break;
+        case 2: { // moved under a node outside its own subtree, listeners kept
+            std::vector<Node*> outside;
+            for (Node* m : nodes) {
+                if (!m->isDescendantOf(n)) outside.push_back(m);
+            }
+            n->retain();
+            n->removeFromParent(false);
+            outside[static_cast<std::size_t>(pick(static_cast<int>(outside.size())))]->addChild(n,
+                                                                                                pick(5) - 2);
+            n->release();
+            break;
+        }
+        default:
+            forget(n);
+            n->removeFromParent();
+            break;
+        }
+        log.clear();
+        tap();
+        ASSERT_EQ(log, expected());
+    }
 }
 
 } // namespace
