@@ -30,7 +30,8 @@ std::map<int, int> RowsInFile(const std::string& folder) {
     if (!values) return rows;
     for (int row = 1; row <= 4; ++row) {
         auto it = values->find("TotalAchivement" + std::to_string(row));
-        rows[row] = it != values->end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : 0;
+        rows[row] =
+            it != values->end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : 0;
     }
     return rows;
 }
@@ -79,7 +80,8 @@ TEST_F(LevelProgressBookingTest, EveryEndOfALevelBooksTheCountsOfTheLevel) {
         {"time up: the extension offer", [](LevelProgressBookingTest& t) { t.P().ShowTimePopup(); }},
         {"customers out: the extension offer",
          [](LevelProgressBookingTest& t) { t.P().ShowCustomerPopup(); }},
-        {"an extra rule broken: the second chance", [](LevelProgressBookingTest& t) { t.P().ShowSecondCPop(); }},
+        {"an extra rule broken: the second chance",
+         [](LevelProgressBookingTest& t) { t.P().ShowSecondCPop(); }},
         {"to the background",
          [](LevelProgressBookingTest& t) {
              t.D().background();
