@@ -3,6 +3,7 @@
 #include "tests/game/ScriptedPlayer.h"
 
 #include "engine/nodes/Sprite.h"
+#include "engine/services/SettingsStore.h"
 #include "foundation/Customer.h"
 
 #include <benchmark/benchmark.h>
@@ -66,6 +67,7 @@ BENCHMARK(BM_KitchenBusyFrame);
 void BM_KitchenWholeLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     double virtualSeconds = 0;
+    double bookings = 0;
     for (auto _ : state) {
         LevelSetup setup;
         setup.level = level;
@@ -75,9 +77,12 @@ void BM_KitchenWholeLevel(benchmark::State& state) {
         ScriptedPlayer player(session);
         const PlayResult result = player.Play(900.0);
         virtualSeconds = result.seconds;
+        // Writes of the save file from boot to the level-complete popup.
+        bookings = static_cast<double>(engine::SettingsStore::getInstance().saveStatus().writes);
         if (result.outcome != Outcome::Won) state.SkipWithError("the level was not won");
     }
     state.counters["virtual_s"] = virtualSeconds;
+    state.counters["bookings"] = bookings;
 }
 BENCHMARK(BM_KitchenWholeLevel)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "foundation/GameState.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,8 @@ std::vector<int> ReadDishes(int truck, int level, int ordinal) {
         return {};
     }
 
-    const engine::Value root = files.getValueFromFile(path);
+    const std::shared_ptr<const engine::Value> file = files.sharedValueFromFile(path);
+    const engine::Value& root = *file;
     const engine::Value& level_ = root["Level" + std::to_string(level)];
     if (!level_.isMap()) {
         engine::Log::warning(kTag, where + ": no such level");

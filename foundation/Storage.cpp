@@ -32,9 +32,14 @@ int Saturate(std::int64_t v) {
         std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// Read, change by delta, write (not booked yet).
+void Count(const std::string& key, std::int64_t delta) {
+    Store().setIntegerForKey(key, Saturate(Read(key) + delta));
+}
+
 // Read, change by delta, write, book.
 void Change(const std::string& key, std::int64_t delta) {
-    Store().setIntegerForKey(key, Saturate(Read(key) + delta));
+    Count(key, delta);
     Store().flush();
 }
 
@@ -225,7 +230,11 @@ int Storage::GetTotalAchivement(int row) {
     return Read(AchivementKey(row));
 }
 void Storage::AddTotalAchivement(int row) {
-    Change(AchivementKey(row), 1);
+    Count(AchivementKey(row), 1);
+}
+
+void Storage::Book() {
+    Store().flush();
 }
 
 int Storage::GetTotalLevel(int) {

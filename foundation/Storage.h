@@ -10,6 +10,14 @@
 // and books it at once, so a change survives the process being killed right after it. Keys that
 // carry a truck number use TRUCKNO as it is at the moment of the call.
 //
+// One exception: achievement progress (AddTotalAchivement, counted for every dish made and every
+// customer served) changes the value in memory only and joins the next booking: any other writer,
+// the level's end (the completion batch, the life a failed or quit level costs, the extension
+// offers, which call Book()), going to the background and exit (SettingsStore::syncNow()). Reads see
+// the new count at once. A process killed in the middle of a level thus loses at most the
+// achievement progress of that level, as it loses the level's coins, which are only paid at its
+// end; everything booked before stays.
+//
 // A damaged or hand-edited save may hold any int. The readers clamp what they answer: a count
 // (lives, coins, diamonds, keys, boosters, achievement progress) below 0 reads as 0, an upgrade
 // level reads within 0..kTopUpgradeLevel, so nothing downstream overflows or looks a level up
@@ -77,9 +85,14 @@ public:
     static void RemoveBoostSecondChance();
 
     // Achievement progress of a row (1..4): "TotalAchivement<row>" in the first kitchen,
-    // "T<TRUCKNO>TotalAchivement<row>" in the others.
+    // "T<TRUCKNO>TotalAchivement<row>" in the others. Adding one is not booked by itself (see
+    // above): it joins the next booking.
     static int GetTotalAchivement(int row);
     static void AddTotalAchivement(int row);
+
+    // Books every change not booked yet (the achievement progress counted since the last booking);
+    // inside a batch it joins the batch. Nothing is written when nothing changed.
+    static void Book();
 
     // Levels shown per level page: 20, whatever the argument.
     static int GetTotalLevel(int truck);

@@ -125,6 +125,9 @@ void PopupManager::ShowOffer(PopupType type) {
     nodes.pay->setTexture(owned > 0 ? kUseBoosterButton : offer.priceButton);
     nodes.owned->setString(Format("You Have : %d", owned));
     if (offer.pausesKitchen) IS_PAUSE = true;
+    // The level has run out (of time, customers or its extra rule): what it counted so far is booked
+    // now, whatever the player answers.
+    Storage::Book();
     Opening opening;
     opening.popIn = {nodes.close};
     Open(PanelOf(type), std::move(opening));

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <sstream>
 
 #ifndef GALLEY_SOURCE_DIR
@@ -112,20 +113,21 @@ std::int64_t expansionCount(const std::vector<std::pair<int, int>>& ranges) {
 }
 
 // The names of a pattern entry, or nothing (with a warning naming it) when its ranges are refused.
-std::optional<std::vector<std::string>> expandEntry(const std::string& name, const json* range) {
+std::optional<std::vector<std::string>> expandEntry(const std::string& name, const json* range,
+                                                    std::vector<std::string>& warnings) {
     std::vector<std::pair<int, int>> ranges;
     if (range) {
         auto parsed = parseRanges(*range);
         if (!parsed) {
-            Log::warning(kTag, "catalogue entry \"" + name +
-                                   "\": a range ends outside -2147483648..2147483647; left out");
+            warnings.push_back("catalogue entry \"" + name +
+                               "\": a range ends outside -2147483648..2147483647; left out");
             return std::nullopt;
         }
         ranges = std::move(*parsed);
     }
     if (const std::int64_t count = expansionCount(ranges); count > AssetCatalogue::kMaxPatternNames) {
-        Log::warning(kTag, "catalogue entry \"" + name + "\": its ranges make more than " +
-                               std::to_string(AssetCatalogue::kMaxPatternNames) + " names; left out");
+        warnings.push_back("catalogue entry \"" + name + "\": its ranges make more than " +
+                           std::to_string(AssetCatalogue::kMaxPatternNames) + " names; left out");
         return std::nullopt;
     }
     return AssetCatalogue::expandPattern(name, ranges);
@@ -263,7 +265,7 @@ std::optional<SkeletonData> AssetCatalogue::parseSkeletonJson(std::string_view t
 // ---------------------------------------------------------------------------------------------
 // Instance
 
-AssetCatalogue::AssetCatalogue() : dataDirectory_(GALLEY_SOURCE_DIR "/data") {}
+AssetCatalogue::AssetCatalogue() : dataDirectory_(GALLEY_SOURCE_DIR "/data"), entries_(noEntries()) {}
 
 AssetCatalogue& AssetCatalogue::instance() {
     static AssetCatalogue catalogue;
@@ -291,12 +293,12 @@ void AssetCatalogue::setAssetFolder(const std::string& folder) {
 }
 
 void AssetCatalogue::clearEntries() {
-    images_.clear();
-    skeletons_.clear();
-    names_.clear();
-    patterns_.clear();
-    looks_.clear();
-    loadedOk_ = false;
+    entries_ = noEntries();
+}
+
+const std::shared_ptr<const AssetCatalogue::Entries>& AssetCatalogue::noEntries() {
+    static const std::shared_ptr<const Entries> none = std::make_shared<const Entries>();
+    return none;
 }
 
 bool AssetCatalogue::load() {
@@ -311,9 +313,43 @@ bool AssetCatalogue::load() {
 
 bool AssetCatalogue::loadFromString(std::string_view text) {
     attempted_ = true;
-    clearEntries();
+    return adopt(sharedEntries(text));
+}
+
+bool AssetCatalogue::adopt(std::shared_ptr<const Entries> entries) {
+    entries_ = std::move(entries);
+    for (const std::string& warning : entries_->warnings) Log::warning(kTag, warning);
+    return entries_->ok;
+}
+
+// Every boot loads the same catalogue again: the last few texts are kept with what they parsed to.
+std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::sharedEntries(std::string_view text) {
+    struct Parsed {
+        std::string text;
+        std::shared_ptr<const Entries> entries;
+    };
+    constexpr std::size_t kKept = 4;
+    static std::mutex mutex;
+    static std::vector<Parsed> kept; // the most recently used first
+    std::lock_guard<std::mutex> lock(mutex);
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->text != text) continue;
+        std::rotate(kept.begin(), it, it + 1);
+        return kept.front().entries;
+    }
+    std::shared_ptr<const Entries> entries = parseEntries(text);
+    if (kept.size() == kKept) kept.pop_back();
+    kept.insert(kept.begin(), Parsed{std::string(text), entries});
+    return entries;
+}
+
+std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std::string_view text) {
+    auto out = std::make_shared<Entries>();
     const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return false;
+    if (doc.is_discarded() || !doc.is_object()) return out;
+    auto names = [&out](AssetKind kind) -> std::unordered_set<std::string>& {
+        return out->names[static_cast<std::size_t>(kind)];
+    };
 
     // Images: explicit entries first so that they win over pattern expansions.
     if (auto it = doc.find("images"); it != doc.end() && it->is_object()) {
@@ -324,18 +360,19 @@ bool AssetCatalogue::loadFromString(std::string_view text) {
             const auto size = parseSize(value.is_object() && value.contains("size") ? value["size"] : value);
             if (!size) continue;
             if (!isPattern(name)) {
-                images_[name] = *size;
-                names_[AssetKind::Image].insert(name);
+                out->images[name] = *size;
+                names(AssetKind::Image).insert(name);
                 continue;
             }
-            const auto names =
-                expandEntry(name, value.is_object() && value.contains("range") ? &value["range"] : nullptr);
-            if (!names) continue;
-            patterns_[AssetKind::Image][name] = *names;
-            for (const auto& n : *names) expanded.emplace(n, *size);
+            const auto expansion =
+                expandEntry(name, value.is_object() && value.contains("range") ? &value["range"] : nullptr,
+                            out->warnings);
+            if (!expansion) continue;
+            out->patterns[AssetKind::Image][name] = *expansion;
+            for (const auto& n : *expansion) expanded.emplace(n, *size);
         }
         for (const auto& [name, size] : expanded) {
-            if (images_.emplace(name, size).second) names_[AssetKind::Image].insert(name);
+            if (out->images.emplace(name, size).second) names(AssetKind::Image).insert(name);
         }
     }
 
@@ -349,25 +386,26 @@ bool AssetCatalogue::loadFromString(std::string_view text) {
             if (auto a = value.find("animations"); a != value.end() && a->is_object())
                 for (auto anim = a->begin(); anim != a->end(); ++anim)
                     data.animations.emplace_back(anim.key(), std::max(0.0f, toFloat(anim.value())));
-            if (auto s = value.find("slots"); s != value.end() && s->is_array())
-                for (const auto& slot : *s)
+            if (auto sl = value.find("slots"); sl != value.end() && sl->is_array())
+                for (const auto& slot : *sl)
                     if (slot.is_string()) data.slots.push_back(slot.get<std::string>());
             if (auto b = value.find("bones"); b != value.end() && b->is_array())
                 for (const auto& bone : *b)
                     if (bone.is_string()) data.bones.push_back(bone.get<std::string>());
             const std::string& name = entry.key();
             if (!isPattern(name)) {
-                skeletons_[name] = data;
-                names_[AssetKind::Skeleton].insert(name);
+                out->skeletons[name] = data;
+                names(AssetKind::Skeleton).insert(name);
                 continue;
             }
-            const auto names = expandEntry(name, value.contains("range") ? &value["range"] : nullptr);
-            if (!names) continue;
-            patterns_[AssetKind::Skeleton][name] = *names;
-            for (const auto& n : *names) expanded.emplace(n, data);
+            const auto expansion =
+                expandEntry(name, value.contains("range") ? &value["range"] : nullptr, out->warnings);
+            if (!expansion) continue;
+            out->patterns[AssetKind::Skeleton][name] = *expansion;
+            for (const auto& n : *expansion) expanded.emplace(n, data);
         }
         for (auto& [name, data] : expanded)
-            if (skeletons_.emplace(name, data).second) names_[AssetKind::Skeleton].insert(name);
+            if (out->skeletons.emplace(name, data).second) names(AssetKind::Skeleton).insert(name);
     }
 
     const std::pair<const char*, AssetKind> lists[] = {{"particles", AssetKind::Particle},
@@ -389,28 +427,28 @@ bool AssetCatalogue::loadFromString(std::string_view text) {
                 continue;
             }
             if (!isPattern(name)) {
-                names_[kind].insert(name);
+                names(kind).insert(name);
                 continue;
             }
-            const auto names = expandEntry(name, range);
-            if (!names) continue;
-            patterns_[kind][name] = *names;
-            names_[kind].insert(names->begin(), names->end());
+            const auto expansion = expandEntry(name, range, out->warnings);
+            if (!expansion) continue;
+            out->patterns[kind][name] = *expansion;
+            names(kind).insert(expansion->begin(), expansion->end());
         }
     }
-    if (auto it = doc.find("looks"); it != doc.end()) looks_.load(*it);
-    loadedOk_ = true;
-    return true;
+    if (auto it = doc.find("looks"); it != doc.end()) out->looks.load(*it);
+    out->ok = true;
+    return out;
 }
 
 ImageLook AssetCatalogue::look(const std::string& image) {
     ensureLoaded();
-    return looks_.lookOf(image);
+    return entries_->looks.lookOf(image);
 }
 
 bool AssetCatalogue::loadedOk() {
     ensureLoaded();
-    return loadedOk_;
+    return entries_->ok;
 }
 
 void AssetCatalogue::ensureLoaded() {
@@ -456,7 +494,7 @@ void AssetCatalogue::clearMissing() {
 Size AssetCatalogue::imageSize(const std::string& name) {
     ensureLoaded();
     if (auto real = folderImageSize(name)) return *real;
-    if (auto it = images_.find(name); it != images_.end()) return it->second;
+    if (auto it = entries_->images.find(name); it != entries_->images.end()) return it->second;
     noteMissing(name);
     return kDefaultImageSize;
 }
@@ -464,7 +502,7 @@ Size AssetCatalogue::imageSize(const std::string& name) {
 SkeletonData AssetCatalogue::skeleton(const std::string& baseName) {
     ensureLoaded();
     if (auto real = folderSkeleton(baseName)) return *real;
-    if (auto it = skeletons_.find(baseName); it != skeletons_.end()) return it->second;
+    if (auto it = entries_->skeletons.find(baseName); it != entries_->skeletons.end()) return it->second;
     noteMissing(baseName);
     SkeletonData data;
     data.bounds = kDefaultSkeletonBounds;
@@ -478,8 +516,7 @@ float AssetCatalogue::animationDuration(const std::string& baseName, const std::
 
 bool AssetCatalogue::hasName(AssetKind kind, const std::string& name) {
     ensureLoaded();
-    const auto it = names_.find(kind);
-    return it != names_.end() && it->second.count(name) != 0;
+    return entries_->names[static_cast<std::size_t>(kind)].count(name) != 0;
 }
 
 bool AssetCatalogue::knows(AssetKind kind, const std::string& name) {
@@ -514,21 +551,22 @@ bool AssetCatalogue::hasDataFile(const std::string& name) {
 
 bool AssetCatalogue::knowsPattern(AssetKind kind, const std::string& pattern) {
     ensureLoaded();
-    const auto it = patterns_.find(kind);
-    return it != patterns_.end() && it->second.count(pattern) != 0;
+    const auto it = entries_->patterns.find(kind);
+    return it != entries_->patterns.end() && it->second.count(pattern) != 0;
 }
 
 std::vector<std::string> AssetCatalogue::names(AssetKind kind) {
     ensureLoaded();
-    const auto it = names_.find(kind);
-    if (it == names_.end()) return {};
-    return {it->second.begin(), it->second.end()};
+    const auto& known = entries_->names[static_cast<std::size_t>(kind)];
+    std::vector<std::string> sorted(known.begin(), known.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
 }
 
 std::vector<std::string> AssetCatalogue::expansions(AssetKind kind, const std::string& pattern) {
     ensureLoaded();
-    const auto it = patterns_.find(kind);
-    if (it == patterns_.end()) return {};
+    const auto it = entries_->patterns.find(kind);
+    if (it == entries_->patterns.end()) return {};
     const auto p = it->second.find(pattern);
     return p == it->second.end() ? std::vector<std::string>{} : p->second;
 }

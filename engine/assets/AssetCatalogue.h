@@ -3,11 +3,15 @@
 #include "engine/assets/ImageLook.h"
 #include "engine/core/Types.h"
 
+#include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,6 +65,10 @@ enum class AssetKind { Image, Skeleton, Particle, Sound, Font, DataFile };
 // (-50, 0, 100, 100), no slots and no bones, on which every animation name plays and lasts 1.0 s.
 // A known skeleton answers 0 s for an animation it does not list. A missing or malformed catalogue
 // file never fails: the catalogue is then empty and every lookup takes its default.
+//
+// A catalogue text is parsed once per process: loading the same text again (every boot of the
+// headless driver does) takes the entries parsed the first time, and repeats their warnings.
+// Lookups by name are hashed.
 class AssetCatalogue {
 public:
     static constexpr Size kDefaultImageSize{64.0f, 64.0f};
@@ -131,6 +139,23 @@ public:
     static std::optional<SkeletonData> parseSkeletonJson(std::string_view json);
 
 private:
+    // What one catalogue text says. Shared, never changed: every load of the same text in the
+    // process gets the same entries (parsed once), with the warnings its parse gave.
+    struct Entries {
+        std::unordered_map<std::string, Size> images;
+        std::unordered_map<std::string, SkeletonData> skeletons;
+        // Known names by kind (AssetKind as index).
+        std::array<std::unordered_set<std::string>, 6> names;
+        std::map<AssetKind, std::map<std::string, std::vector<std::string>>> patterns;
+        ImageLooks looks;
+        std::vector<std::string> warnings;
+        bool ok = false;
+    };
+    static std::shared_ptr<const Entries> parseEntries(std::string_view json);
+    static std::shared_ptr<const Entries> sharedEntries(std::string_view json);
+    static const std::shared_ptr<const Entries>& noEntries();
+    bool adopt(std::shared_ptr<const Entries> entries);
+
     AssetCatalogue();
     void ensureLoaded();
     void clearEntries();
@@ -145,18 +170,12 @@ private:
     std::string dataDirectory_;
     std::string assetFolder_;
     bool attempted_ = false;
-    bool loadedOk_ = false;
 
-    std::map<std::string, Size> images_;
-    std::map<std::string, SkeletonData> skeletons_;
-    std::map<AssetKind, std::set<std::string>> names_;
-    std::map<AssetKind, std::map<std::string, std::vector<std::string>>> patterns_;
+    std::shared_ptr<const Entries> entries_;
 
     // Results read from the asset folder (nullopt: looked for, not there).
     std::map<std::string, std::optional<Size>> folderImages_;
     std::map<std::string, std::optional<SkeletonData>> folderSkeletons_;
-
-    ImageLooks looks_;
 
     std::vector<std::string> missing_;
     std::set<std::string> missingSet_;

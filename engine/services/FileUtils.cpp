@@ -5,8 +5,13 @@
 #include "engine/services/PropertyList.h"
 #include "engine/services/ServiceInstance.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
 #ifndef GALLEY_SOURCE_DIR
@@ -37,6 +42,62 @@ bool isConfinedRelativePath(const std::string& rel) {
     }
     return anyName && p.filename() != ".";
 }
+
+// What tells one version of a file from another without reading it.
+struct FileStamp {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    std::int64_t modified; // ns
+    std::int64_t changed;  // ns
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+// The parsed property lists of the process, by full path. Shared by every FileUtils instance:
+// it holds what the files say, not any setting.
+class PropertyListCache {
+public:
+    static PropertyListCache& get() {
+        static PropertyListCache cache;
+        return cache;
+    }
+
+    std::shared_ptr<const Value> read(const std::string& path) {
+        const std::optional<FileStamp> stamp = stampOf(path);
+        if (!stamp) return empty_;
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = entries_.find(path);
+        if (it != entries_.end() && it->second.stamp == *stamp) return it->second.value;
+        // Stamped before the read: a file changed in between is read again next time.
+        std::string content;
+        if (!fileio::readFile(path, content)) return empty_;
+        auto value = std::make_shared<const Value>(parsePropertyList(content));
+        if (entries_.size() >= kMaxEntries) entries_.clear();
+        entries_.insert_or_assign(path, Entry{*stamp, value});
+        return value;
+    }
+
+    const std::shared_ptr<const Value>& empty() const { return empty_; }
+
+private:
+    struct Entry {
+        FileStamp stamp;
+        std::shared_ptr<const Value> value;
+    };
+    // The game reads a handful; tests make many temporary ones.
+    static constexpr std::size_t kMaxEntries = 64;
+
+    std::mutex mutex_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    const std::shared_ptr<const Value> empty_ = std::make_shared<const Value>(ValueMap{});
+};
 
 } // namespace
 
@@ -88,7 +149,13 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 Value FileUtils::getValueFromFile(const std::string& name) const {
-    return parsePropertyList(getStringFromFile(name));
+    return *sharedValueFromFile(name);
+}
+
+std::shared_ptr<const Value> FileUtils::sharedValueFromFile(const std::string& name) const {
+    PropertyListCache& cache = PropertyListCache::get();
+    const std::string path = fullPathForFilename(name);
+    return path.empty() ? cache.empty() : cache.read(path);
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {

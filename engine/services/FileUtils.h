@@ -2,6 +2,7 @@
 
 #include "engine/services/Value.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     // The property list in the file (see parsePropertyList); an empty map when the file is
     // missing or malformed.
     Value getValueFromFile(const std::string& name) const;
+    // The same without a copy: the tree is read and parsed once per process and shared by every
+    // caller (data files do not change while the game runs). A file whose size, time or identity
+    // changed since is read again; one that went reads as an empty map.
+    std::shared_ptr<const Value> sharedValueFromFile(const std::string& name) const;
     // The same, as a map (empty when the root is no dictionary).
     ValueMap getValueMapFromFile(const std::string& name) const;
 

@@ -527,7 +527,8 @@ bool SettingsStore::book() {
 // ---- syncing and status -------------------------------------------------------------------------
 
 bool SettingsStore::syncNow() {
-    return syncer_->syncNow();
+    const bool booked = batchDepth_ > 0 || !dirty_ || book();
+    return syncer_->syncNow() && booked;
 }
 
 void SettingsStore::setSyncDelay(std::chrono::milliseconds delay) {

@@ -63,6 +63,13 @@ public:
     void setBoolForKey(std::string_view key, bool value);
     void setStringForKey(std::string_view key, std::string value);
     bool hasKey(std::string_view key);
+    // The setters change the values in memory only; reads see a change at once. It reaches the
+    // file with the next booking (flush(), the end of the outermost batch, or syncNow()), which
+    // writes the whole state: a change made without a flush() joins whatever is booked next, and
+    // a kill before that loses it.
+    //
+    // Whether something changed since the file last took the values.
+    bool hasUnbookedChanges() const { return dirty_; }
 
     // Books every value into the settings file (see above). True when the file now holds them
     // (always true in memory only, and when nothing changed since the last booking). Failures
@@ -91,8 +98,9 @@ public:
         SettingsStore& store_;
     };
 
-    // Brings everything booked so far to the device now, on the calling thread (waiting for a
-    // sync already running). True when it is there.
+    // Books the changes not booked yet (unless a batch is open: it books them when it ends), then
+    // brings everything booked to the device now, on the calling thread (waiting for a sync already
+    // running). True when it is there. Called on the game thread (it may book).
     bool syncNow();
     // How long after the first change the sync thread waits before it syncs (default 500 ms).
     void setSyncDelay(std::chrono::milliseconds delay);

@@ -266,6 +266,30 @@ TEST_F(AssetCatalogueTest, PatternRangesAreBoundedAndOverflowSafe) {
     Log::clear();
 }
 
+// Every boot loads the catalogue again; a text seen before is not parsed again, yet each load
+// answers for its own text and says the same warnings as the first.
+TEST_F(AssetCatalogueTest, LoadingTheSameTextAgainGivesTheSameEntriesAndWarnings) {
+    const std::string first =
+        R"({"images": {"A.png": [1, 2], "Over%d.png": {"size": [1, 1], "range": [1, 10001]}},
+                                  "sounds": ["a.mp3"]})";
+    const std::string second = R"({"images": {"A.png": [3, 4]}, "sounds": ["b.mp3"]})";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (const std::string* text : {&first, &second, &first}) {
+            Log::clear();
+            AssetCatalogue::reset();
+            ASSERT_TRUE(catalogue().loadFromString(*text));
+            const bool isFirst = text == &first;
+            EXPECT_EQ(catalogue().imageSize("A.png"), isFirst ? Size(1, 2) : Size(3, 4));
+            EXPECT_EQ(catalogue().hasSound("a.mp3"), isFirst);
+            EXPECT_EQ(catalogue().names(AssetKind::Sound),
+                      std::vector<std::string>{isFirst ? "a.mp3" : "b.mp3"});
+            EXPECT_EQ(Log::count("assets"), isFirst ? 1u : 0u);
+        }
+    }
+    Log::clear();
+}
+
 TEST_F(AssetCatalogueTest, RealFilesInTheAssetFolderTakePrecedence) {
     const fs::path folder = scratch();
     writePng(folder / "Level_Btn1.png", 7, 3);

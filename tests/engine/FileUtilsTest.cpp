@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +139,46 @@ TEST_F(FileUtilsTest, MissingOrMalformedPropertyListsReadAsAnEmptyMap) {
     }
     EXPECT_TRUE(files().getValueFromFile("no-such-file.plist").isMap());
     EXPECT_TRUE(files().getValueMapFromFile("no-such-file.plist").empty());
+}
+
+// A property list is parsed once and its tree shared; a file changed in any way (a rewrite of the
+// same size, a replacement, a removal) is read again at once.
+TEST_F(FileUtilsTest, APropertyListIsParsedOnceUntilItsFileChanges) {
+    TempFolder data;
+    files().setDataFolder(data.str());
+    const std::string path = data.file("Orders.plist");
+    const auto list = [](const char* value) {
+        return std::string("<plist><dict><key>a</key><string>") + value + "</string></dict></plist>";
+    };
+    const auto read = [this] { return files().sharedValueFromFile("Orders.plist"); };
+
+    writeText(path, list("one"));
+    const auto first = read();
+    EXPECT_EQ((*first)["a"].asString(), "one");
+    EXPECT_EQ(read(), first) << "parsed again";
+    FileUtils::resetInstance(); // a new boot of the same process
+    files().setDataFolder(data.str());
+    EXPECT_EQ(read(), first);
+    EXPECT_EQ(files().getValueFromFile("Orders.plist")["a"].asString(), "one");
+
+    // The same size, written in place (the file system's clock may not have moved: the time is
+    // set apart by hand).
+    const auto time = fs::last_write_time(path);
+    writeText(path, list("two"));
+    fs::last_write_time(path, time + std::chrono::seconds(1));
+    EXPECT_EQ((*read())["a"].asString(), "two");
+
+    writeText(path + ".new", list("three"));
+    fs::rename(path + ".new", path);
+    EXPECT_EQ((*read())["a"].asString(), "three");
+
+    writeText(path, "<plist><dict><key>a</key>"); // malformed: empty, every time
+    EXPECT_TRUE(read()->isMap());
+    EXPECT_EQ(read()->size(), 0u);
+
+    fs::remove(path);
+    EXPECT_EQ(read()->size(), 0u);
+    EXPECT_EQ(files().getValueFromFile("Orders.plist").size(), 0u);
 }
 
 TEST_F(FileUtilsTest, OddPartsOfAWellFormedListReadAsDefaults) {

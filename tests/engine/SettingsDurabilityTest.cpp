@@ -360,6 +360,59 @@ TEST_F(SettingsDurabilityTest, SyncsAreCoalescedOffTheGameThreadAndSyncNowForces
     EXPECT_EQ(ReadTriple(), (Triple{199, 200, 201}));
 }
 
+// A change made without a booking waits in memory and joins whatever books next: a flush of another
+// key, or syncNow() (which books it first, except inside a batch, whose end books it). A kill before
+// that loses only the waiting change.
+TEST_F(SettingsDurabilityTest, AChangeWithoutABookingJoinsTheNextOne) {
+    store().setIntegerForKey("TotalCoins", 10);
+    ASSERT_TRUE(store().flush());
+    const auto write = [] {
+        store().setIntegerForKey("TotalAchivement1", store().getIntegerForKey("TotalAchivement1") + 1);
+    };
+    const auto inFile = [this](const char* key) {
+        const auto values = SettingsStore::parse(readText(settingsPath()));
+        const auto it = values ? values->find(key) : SettingsMap::const_iterator{};
+        return values && it != values->end() ? std::get<int>(it->second) : 0;
+    };
+
+    write();
+    write();
+    EXPECT_EQ(store().getIntegerForKey("TotalAchivement1"), 2) << "reads see it at once";
+    EXPECT_TRUE(store().hasUnbookedChanges());
+    EXPECT_EQ(inFile("TotalAchivement1"), 0);
+    EXPECT_EQ(store().saveStatus().writes, 1u);
+    restart(); // a kill: the booked coins stay, the waiting change is gone
+    EXPECT_EQ(store().getIntegerForKey("TotalCoins"), 10);
+    EXPECT_EQ(store().getIntegerForKey("TotalAchivement1"), 0);
+
+    write();
+    store().setIntegerForKey("TotalCoins", 11);
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(inFile("TotalAchivement1"), 1) << "joined the coins' booking";
+    EXPECT_FALSE(store().hasUnbookedChanges());
+
+    write();
+    {
+        SettingsStore::Batch batch;
+        store().setIntegerForKey("TotalCoins", 12);
+        EXPECT_TRUE(store().syncNow());
+        EXPECT_EQ(inFile("TotalCoins"), 11) << "syncNow() books no half of a batch";
+        EXPECT_EQ(inFile("TotalAchivement1"), 1);
+    }
+    EXPECT_EQ(inFile("TotalAchivement1"), 2);
+
+    write();
+    const std::uint64_t writes = store().saveStatus().writes;
+    EXPECT_TRUE(store().syncNow());
+    EXPECT_EQ(store().saveStatus().writes, writes + 1);
+    EXPECT_EQ(inFile("TotalAchivement1"), 3);
+    EXPECT_EQ(readText(syncedPath()), readText(settingsPath())) << "booked, then synced";
+    EXPECT_TRUE(store().syncNow());
+    EXPECT_EQ(store().saveStatus().writes, writes + 1) << "nothing more to book";
+    restart();
+    EXPECT_EQ(store().getIntegerForKey("TotalAchivement1"), 3);
+}
+
 // A sync that fails is reported like a refused booking, and tried again.
 TEST_F(SettingsDurabilityTest, AFailedSyncIsReportedAndTriedAgain) {
     // Folder, write, rename: the booking goes through; the sync's first step fails.

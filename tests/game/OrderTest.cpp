@@ -129,8 +129,8 @@ TEST_F(OrderTest, DamagedOrdersStillGiveOneOrTwoDishesOfTheKitchen) {
     }
 }
 
-// The file is read on every call, so a changed or removed file shows at once.
-TEST_F(OrderTest, TheFileIsReadAgainOnEveryCall) {
+// The file is parsed once, but a changed or removed file shows at once.
+TEST_F(OrderTest, AChangedOrRemovedFileShowsAtOnce) {
     TempFolder folder;
     FileUtils::getInstance().setDataFolder(folder.str());
     const auto write = [&](const std::string& dishes) {

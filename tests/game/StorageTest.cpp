@@ -22,6 +22,7 @@ struct AccessorCase {
     std::function<int()> read;
     int after;                                // what the reader answers after the write
     std::optional<int> stored = std::nullopt; // what the key holds, when that differs (below 0)
+    bool booked = true;                       // false: the change joins the next booking
 };
 
 struct Booster {
@@ -85,11 +86,11 @@ std::vector<AccessorCase> AccessorCases() {
         {"UpgradeFoodValue in the noodle kitchen", 3, "Upgrade_T3Food7", 2, [] { S::UpgradeFoodValue(7); },
          [] { return S::GetUpgradeFoodValue(7); }, 3},
         {"AddTotalAchivement in the first kitchen", 1, "TotalAchivement2", 6,
-         [] { S::AddTotalAchivement(2); }, [] { return S::GetTotalAchivement(2); }, 7},
+         [] { S::AddTotalAchivement(2); }, [] { return S::GetTotalAchivement(2); }, 7, std::nullopt, false},
         {"AddTotalAchivement in the noodle kitchen", 3, "T3TotalAchivement2", std::nullopt,
-         [] { S::AddTotalAchivement(2); }, [] { return S::GetTotalAchivement(2); }, 1},
+         [] { S::AddTotalAchivement(2); }, [] { return S::GetTotalAchivement(2); }, 1, std::nullopt, false},
         {"AddTotalAchivement in the burger kitchen", 2, "T2TotalAchivement4", 9,
-         [] { S::AddTotalAchivement(4); }, [] { return S::GetTotalAchivement(4); }, 10},
+         [] { S::AddTotalAchivement(4); }, [] { return S::GetTotalAchivement(4); }, 10, std::nullopt, false},
     };
     for (const Booster& b : kBoosters) {
         cases.push_back(
@@ -105,7 +106,8 @@ std::vector<AccessorCase> AccessorCases() {
 class StorageTest : public SavedProgressTest {};
 
 // Each writer changes exactly its key, its reader sees the change, and the change is already in the
-// save file when the process goes away right after the call.
+// save file when the process goes away right after the call, except achievement progress, which
+// is in the file once anything books next.
 TEST_F(StorageTest, EachAccessorWritesItsKeyAndFlushes) {
     for (const AccessorCase& c : AccessorCases()) {
         SCOPED_TRACE(c.what);
@@ -120,7 +122,18 @@ TEST_F(StorageTest, EachAccessorWritesItsKeyAndFlushes) {
         EXPECT_EQ(c.read(), c.after);
         EXPECT_EQ(Store().getIntegerForKey(c.key), stored);
         EXPECT_EQ(Store().values().size(), 2u) << "a writer touched another key";
+        EXPECT_EQ(Store().hasUnbookedChanges(), !c.booked);
 
+        if (!c.booked) {
+            // A kill now loses the change and nothing else; the next booking writes it.
+            const std::string file = SavedFile();
+            Restart();
+            EXPECT_EQ(Store().getIntegerForKey(c.key), c.before.value_or(0));
+            EXPECT_EQ(Store().getIntegerForKey("Untouched"), 77);
+            c.write();
+            EXPECT_EQ(SavedFile(), file);
+            Storage::Book();
+        }
         Restart();
         EXPECT_EQ(Store().getIntegerForKey(c.key), stored) << "not flushed";
         EXPECT_EQ(c.read(), c.after);
