@@ -45,30 +45,24 @@ bool stepEntry(Node::RunningAction& entry, double dt) {
     return true;
 }
 
-// Warms the cache ahead of the loop: the node far ahead, the action list of one half as far (read
-// from its node, warmed on an earlier turn) and the running leaf of one nearer still (read from its
-// list, warmed likewise). A leaf's clock may sit on its second cache line.
-[[gnu::always_inline]] inline void prefetchAhead(const std::vector<Node*>& targets, std::size_t i,
-                                                 std::size_t count) {
-    constexpr std::size_t ahead = 16;
-    if (i + ahead < count) __builtin_prefetch(targets[i + ahead]);
-    if (i + ahead / 2 < count) {
-        if (const Node* n = targets[i + ahead / 2]) __builtin_prefetch(n->actionEntries());
-    }
-    if (i + ahead / 4 < count) {
-        if (const Node* n = targets[i + ahead / 4]) {
-            if (const auto* e = n->actionEntries(); e && e->leaf) {
-                __builtin_prefetch(e->leaf);
-                __builtin_prefetch(reinterpret_cast<const char*>(e->leaf) + 64);
-            }
-        }
-    }
-    if (i + ahead / 8 < count) {
-        if (const Node* n = targets[i + ahead / 8]) {
-            if (const auto* e = n->actionEntries(); e && e->leaf) {
-                if (const void* c = e->leaf->getCompanion()) __builtin_prefetch(c);
-            }
-        }
+// Warms the cache ahead of the loop (stepping is mostly waiting on memory): the node 16 places
+// ahead, the action list of the one 8 ahead (read from its node, warmed on an earlier turn), the
+// running leaf of the one 4 ahead (read from its list, warmed likewise) and what the leaf 2 ahead
+// reads besides itself. Nodes and leaves may straddle two cache lines. Only for i + 16 < count.
+constexpr std::size_t kWarmAhead = 16;
+[[gnu::always_inline]] inline void warmAhead(Node* const* targets) {
+    auto lines = [](const void* p) {
+        __builtin_prefetch(p);
+        __builtin_prefetch(static_cast<const char*>(p) + 63);
+    };
+    auto firstEntry = [](const Node* n) -> const Node::RunningAction* {
+        return n ? n->actionEntries() : nullptr;
+    };
+    if (const Node* n = targets[kWarmAhead]) lines(n);
+    if (const auto* e = firstEntry(targets[kWarmAhead / 2])) __builtin_prefetch(e);
+    if (const auto* e = firstEntry(targets[kWarmAhead / 4]); e && e->leaf) lines(e->leaf);
+    if (const auto* e = firstEntry(targets[kWarmAhead / 8]); e && e->leaf) {
+        if (const void* c = e->leaf->getCompanion()) lines(c);
     }
 }
 
@@ -78,8 +72,9 @@ void ActionManager::update(double dt, uint64_t frame) {
     if (updating_) return;
     updating_ = true;
     const std::size_t count = targets_.size(); // nodes that get their first action now wait a frame
+    const std::size_t warmEnd = count > kWarmAhead ? count - kWarmAhead : 0;
     for (std::size_t i = 0; i < count; ++i) {
-        prefetchAhead(targets_, i, count);
+        if (i < warmEnd) warmAhead(targets_.data() + i);
         Node* node = targets_[i];
         if (!node || !node->running_ || node->paused_) continue;
         node->steppingActions_ = true;
