@@ -69,9 +69,10 @@ public:
         return cache;
     }
 
+    // Null when the path is no regular file.
     std::shared_ptr<const Value> read(const std::string& path) {
         const std::optional<FileStamp> stamp = stampOf(path);
-        if (!stamp) return empty_;
+        if (!stamp) return nullptr;
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = entries_.find(path);
         if (it != entries_.end() && it->second.stamp == *stamp) return it->second.value;
@@ -83,8 +84,6 @@ public:
         entries_.insert_or_assign(path, Entry{*stamp, value});
         return value;
     }
-
-    const std::shared_ptr<const Value>& empty() const { return empty_; }
 
 private:
     struct Entry {
@@ -149,13 +148,15 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 Value FileUtils::getValueFromFile(const std::string& name) const {
-    return *sharedValueFromFile(name);
+    const std::shared_ptr<const Value> value = sharedValueFromFile(name);
+    return value ? *value : Value(ValueMap{});
 }
 
 std::shared_ptr<const Value> FileUtils::sharedValueFromFile(const std::string& name) const {
-    PropertyListCache& cache = PropertyListCache::get();
-    const std::string path = fullPathForFilename(name);
-    return path.empty() ? cache.empty() : cache.read(path);
+    if (name.empty() || name.find('\0') != std::string::npos) return nullptr;
+    // An absolute name is looked at once, by the cache.
+    const std::string path = fs::path(name).is_absolute() ? name : fullPathForFilename(name);
+    return path.empty() ? nullptr : PropertyListCache::get().read(path);
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {

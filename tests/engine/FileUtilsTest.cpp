@@ -177,7 +177,7 @@ TEST_F(FileUtilsTest, APropertyListIsParsedOnceUntilItsFileChanges) {
     EXPECT_EQ(read()->size(), 0u);
 
     fs::remove(path);
-    EXPECT_EQ(read()->size(), 0u);
+    EXPECT_EQ(read(), nullptr) << "no such file";
     EXPECT_EQ(files().getValueFromFile("Orders.plist").size(), 0u);
 }
 
