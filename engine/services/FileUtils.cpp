@@ -152,11 +152,20 @@ Value FileUtils::getValueFromFile(const std::string& name) const {
     return value ? *value : Value(ValueMap{});
 }
 
+// The same search as fullPathForFilename, with the cache's one look at each candidate standing in
+// for the search's own.
 std::shared_ptr<const Value> FileUtils::sharedValueFromFile(const std::string& name) const {
     if (name.empty() || name.find('\0') != std::string::npos) return nullptr;
-    // An absolute name is looked at once, by the cache.
-    const std::string path = fs::path(name).is_absolute() ? name : fullPathForFilename(name);
-    return path.empty() ? nullptr : PropertyListCache::get().read(path);
+    PropertyListCache& cache = PropertyListCache::get();
+    if (fs::path(name).is_absolute()) return cache.read(name);
+    for (const std::string* folder : {&dataFolder_, &assetsFolder_}) {
+        if (folder->empty()) continue;
+        std::string candidate = *folder;
+        if (candidate.back() != '/') candidate += '/';
+        candidate += name;
+        if (std::shared_ptr<const Value> value = cache.read(candidate)) return value;
+    }
+    return nullptr;
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
