@@ -492,7 +492,7 @@ std::optional<std::string> ScriptRunner::dump(const std::string& what) {
 
 const char* const kScriptHelp =
     R"(usage: galley [--assets DIR] [--data DIR] [--save-dir DIR] [--seconds N] [--screenshot OUT.png]
-              [--script FILE] [--verbose]
+              [--script FILE [--unpaced]] [--verbose]
        galley --headless --script FILE [options]
        galley --help
 
@@ -528,6 +528,9 @@ options:
   --seconds N           window: close it after N seconds
   --script FILE         the script to play; "-" reads it from standard input (window
                         mode too)
+  --unpaced             window: the script's waits draw their frames as fast as they can, not
+                        at the display's rate, and show the last frame of each (for tests;
+                        headless waits are never paced)
   --save-dir DIR        where the saved progress lives; created when missing (default: headless
                         a new temporary folder, removed at exit; window $XDG_DATA_HOME/galley)
   --seed N              seed of the game's random generator (default 5489)

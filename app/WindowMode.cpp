@@ -19,15 +19,17 @@ namespace galley {
 namespace {
 
 // A script's input as the player would give it: SDL events pushed into the real window's queue,
-// picked up by the host's event loop in the frames that follow, and frames really drawn.
+// picked up by the host's event loop in the frames that follow, and frames really drawn. Unpaced,
+// a wait's frames are drawn without being held to the display's rate, and only its last one is
+// shown in the window.
 class WindowInput final : public ScriptInput {
 public:
-    explicit WindowInput(engine::desktop::WindowHost& host) : host_(host) {}
+    WindowInput(engine::desktop::WindowHost& host, bool unpaced) : host_(host), unpaced_(unpaced) {}
 
     void advance(double seconds) override {
         if (!std::isfinite(seconds) || seconds <= 0.0) return;
         const long frames = std::lround(seconds * 60.0);
-        for (long i = 0; i < frames && !host_.quitRequested(); ++i) step();
+        for (long i = 0; i < frames && !host_.quitRequested(); ++i) step(!unpaced_ || i + 1 == frames);
     }
     void tap(const engine::Vec2& design) override {
         const engine::Vec2 pixel = host_.toWindow(design);
@@ -50,10 +52,10 @@ public:
     }
 
 private:
-    void step() {
+    void step(bool shown = true) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) host_.handleEvent(event);
-        host_.frame(1.0 / 60.0);
+        host_.frame(1.0 / 60.0, shown);
     }
     static void push(SDL_Event event) { SDL_PushEvent(&event); }
     SDL_Event mouse(Uint32 type, const engine::Vec2& pixel) const {
@@ -78,6 +80,7 @@ private:
     }
 
     engine::desktop::WindowHost& host_;
+    bool unpaced_;
 };
 
 } // namespace
@@ -144,7 +147,7 @@ int PlayInWindow(const WindowOptions& options) {
         return 1;
     }
     if (script) {
-        WindowInput input(host);
+        WindowInput input(host, options.unpaced);
         ScriptRunner runner(game, std::cout, &input);
         if (std::optional<ScriptError> error = runner.run(*options.script)) {
             std::cerr << "galley: " << options.scriptName << ":" << error->line << ": " << error->message

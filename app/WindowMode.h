@@ -25,6 +25,9 @@ struct WindowOptions {
     // (none: the player plays at once); see RunWindow. `scriptName` is how messages call it.
     std::optional<std::vector<ScriptCommand>> script;
     std::string scriptName;
+    // The script's waits draw their frames as fast as they can and show only the last of each
+    // (for tests; the waits are the same frames of game time).
+    bool unpaced = false;
 };
 
 // Plays the game in a 1280 x 720 desktop window (see engine::desktop::WindowHost): real time, the
@@ -37,7 +40,8 @@ struct WindowOptions {
 // shown) of 1/60 s of game time each, `tap` and `back` become mouse and key events pushed into the
 // window's event queue at the window pixel over the design point, `screenshot` saves what the
 // window shows and prints "screenshot saved to FILE (W x H, N colours)"; the other lines act as in
-// the headless mode. Then the window closes, or runs on for `seconds` when they are set. A bad
+// the headless mode; `unpaced`, a wait's frames are not held to the display's rate and only its
+// last is shown. Then the window closes, or runs on for `seconds` when they are set. A bad
 // line stops it with the line's number and returns 1.
 // (Loads the drawing module, see app/DrawModule.h; 1 with a message when it cannot be loaded.)
 int RunWindow(const WindowOptions& options);

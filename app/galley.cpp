@@ -28,6 +28,7 @@ struct CommandLine {
     bool help = false;
     bool headless = false;
     bool verbose = false;
+    bool unpaced = false;
     std::string script;
     std::string saveDir;
     std::uint32_t seed = engine::RandomGenerator::kDefaultSeed;
@@ -70,6 +71,8 @@ std::optional<std::string> Parse(int argc, char** argv, CommandLine& cl) {
             cl.headless = true;
         } else if (arg == "--verbose") {
             cl.verbose = true;
+        } else if (arg == "--unpaced") {
+            cl.unpaced = true;
         } else if (arg == "--assets" || arg == "--data" || arg == "--screenshot" || arg == "--seconds") {
             const std::optional<std::string_view> v = value();
             if (!v || v->empty()) return std::string(arg) + " needs a value";
@@ -137,6 +140,8 @@ int main(int argc, char** argv) {
             "--frame-width sets the headless frame; the window opens at 1280 x 720 and is resized by hand");
     if (!cl.headless && cl.clock)
         return Usage("--clock sets the headless clock; the window runs on the system clock");
+    if (!cl.headless && cl.unpaced && cl.script.empty())
+        return Usage("--unpaced sets how a script's waits run in the window; give --script FILE");
     // Everything is checked before the game runs: nothing is written for a bad command line.
     if (std::optional<std::string> error = galley::CheckAssetFolder(cl.assets)) return Refuse(*error);
     RegisterGameWithDriver();
@@ -167,6 +172,7 @@ int main(int argc, char** argv) {
         window.seed = cl.seed;
         window.seconds = cl.seconds;
         window.screenshot = cl.screenshot;
+        window.unpaced = cl.unpaced;
         if (script) {
             window.scriptName = script->name;
             window.script = std::move(script->script.commands);

@@ -19,14 +19,12 @@ std::vector<int> ReadDishes(int truck, int level, int ordinal) {
     const std::string name = "Truck" + std::to_string(truck) + ".plist";
     const std::string where =
         name + " Level" + std::to_string(level) + " customer " + std::to_string(ordinal);
-    engine::FileUtils& files = engine::FileUtils::getInstance();
-    const std::string path = files.fullPathForFilename(name);
-    if (path.empty()) {
+    const std::shared_ptr<const engine::Value> file =
+        engine::FileUtils::getInstance().sharedValueFromFile(name);
+    if (file == nullptr) {
         engine::Log::warning(kTag, "no order file " + name);
         return {};
     }
-
-    const std::shared_ptr<const engine::Value> file = files.sharedValueFromFile(path);
     const engine::Value& root = *file;
     const engine::Value& level_ = root["Level" + std::to_string(level)];
     if (!level_.isMap()) {

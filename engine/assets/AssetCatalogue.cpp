@@ -1,5 +1,6 @@
 #include "engine/assets/AssetCatalogue.h"
 
+#include "engine/services/FileIo.h"
 #include "engine/services/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -9,11 +10,9 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <sstream>
 
 #ifndef GALLEY_SOURCE_DIR
 #define GALLEY_SOURCE_DIR "."
@@ -154,12 +153,9 @@ float maxKeyTime(const json& node) {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    std::string text;
+    if (!fileio::readFile(path, text)) return std::nullopt;
+    return text;
 }
 
 // A bad file is an ordinary outcome here: report nothing, jump back to readPngHeader.

@@ -184,12 +184,16 @@ bool WindowHost::ensureCanvas() {
     return true;
 }
 
-void WindowHost::drawAndPresent() {
+void WindowHost::drawAndPresent(bool shown) {
     if (!ensureCanvas()) return;
     SceneRenderer& scene = canvas_->renderer();
     scene.drawFrame();
     scene.drawNotice(notice());
     canvas_->flush();
+    if (!shown) {
+        scene.endFrame();
+        return;
+    }
     SDL_Surface* pixels = canvas_->surface();
     SDL_UpdateTexture(frameTexture_.get(), nullptr, pixels->pixels, pixels->pitch);
     SDL_RenderCopy(renderer_.get(), frameTexture_.get(), nullptr, nullptr);
@@ -282,13 +286,13 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     }
 }
 
-void WindowHost::frame(double dt) {
+void WindowHost::frame(double dt, bool shown) {
     Director* director = Director::getInstance();
     store_->update(dt);
     director->mainLoop(dt);
     sound_->sync();
     if (director->isEnded()) quit_ = true;
-    if (renderer_) drawAndPresent();
+    if (renderer_) drawAndPresent(shown);
 }
 
 std::string WindowHost::notice() const {

@@ -86,8 +86,9 @@ public:
     // Runs frames until the window closes, the game ends or the time is up; returns 0, or 1 when
     // the window was never opened.
     int run();
-    // One frame of dt seconds (run() calls it with the real elapsed time).
-    void frame(double dt);
+    // One frame of dt seconds (run() calls it with the real elapsed time). Unshown, the frame is
+    // drawn as ever but not sent to the window, which keeps showing the last frame shown.
+    void frame(double dt, bool shown = true);
     // Draws the frame into the window and saves what the window shows as a PNG; nothing when
     // there is no window or the file cannot be written.
     std::optional<WindowCapture> saveWindowPng(const std::string& path);
@@ -118,8 +119,8 @@ private:
     void updateBackground() { setBackground(minimised_ || unfocused_); }
     // The offscreen canvas at the renderer's output size (made again when that changes).
     bool ensureCanvas();
-    // Draws the frame into the canvas and shows it in the window.
-    void drawAndPresent();
+    // Draws the frame into the canvas and (when shown) shows it in the window.
+    void drawAndPresent(bool shown = true);
 
     WindowConfig config_;
     SdlLibraries libraries_;

@@ -37,7 +37,8 @@ Animate::Animate(AnimationPtr animation)
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     currentFrame_ = -1;
-    if (auto* sprite = dynamic_cast<Sprite*>(target)) originalImage_ = sprite->getImageName();
+    sprite_ = dynamic_cast<Sprite*>(target);
+    if (sprite_ != nullptr) originalImage_ = sprite_->getImageName();
 }
 
 void Animate::stop() {
@@ -47,7 +48,7 @@ void Animate::stop() {
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(getTarget());
+    Sprite* sprite = getTarget() != nullptr ? sprite_ : nullptr;
     if (sprite == nullptr || !animation_ || animation_->getFrames().empty()) return;
     const auto& frames = animation_->getFrames();
     const std::size_t count = frames.size();

@@ -9,6 +9,7 @@
 namespace engine {
 
 class Animation;
+class Sprite;
 using AnimationPtr = std::shared_ptr<Animation>;
 
 // A frame animation: a list of image names shown one after another, `delay` seconds each, the
@@ -63,6 +64,8 @@ private:
     AnimationPtr animation_;
     std::string originalImage_;
     int currentFrame_ = -1;
+    // The target as a sprite (null for any other node), found once when the animation starts.
+    Sprite* sprite_ = nullptr;
 };
 
 } // namespace engine

@@ -69,9 +69,10 @@ public:
         return cache;
     }
 
+    // Null when the path is no regular file.
     std::shared_ptr<const Value> read(const std::string& path) {
         const std::optional<FileStamp> stamp = stampOf(path);
-        if (!stamp) return empty_;
+        if (!stamp) return nullptr;
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = entries_.find(path);
         if (it != entries_.end() && it->second.stamp == *stamp) return it->second.value;
@@ -83,8 +84,6 @@ public:
         entries_.insert_or_assign(path, Entry{*stamp, value});
         return value;
     }
-
-    const std::shared_ptr<const Value>& empty() const { return empty_; }
 
 private:
     struct Entry {
@@ -149,13 +148,24 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 Value FileUtils::getValueFromFile(const std::string& name) const {
-    return *sharedValueFromFile(name);
+    const std::shared_ptr<const Value> value = sharedValueFromFile(name);
+    return value ? *value : Value(ValueMap{});
 }
 
+// The same search as fullPathForFilename, with the cache's one look at each candidate standing in
+// for the search's own.
 std::shared_ptr<const Value> FileUtils::sharedValueFromFile(const std::string& name) const {
+    if (name.empty() || name.find('\0') != std::string::npos) return nullptr;
     PropertyListCache& cache = PropertyListCache::get();
-    const std::string path = fullPathForFilename(name);
-    return path.empty() ? cache.empty() : cache.read(path);
+    if (fs::path(name).is_absolute()) return cache.read(name);
+    for (const std::string* folder : {&dataFolder_, &assetsFolder_}) {
+        if (folder->empty()) continue;
+        std::string candidate = *folder;
+        if (candidate.back() != '/') candidate += '/';
+        candidate += name;
+        if (std::shared_ptr<const Value> value = cache.read(candidate)) return value;
+    }
+    return nullptr;
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {

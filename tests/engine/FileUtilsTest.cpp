@@ -177,8 +177,17 @@ TEST_F(FileUtilsTest, APropertyListIsParsedOnceUntilItsFileChanges) {
     EXPECT_EQ(read()->size(), 0u);
 
     fs::remove(path);
-    EXPECT_EQ(read()->size(), 0u);
+    EXPECT_EQ(read(), nullptr) << "no such file";
     EXPECT_EQ(files().getValueFromFile("Orders.plist").size(), 0u);
+
+    // Searched like any file: the data folder first, then the assets folder.
+    TempFolder assets;
+    files().setAssetsFolder(assets.str());
+    writeText(assets.file("Orders.plist"), list("assets"));
+    EXPECT_EQ((*read())["a"].asString(), "assets");
+    writeText(path, list("data"));
+    EXPECT_EQ((*read())["a"].asString(), "data");
+    EXPECT_EQ((*files().sharedValueFromFile(assets.file("Orders.plist")))["a"].asString(), "assets");
 }
 
 TEST_F(FileUtilsTest, OddPartsOfAWellFormedListReadAsDefaults) {

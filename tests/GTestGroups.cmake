@@ -1,0 +1,98 @@
+# Lists a GoogleTest program's cases and writes the CTest file that runs them a few to a process
+# (see galley_gtest_groups in tests/CMakeLists.txt, which includes this when CTest starts and the
+# program is newer than the file):
+#   - a value-parameterized case (a sweep's level, "Levels1To20/KitchenSweep.X/3") is a test of its
+#     own, under its own name;
+#   - the other cases of a suite run GROUP_SIZE at a time, in their order, as "Suite.1-4",
+#     "Suite.5-8", ... ("Suite" alone when one process holds them all). A failing case is named
+#     in the output as "[  FAILED  ] Suite.Case".
+# In: GROUP_EXE, GROUP_DIR (working folder), GROUP_FILTER (gtest filter, may be ""), GROUP_PREFIX
+# (put before every name), GROUP_ENVIRONMENT (list), GROUP_SIZE, GROUP_LIST (the file written).
+set(list_args --gtest_list_tests)
+if(GROUP_FILTER)
+  list(APPEND list_args "--gtest_filter=${GROUP_FILTER}")
+endif()
+execute_process(COMMAND "${GROUP_EXE}" ${list_args} WORKING_DIRECTORY "${GROUP_DIR}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE listing ERROR_VARIABLE errors TIMEOUT 60)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot list the tests of ${GROUP_EXE} (exit ${status}):\n${listing}${errors}")
+endif()
+
+# "Suite." lines, then "  Case" lines; the comments (# GetParam() = ...) go first, as they may hold
+# any character.
+string(REGEX REPLACE "#[^\n]*" "" listing "${listing}")
+string(REGEX REPLACE "[ \t]+\n" "\n" listing "${listing}")
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+
+set(content "")
+set(suite "")
+set(pending "")
+macro(group_flush)
+  list(LENGTH pending count)
+  if(count GREATER 0)
+    list(LENGTH suite_cases total)
+    math(EXPR last "${first} + ${count} - 1")
+    if(first EQUAL 1 AND NOT more)
+      set(name "${suite}")
+    elseif(first EQUAL last)
+      set(name "${suite}.${first}")
+    else()
+      set(name "${suite}.${first}-${last}")
+    endif()
+    list(TRANSFORM pending PREPEND "${suite}.")
+    string(REPLACE ";" ":" filter "${pending}")
+    group_add("${GROUP_PREFIX}${name}" "${filter}")
+    math(EXPR first "${last} + 1")
+    set(pending "")
+  endif()
+endmacro()
+function(group_add name filter)
+  string(APPEND content "add_test([==[${name}]==] [==[${GROUP_EXE}]==] [==[--gtest_filter=${filter}]==])\n"
+         "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${GROUP_DIR}]==]")
+  if(GROUP_ENVIRONMENT)
+    string(APPEND content " ENVIRONMENT [==[${GROUP_ENVIRONMENT}]==]")
+  endif()
+  string(APPEND content ")\n")
+  set(content "${content}" PARENT_SCOPE)
+endfunction()
+
+# Each suite's cases are gathered first, so that a group's name can say whether it is all of them.
+set(suites "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ ]+)\\.$")
+    set(suite "${CMAKE_MATCH_1}")
+    string(MAKE_C_IDENTIFIER "${suite}" key)
+    list(APPEND suites "${suite}")
+    set(cases_${key} "")
+  elseif(line MATCHES "^  +([^ ]+)$")
+    list(APPEND cases_${key} "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+foreach(suite IN LISTS suites)
+  string(MAKE_C_IDENTIFIER "${suite}" key)
+  set(suite_cases ${cases_${key}})
+  list(LENGTH suite_cases total)
+  set(first 1)
+  set(more FALSE)
+  if(total GREATER GROUP_SIZE)
+    set(more TRUE)
+  endif()
+  foreach(case IN LISTS suite_cases)
+    if(case MATCHES "/")
+      group_flush()
+      group_add("${GROUP_PREFIX}${suite}.${case}" "${suite}.${case}")
+      math(EXPR first "${first} + 1")
+      continue()
+    endif()
+    list(APPEND pending "${case}")
+    list(LENGTH pending count)
+    if(count EQUAL GROUP_SIZE)
+      group_flush()
+    endif()
+  endforeach()
+  group_flush()
+endforeach()
+if(content STREQUAL "")
+  message(FATAL_ERROR "${GROUP_EXE} lists no tests (filter: '${GROUP_FILTER}')")
+endif()
+file(WRITE "${GROUP_LIST}" "${content}")
