@@ -65,7 +65,11 @@ void Animate::update(float t) {
         shown = std::min(total - 1, static_cast<std::size_t>(index));
     }
     const int frame = static_cast<int>(shown % count);
-    if (frame != currentFrame_ || sprite->getImageName() != frames[frame]) sprite->setTexture(frames[frame]);
+    // The same frame as last time shows already unless someone swapped the image since.
+    if (frame != currentFrame_ ||
+        (sprite->textureChanges() != seenChanges_ && sprite->getImageName() != frames[frame]))
+        sprite->setTexture(frames[frame]);
+    seenChanges_ = sprite->textureChanges();
     currentFrame_ = frame;
 }
 

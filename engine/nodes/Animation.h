@@ -2,6 +2,7 @@
 
 #include "engine/core/Action.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ private:
     int currentFrame_ = -1;
     // The target as a sprite (null for any other node), found once when the animation starts.
     Sprite* sprite_ = nullptr;
+    // The sprite's texture changes when this animation last looked at it.
+    std::uint64_t seenChanges_ = 0;
 };
 
 } // namespace engine

@@ -27,6 +27,7 @@ bool Sprite::init(const std::string& imageName) {
 }
 
 void Sprite::setTexture(const std::string& imageName) {
+    ++textureChanges_;
     imageName_ = imageName;
     setContentSize(imageName_.empty() ? Size() : AssetCatalogue::instance().imageSize(imageName_));
 }

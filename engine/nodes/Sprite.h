@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -32,6 +33,9 @@ public:
     const std::string& getImageName() const { return imageName_; }
     const std::string& getTexture() const { return imageName_; }
     bool hasImage() const { return !imageName_.empty(); }
+    // Counts the calls of setTexture: what shows an image tells by it whether anyone else swapped
+    // the image since it last looked.
+    std::uint64_t textureChanges() const { return textureChanges_; }
 
     // Mirroring flags of the drawn image (they do not change the node's transform or scale).
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
@@ -42,6 +46,7 @@ public:
 
 private:
     std::string imageName_;
+    std::uint64_t textureChanges_ = 0;
     bool flippedX_ = false;
     bool flippedY_ = false;
 };

@@ -81,6 +81,15 @@ TEST_F(ParticleAnimateTest, AnimateEndsOnItsLastFrameAndIsStoppable) {
     key->stopAction(handle);
     EXPECT_EQ(key->getImageName(), "CMN_LP_KeyR3.png");
 
+    // An image swapped by someone else while a frame shows is put back on the next step.
+    handle = key->runAction(RepeatForever::create(Animate::create(restoring)));
+    frames(2);
+    EXPECT_EQ(key->getImageName(), "CMN_LP_KeyR4.png");
+    key->setTexture("CMN_LP_KeyR1.png");
+    frames(1);
+    EXPECT_EQ(key->getImageName(), "CMN_LP_KeyR4.png");
+    key->stopAction(handle);
+
     // Other targets are left alone.
     Node* plain = Node::create();
     layer_->addChild(plain);
