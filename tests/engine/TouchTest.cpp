@@ -174,7 +174,8 @@ TEST_F(TouchTest, TheOrderFollowsEveryChangeOfTheTreeBetweenTouches) {
     std::vector<Node*> nodes{layer};
     int next = 0;
     auto listenOn = [&](Node* n) {
-        const std::string name = "l" + std::to_string(next++);
+        std::string name(1, 'l');
+        name += std::to_string(next++);
         listen(n, name, false, false);
         names[n].push_back(name);
     };
