@@ -129,15 +129,33 @@ std::vector<std::string> FileUtils::searchPaths() const {
     return paths;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (name.empty() || name.find('\0') != std::string::npos) return {};
-    fs::path p(name);
-    if (p.is_absolute()) return isRegularFile(p) ? name : std::string();
-    for (const std::string& folder : searchPaths()) {
-        fs::path candidate = fs::path(folder) / p;
-        if (isRegularFile(candidate)) return candidate.lexically_normal().string();
+namespace {
+
+// Offers `found` each place a name may stand, in the search order (the name itself when it is
+// absolute, else under each folder in turn), until it answers true.
+template <typename Found>
+void eachPlace(const std::string& name, const std::vector<std::string>& folders, Found found) {
+    if (name.empty() || name.find('\0') != std::string::npos) return;
+    const fs::path p(name);
+    if (p.is_absolute()) {
+        found(name);
+        return;
     }
-    return {};
+    for (const std::string& folder : folders) {
+        if (found((fs::path(folder) / p).lexically_normal().string())) return;
+    }
+}
+
+} // namespace
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::string path;
+    eachPlace(name, searchPaths(), [&path](const std::string& candidate) {
+        if (!isRegularFile(candidate)) return false;
+        path = candidate;
+        return true;
+    });
+    return path;
 }
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
@@ -152,20 +170,15 @@ Value FileUtils::getValueFromFile(const std::string& name) const {
     return value ? *value : Value(ValueMap{});
 }
 
-// The same search as fullPathForFilename, with the cache's one look at each candidate standing in
-// for the search's own.
+// The same search as fullPathForFilename, with the cache's one look at each place standing in for
+// the search's own.
 std::shared_ptr<const Value> FileUtils::sharedValueFromFile(const std::string& name) const {
-    if (name.empty() || name.find('\0') != std::string::npos) return nullptr;
-    PropertyListCache& cache = PropertyListCache::get();
-    if (fs::path(name).is_absolute()) return cache.read(name);
-    for (const std::string* folder : {&dataFolder_, &assetsFolder_}) {
-        if (folder->empty()) continue;
-        std::string candidate = *folder;
-        if (candidate.back() != '/') candidate += '/';
-        candidate += name;
-        if (std::shared_ptr<const Value> value = cache.read(candidate)) return value;
-    }
-    return nullptr;
+    std::shared_ptr<const Value> value;
+    eachPlace(name, searchPaths(), [&value](const std::string& candidate) {
+        value = PropertyListCache::get().read(candidate);
+        return value != nullptr;
+    });
+    return value;
 }
 
 ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {

@@ -36,9 +36,8 @@ public:
     // missing or malformed.
     Value getValueFromFile(const std::string& name) const;
     // The same without a copy: the tree is read and parsed once per process and shared by every
-    // caller (data files do not change while the game runs). A file whose size, time or identity
-    // changed since is read again. Null when there is no such file (an unreadable one reads as an
-    // empty map).
+    // caller; a file whose size, time or identity changed since is read again. Null when there is no such
+    // file (an unreadable one reads as an empty map).
     std::shared_ptr<const Value> sharedValueFromFile(const std::string& name) const;
     // The same, as a map (empty when the root is no dictionary).
     ValueMap getValueMapFromFile(const std::string& name) const;
