@@ -2,6 +2,8 @@
 
 #include "engine/core/Types.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 
 // The bases of every timed action: Action, FiniteTimeAction, ActionInterval, ActionInstant.
@@ -61,9 +63,9 @@ public:
     Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
-    // Another object every step of this action reads (an ease's inner action, a spawn's list of
-    // children), or null: the action manager warms it ahead.
-    const void* getCompanion() const { return companion_; }
+    // Other objects every step of this action reads (an ease's inner action, a spawn's first two
+    // children), or nulls: the action manager warms them ahead.
+    const std::array<const void*, 2>& getCompanions() const { return companions_; }
 
 protected:
     Action() = default;
@@ -75,7 +77,7 @@ protected:
 
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
-    const void* companion_ = nullptr;
+    std::array<const void*, 2> companions_{};
     bool done_ = false;
     bool active_ = false;
     int tag_ = -1;
@@ -111,6 +113,16 @@ public:
     ActionInterval* runningLeaf() override { return active_ && !done_ ? this : nullptr; }
     // True when a step of dt ends this action (the same test step() makes).
     bool finishesWithin(double dt) const { return elapsed_ + dt >= duration_ - kTimeEpsilon; }
+    // A step of dt that does not end this action (finishesWithin(dt) is false), for the action
+    // manager's straight steps: what step() does then, without the call for a leaf action.
+    void stepWithin(double dt) {
+        if (ownStep_) {
+            step(dt);
+            return;
+        }
+        elapsed_ += dt;
+        update(static_cast<float>(std::max(0.0, elapsed_ / duration_)));
+    }
     double getElapsed() const { return elapsed_; }
     ActionIntervalPtr cloneInterval() const { return std::static_pointer_cast<ActionInterval>(clone()); }
 
@@ -119,6 +131,9 @@ protected:
     ActionInterval(const ActionInterval&) = default;
 
     double elapsed_ = 0.0;
+    // Set by a composite that overrides step() and may answer itself from runningLeaf() (a spawn):
+    // stepWithin() then goes through its step(). Leaf actions never override step().
+    bool ownStep_ = false;
 };
 
 // An action that acts once, on its first step, and finishes at once (all of dt is left over).

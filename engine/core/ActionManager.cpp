@@ -7,16 +7,16 @@ namespace engine {
 void ActionManager::addTarget(Node* node) {
     if (!node) return;
     const auto slot = node->actionSlot_;
-    if (slot >= 0 && static_cast<std::size_t>(slot) < targets_.size() && targets_[slot] == node) return;
+    if (slot >= 0 && static_cast<std::size_t>(slot) < targets_.size() && targets_[slot].node == node) return;
     node->actionSlot_ = static_cast<int>(targets_.size());
-    targets_.push_back(node);
+    targets_.push_back(Target{node});
 }
 
 void ActionManager::removeTarget(Node* node) {
     if (!node) return;
     const auto slot = node->actionSlot_;
-    if (slot >= 0 && static_cast<std::size_t>(slot) < targets_.size() && targets_[slot] == node) {
-        targets_[slot] = nullptr;
+    if (slot >= 0 && static_cast<std::size_t>(slot) < targets_.size() && targets_[slot].node == node) {
+        targets_[slot] = Target{};
         dirty_ = true;
     }
     node->actionSlot_ = -1;
@@ -32,7 +32,7 @@ bool stepEntry(Node::RunningAction& entry, double dt) {
     ActionInterval* leaf = entry.leaf;
     if (leaf && !leaf->finishesWithin(dt)) {
         entry.lag += dt;
-        leaf->step(dt);
+        leaf->stepWithin(dt);
         return false;
     }
     Action* action = entry.action.get();
@@ -45,28 +45,40 @@ bool stepEntry(Node::RunningAction& entry, double dt) {
     return true;
 }
 
-// Warms the cache ahead of the loop (stepping is mostly waiting on memory): the node 16 places
-// ahead, the action list of the one 8 ahead (read from its node, warmed on an earlier turn), the
-// running leaf of the one 4 ahead (read from its list, warmed likewise) and what the leaf 2 ahead
-// reads besides itself. Nodes and leaves may straddle two cache lines. Only for i + 16 < count.
-constexpr std::size_t kWarmAhead = 16;
-[[gnu::always_inline]] inline void warmAhead(Node* const* targets) {
-    auto lines = [](const void* p) {
-        __builtin_prefetch(p);
-        __builtin_prefetch(static_cast<const char*>(p) + 63);
-    };
-    auto firstEntry = [](const Node* n) -> const Node::RunningAction* {
-        return n ? n->actionEntries() : nullptr;
-    };
-    if (const Node* n = targets[kWarmAhead]) lines(n);
-    if (const auto* e = firstEntry(targets[kWarmAhead / 2])) __builtin_prefetch(e);
-    if (const auto* e = firstEntry(targets[kWarmAhead / 4]); e && e->leaf) lines(e->leaf);
-    if (const auto* e = firstEntry(targets[kWarmAhead / 8]); e && e->leaf) {
-        if (const void* c = e->leaf->getCompanion()) lines(c);
-    }
+// How far ahead of the loop the cache is warmed: stepping is mostly waiting on memory otherwise.
+constexpr std::size_t kWarmAhead = 8;
+
+// Both cache lines an object of up to 64 bytes may straddle. Always inlined: a prefetch has no
+// effect the compiler must keep, and a call to a function made only of prefetches may be dropped.
+[[gnu::always_inline]] inline void warmLines(const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 63);
 }
 
 } // namespace
+
+// Warms what stepping the node `kWarmAhead` places ahead will read, from the hints its last step
+// left (no load from the cold memory itself): the node, its action list, its running leaf and that
+// leaf's companions.
+[[gnu::always_inline]] inline void ActionManager::warm(std::size_t i) const {
+    const Target& t = targets_[i];
+    if (!t.node) return;
+    warmLines(t.node);
+    if (t.entries) __builtin_prefetch(t.entries);
+    if (t.leaf) warmLines(t.leaf);
+    if (t.companions[0]) warmLines(t.companions[0]);
+    if (t.companions[1]) warmLines(t.companions[1]);
+}
+
+// After a node's step that was not only its leaf's: where its next steps will go.
+void ActionManager::noteHints(std::size_t i) {
+    Target& t = targets_[i];
+    const Node::RunningAction* entries = t.node->actionEntries();
+    const ActionInterval* leaf = entries ? entries->leaf : nullptr;
+    t.entries = entries;
+    t.leaf = leaf;
+    t.companions = leaf ? leaf->getCompanions() : std::array<const void*, 2>{};
+}
 
 void ActionManager::update(double dt, uint64_t frame) {
     if (updating_) return;
@@ -74,10 +86,11 @@ void ActionManager::update(double dt, uint64_t frame) {
     const std::size_t count = targets_.size(); // nodes that get their first action now wait a frame
     const std::size_t warmEnd = count > kWarmAhead ? count - kWarmAhead : 0;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i < warmEnd) warmAhead(targets_.data() + i);
-        Node* node = targets_[i];
+        if (i < warmEnd) warm(i + kWarmAhead);
+        Node* node = targets_[i].node;
         if (!node || !node->running_ || node->paused_) continue;
         node->steppingActions_ = true;
+        bool moved = false; // anything but a leaf stepped straight: the hints may be out of date
         const std::size_t actionCount = node->actions_.size();
         for (std::size_t j = 0; j < actionCount; ++j) {
             // Entries are never erased or replaced while the node is stepped (stopped ones are
@@ -85,6 +98,7 @@ void ActionManager::update(double dt, uint64_t frame) {
             Action* action = node->actions_[j].action.get();
             if (!action || node->actions_[j].startFrame >= frame) continue;
             const bool full = stepEntry(node->actions_[j], dt);
+            moved = moved || full;
             // A callback may have started actions on the node (moving the list) or stopped this one.
             Node::RunningAction& entry = node->actions_[j];
             if (full && entry.action.get() == action) {
@@ -103,6 +117,8 @@ void ActionManager::update(double dt, uint64_t frame) {
         }
         node->steppingActions_ = false;
         if (node->actionHoles_) node->compactActions();
+        // A callback may have taken the node off the manager (its slot is empty then).
+        if (moved && targets_[i].node == node) noteHints(i);
     }
     updating_ = false;
     retired_.clear();
@@ -113,20 +129,21 @@ void ActionManager::compact() {
     dirty_ = false;
     std::size_t out = 0;
     for (std::size_t i = 0; i < targets_.size(); ++i) {
-        Node* node = targets_[i];
+        Node* node = targets_[i].node;
         if (!node) continue;
         if (node->actions_.empty()) {
             node->actionSlot_ = -1;
             continue;
         }
         node->actionSlot_ = static_cast<int>(out);
-        targets_[out++] = node;
+        targets_[out++] = targets_[i];
     }
     targets_.resize(out);
 }
 
 void ActionManager::clear() {
-    for (Node* node : targets_) {
+    for (const Target& t : targets_) {
+        Node* node = t.node;
         if (!node) continue;
         node->actionSlot_ = -1;
         node->stopAllActions();
@@ -138,14 +155,14 @@ void ActionManager::clear() {
 
 std::size_t ActionManager::targetCount() const {
     std::size_t n = 0;
-    for (Node* node : targets_) n += node ? 1 : 0;
+    for (const Target& t : targets_) n += t.node ? 1 : 0;
     return n;
 }
 
 std::size_t ActionManager::actionCount() const {
     std::size_t n = 0;
-    for (Node* node : targets_) {
-        if (node) n += static_cast<std::size_t>(node->getNumberOfRunningActions());
+    for (const Target& t : targets_) {
+        if (t.node) n += static_cast<std::size_t>(t.node->getNumberOfRunningActions());
     }
     return n;
 }

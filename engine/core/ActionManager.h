@@ -2,6 +2,7 @@
 
 #include "engine/core/Node.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -30,8 +31,19 @@ public:
     void clear();
 
 private:
+    // A tracked node with where its stepping went last frame: the action list, the running leaf and
+    // what that leaf reads besides itself. Only ever used to warm the cache ahead of the loop, never
+    // read through, so a stale or dangling hint costs nothing but a wasted prefetch.
+    struct Target {
+        Node* node = nullptr;
+        const void* entries = nullptr;
+        const void* leaf = nullptr;
+        std::array<const void*, 2> companions{};
+    };
     void compact();
-    std::vector<Node*> targets_;
+    void warm(std::size_t i) const;
+    void noteHints(std::size_t i);
+    std::vector<Target> targets_;
     std::vector<ActionPtr> retired_;
     bool updating_ = false;
     bool dirty_ = false;

@@ -94,7 +94,9 @@ std::shared_ptr<Spawn> Spawn::createWithVector(std::vector<FiniteTimeActionPtr> 
 }
 Spawn::Spawn(std::vector<FiniteTimeActionPtr> actions)
     : ActionInterval(maxDuration(actions)), actions_(std::move(actions)) {
-    companion_ = actions_.data();
+    ownStep_ = true;
+    for (std::size_t i = 0; i < actions_.size() && i < kHeld; ++i) held_[i] = actions_[i].get();
+    for (std::size_t i = 0; i < companions_.size() && i < actions_.size(); ++i) companions_[i] = held_[i];
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -114,7 +116,9 @@ double Spawn::step(double dt) {
     elapsed_ += dt;
     bool all = true;
     double left = dt;
-    for (const auto& a : actions_) {
+    const std::size_t count = actions_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* a = child(i);
         if (a->isDone()) continue;
         const double l = a->step(dt);
         if (!stillRunning(run)) return 0.0;

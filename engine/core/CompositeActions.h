@@ -2,6 +2,7 @@
 
 #include "engine/core/ActionBase.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -69,7 +70,13 @@ public:
     ActionInterval* runningLeaf() override;
 
 private:
+    FiniteTimeAction* child(std::size_t i) const { return i < kHeld ? held_[i] : actions_[i].get(); }
+
     std::vector<FiniteTimeActionPtr> actions_;
+    // The first children again, inside the spawn itself: every step reads them, and this spares it
+    // a trip to the list's memory.
+    static constexpr std::size_t kHeld = 4;
+    std::array<FiniteTimeAction*, kHeld> held_{};
 };
 
 // Runs its inner action `times` times back to back (time carried between runs).

@@ -1,5 +1,6 @@
 #include "engine/core/EaseActions.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -10,13 +11,13 @@ namespace engine {
 ActionEase::ActionEase(ActionIntervalPtr inner, Curve curve, const Params& params)
     : ActionInterval(inner ? inner->getDurationExact() : 0.0), inner_(std::move(inner)), curve_(curve),
       params_(params) {
-    companion_ = inner_.get();
+    companions_[0] = inner_.get();
 }
 
 ActionEase::ActionEase(const ActionEase& other)
     : ActionInterval(other), inner_(other.inner_ ? other.inner_->cloneInterval() : nullptr),
       curve_(other.curve_), params_(other.params_) {
-    companion_ = inner_.get();
+    companions_[0] = inner_.get();
 }
 
 std::shared_ptr<ActionEase> ActionEase::create(ActionIntervalPtr inner, Curve curve, const Params& params) {
@@ -103,7 +104,50 @@ namespace ease {
 
 namespace {
 constexpr float kBackOvershoot = 1.70158f;
+
+// The Taylor series of sin(r) / r (odd = 1) or of cos(r) (odd = 0) in z = r * r, lowest power first:
+// (-1)^i / (2i + odd)! for i = 0 .. N-1.
+template <std::size_t N> constexpr std::array<double, N> taylorInZ(int odd) {
+    std::array<double, N> c{};
+    for (std::size_t i = 0; i < N; ++i) {
+        double factorial = 1.0;
+        for (int n = 2; n <= static_cast<int>(2 * i) + odd; ++n) factorial *= n;
+        c[i] = (i % 2 == 0 ? 1.0 : -1.0) / factorial;
+    }
+    return c;
 }
+constexpr auto kSinSeries = taylorInZ<8>(1); // up to r^15
+constexpr auto kCosSeries = taylorInZ<8>(0); // up to r^14, and r^16 below
+// c0 + c1 z + ... + c7 z^7 in pairs (Estrin's scheme): a short chain of dependent steps.
+double series8(const std::array<double, 8>& c, double z, double z2, double z4) {
+    const double low = (c[0] + c[1] * z) + z2 * (c[2] + c[3] * z);
+    const double high = (c[4] + c[5] * z) + z2 * (c[6] + c[7] * z);
+    return low + z4 * high;
+}
+
+// sin(x) to within 1e-15 for |x| <= 1e6, for the elastic curve's quick path (not a general sine:
+// elasticOut checks its result against a slack far wider than this error). x is brought to r near
+// [-pi/4, pi/4] by a whole multiple k of pi/2, taken in two parts of which the first has 33
+// significant bits (k * it is exact for |k| < 2^20); then sin or cos of r by their Taylor series
+// (the first terms left out are below 5e-17), chosen by k without a branch (k changes from one
+// frame to the next).
+double quickSin(double x) {
+    if (!(std::fabs(x) <= 1e6)) return std::sin(x);
+    constexpr double kHalfPiHi = 0x1.921fb544p+0;
+    constexpr double kHalfPiLo = 0x1.0b4611a626331p-34;
+    constexpr double kRound = 0x1.8p52; // adding and taking it away again rounds to a whole number
+    const double k = (x * (2.0 / std::numbers::pi) + kRound) - kRound;
+    const double r = (x - k * kHalfPiHi) - k * kHalfPiLo;
+    const double z = r * r;
+    const double z2 = z * z;
+    const double z4 = z2 * z2;
+    constexpr double kCos16 = 1.0 / 20922789888000.0; // 1 / 16!
+    const double both[2] = {r * series8(kSinSeries, z, z2, z4),
+                            series8(kCosSeries, z, z2, z4) + z4 * z4 * kCos16};
+    const auto quadrant = static_cast<long long>(k) & 3;
+    return both[quadrant & 1] * static_cast<double>(1 - (quadrant & 2));
+}
+} // namespace
 
 float backIn(float t) {
     return t * t * ((kBackOvershoot + 1.0f) * t - kBackOvershoot);
@@ -118,7 +162,22 @@ float elasticOut(float t, float period) {
     if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
     const float s = period / 4.0f;
     const double twoPi = 2.0 * std::numbers::pi;
-    return static_cast<float>(std::pow(2.0, -10.0 * t) * std::sin((t - s) * twoPi / period) + 1.0);
+    const double angle = (t - s) * twoPi / period;
+    const double power = -10.0 * t;
+    // The curve is pow(2, power) * sin(angle) + 1 rounded to a float. exp2 and quickSin give the
+    // same factors several times faster, within a few units of a double's last place of pow and
+    // within 1e-15 of sin (|each factor| <= 1), so the quick value is within about 2e-15 of the
+    // library's, far inside kSlack: when everything within kSlack of the quick value rounds to one
+    // float, so does the library's value, and that float is the answer. Otherwise (near a float's
+    // rounding boundary, or a result so close to 0 that floats are finer than kSlack) the library's
+    // own pow and sin decide.
+    constexpr double kSlack = 0x1p-40;
+    const double quick = std::exp2(power) * quickSin(angle) + 1.0;
+    const float rounded = static_cast<float>(quick);
+    if (static_cast<float>(quick - kSlack) == rounded && static_cast<float>(quick + kSlack) == rounded) {
+        return rounded;
+    }
+    return static_cast<float>(std::pow(2.0, power) * std::sin(angle) + 1.0);
 }
 
 float bounceOut(float t) {

@@ -176,7 +176,7 @@ void FadeTo::update(float t) {
     }
     // Truncated: a fade in stays below 255 until it ends, a fade out leaves 255 on its first step.
     const float v = static_cast<float>(start_) + (static_cast<float>(end_) - static_cast<float>(start_)) * t;
-    target_->setOpacity(static_cast<uint8_t>(std::floor(std::clamp(v, 0.0f, 255.0f))));
+    target_->setOpacity(static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f))); // truncates: floor of v >= 0
 }
 ActionPtr FadeTo::clone() const {
     return std::make_shared<FadeTo>(*this);

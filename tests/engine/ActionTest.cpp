@@ -3,7 +3,10 @@
 #include "engine/core/Action.h"
 
 #include <cmath>
+#include <cstring>
+#include <numbers>
 #include <string>
+#include <vector>
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -182,6 +185,44 @@ TEST_F(ActionTest, EasesKeepExactEndValues) {
     EXPECT_FLOAT_EQ(ease::cubicBezier(0, 0.5f, 0.5f, 1, 1), 0.5f);
 }
 
+// The elastic curve takes a quicker road to its value; it must land on the very float the plain
+// formula gives, over the whole range of progress (dense near 0, where floats are finest, and at the
+// progress values of whole frames) and for other periods.
+TEST(EaseFormula, ElasticOutIsThePlainFormulaExactly) {
+    auto plain = [](float t, float period) {
+        if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
+        const float s = period / 4.0f;
+        const double twoPi = 2.0 * std::numbers::pi;
+        return static_cast<float>(std::pow(2.0, -10.0 * t) * std::sin((t - s) * twoPi / period) + 1.0);
+    };
+    std::vector<float> ts;
+    for (int k = 1; k < (1 << 16); ++k) ts.push_back(static_cast<float>(k) / 65536.0f);
+    for (float t = 1e-30f; t < 1e-3f; t *= 1.37f) ts.push_back(t);
+    // Where the quick road, unchecked, lands one float off with a period of 0.3.
+    for (const float t : {0x1.5c3946p-18f, 0x1.faeaa6p-18f, 0x1.a40098p-17f, 0x1.3d62eep-16f, 0x1.125e96p-15f,
+                          0x1.b997cp-15f, 0x1.13fc2ap-19f, 0x1.5d9fc8p-16f}) {
+        ts.push_back(t);
+    }
+    for (float t = 1.0f; ts.size() < 80000; t = std::nextafter(t, 0.0f)) ts.push_back(t);
+    for (double duration = 0.05; duration < 2.0; duration += 0.05) {
+        for (double elapsed = 1.0 / 60.0; elapsed < duration; elapsed += 1.0 / 60.0) {
+            ts.push_back(static_cast<float>(elapsed / duration));
+        }
+    }
+    for (const float period : {0.3f, 0.45f, 0.1f, 1.0f, 0.01f}) {
+        SCOPED_TRACE(period);
+        int different = 0;
+        for (const float t : ts) {
+            const float want = plain(t, period);
+            const float got = ease::elasticOut(t, period);
+            if (std::memcmp(&want, &got, sizeof want) != 0 && ++different <= 3) {
+                ADD_FAILURE() << "t = " << t << ": " << got << " instead of " << want;
+            }
+        }
+        EXPECT_EQ(different, 0);
+    }
+}
+
 TEST_F(ActionTest, SpawnEndsWithItsLongestChild) {
     std::vector<uint64_t> at;
     node->runAction(Sequence::create(
@@ -193,6 +234,29 @@ TEST_F(ActionTest, SpawnEndsWithItsLongestChild) {
     EXPECT_EQ(at, std::vector<uint64_t>{60});
     EXPECT_EQ(node->getPositionX(), 10.0f);
     EXPECT_EQ(node->getScale(), 2.0f);
+
+    // A wide spawn: every child runs to its end, the longest (the sixth) sets the spawn's end.
+    at.clear();
+    std::vector<uint64_t> sixth;
+    const uint64_t start = director()->getFrameCount();
+    node->runAction(Sequence::create(
+        Spawn::create(FadeTo::create(0.1f, 40), RotateBy::create(0.15f, 20), DelayTime::create(0.05f),
+                      ScaleTo::create(0.3f, 1.5f), DelayTime::create(0.2f),
+                      Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] {
+                                           sixth.push_back(director()->getFrameCount());
+                                       })),
+                      MoveBy::create(0.25f, Vec2(3, 9))),
+        CallFunc::create([&] { at.push_back(director()->getFrameCount()); })));
+    frames(29);
+    EXPECT_TRUE(sixth.empty());
+    frames(1);
+    EXPECT_EQ(sixth, std::vector<uint64_t>{start + 30});
+    EXPECT_EQ(at, std::vector<uint64_t>{start + 30});
+    EXPECT_EQ(node->getPositionX(), 13.0f);
+    EXPECT_EQ(node->getPositionY(), 9.0f);
+    EXPECT_EQ(node->getOpacity(), 40);
+    EXPECT_EQ(node->getRotation(), 20.0f);
+    EXPECT_EQ(node->getScale(), 1.5f);
 }
 
 TEST_F(ActionTest, RepeatsCountAndRepeatForeverAfterAnIntro) {
@@ -477,6 +541,16 @@ TEST_F(ActionTest, ManagedActionsStepExactlyLikeTheActionItself) {
          [&](Log&) {
              return RepeatForever::create(Spawn::create(RotateBy::create(0.1f, 5), DelayTime::create(0.05f),
                                                         ScaleBy::create(0.1f, 1.01f)));
+         }},
+        {"wide spawn",
+         [&](Log& log) {
+             return Sequence::create(
+                 Spawn::create(MoveBy::create(0.2f, Vec2(3, 0)), FadeTo::create(0.1f, 40),
+                               DelayTime::create(0.05f), RotateBy::create(0.15f, 20),
+                               ScaleTo::create(0.3f, 1.5f),
+                               EaseElasticOut::create(MoveBy::create(0.25f, Vec2(0, 9)), 0.3f),
+                               Sequence::create(DelayTime::create(0.12f), call(log, "sixth"))),
+                 call(log, "wide end"));
          }},
     };
     const std::vector<double> paces[] = {{1.0 / 60.0}, {0.016, 0.05, 0.0, 0.4, 0.007, 1.0 / 60.0}};
