@@ -9,7 +9,7 @@ void ActionManager::addTarget(Node* node) {
     const auto slot = node->actionSlot_;
     if (slot >= 0 && static_cast<std::size_t>(slot) < targets_.size() && targets_[slot].node == node) return;
     node->actionSlot_ = static_cast<int>(targets_.size());
-    targets_.push_back(Target{node});
+    targets_.push_back(Target{node, node, node, {node, node}});
 }
 
 void ActionManager::removeTarget(Node* node) {
@@ -64,10 +64,10 @@ constexpr std::size_t kWarmAhead = 8;
     const Target& t = targets_[i];
     if (!t.node) return;
     warmLines(t.node);
-    if (t.entries) __builtin_prefetch(t.entries);
-    if (t.leaf) warmLines(t.leaf);
-    if (t.companions[0]) warmLines(t.companions[0]);
-    if (t.companions[1]) warmLines(t.companions[1]);
+    __builtin_prefetch(t.entries);
+    warmLines(t.leaf);
+    warmLines(t.companions[0]);
+    warmLines(t.companions[1]);
 }
 
 // After a node's step that was not only its leaf's: where its next steps will go.
@@ -75,9 +75,12 @@ void ActionManager::noteHints(std::size_t i) {
     Target& t = targets_[i];
     const Node::RunningAction* entries = t.node->actionEntries();
     const ActionInterval* leaf = entries ? entries->leaf : nullptr;
-    t.entries = entries;
-    t.leaf = leaf;
-    t.companions = leaf ? leaf->getCompanions() : std::array<const void*, 2>{};
+    const auto companions = leaf ? leaf->getCompanions() : std::array<const void*, 2>{};
+    // Where there is nothing, the node again: every hint can be warmed without a test.
+    auto orNode = [&](const void* p) { return p ? p : t.node; };
+    t.entries = orNode(entries);
+    t.leaf = orNode(leaf);
+    t.companions = {orNode(companions[0]), orNode(companions[1])};
 }
 
 void ActionManager::update(double dt, uint64_t frame) {
@@ -89,6 +92,20 @@ void ActionManager::update(double dt, uint64_t frame) {
         if (i < warmEnd) warm(i + kWarmAhead);
         Node* node = targets_[i].node;
         if (!node || !node->running_ || node->paused_) continue;
+        // Most nodes run one action whose running leaf goes on: that leaf is all there is to step
+        // (a leaf is only set once the action had its first step, and is cleared with the action).
+        if (node->actions_.size() == 1) {
+            Node::RunningAction& entry = node->actions_.front();
+            ActionInterval* leaf = entry.leaf;
+            if (leaf && !leaf->finishesWithin(dt)) {
+                node->steppingActions_ = true;
+                entry.lag += dt;
+                leaf->stepWithin(dt); // may start actions on the node, so `entry` is not used after
+                node->steppingActions_ = false;
+                if (node->actionHoles_) node->compactActions();
+                continue;
+            }
+        }
         node->steppingActions_ = true;
         bool moved = false; // anything but a leaf stepped straight: the hints may be out of date
         const std::size_t actionCount = node->actions_.size();

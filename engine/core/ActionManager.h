@@ -32,8 +32,9 @@ public:
 
 private:
     // A tracked node with where its stepping went last frame: the action list, the running leaf and
-    // what that leaf reads besides itself. Only ever used to warm the cache ahead of the loop, never
-    // read through, so a stale or dangling hint costs nothing but a wasted prefetch.
+    // what that leaf reads besides itself (the node itself where there is none). Only ever used to
+    // warm the cache ahead of the loop, never read through, so a stale or dangling hint costs nothing
+    // but a wasted prefetch.
     struct Target {
         Node* node = nullptr;
         const void* entries = nullptr;

@@ -75,27 +75,44 @@ float Cubic(float t, const Params& p) {
     return ease::cubicBezier(t, p.p0, p.p1, p.p2, p.p3);
 }
 
+// An ease with its curve built in.
+template <ActionEase::Curve C> class NamedEase final : public ActionEase {
+public:
+    NamedEase(ActionIntervalPtr inner, const Params& params) : ActionEase(std::move(inner), C, params) {}
+
+    void update(float t) override {
+        if (ActionInterval* inner = getInnerAction()) inner->update(t >= 1.0f ? 1.0f : C(t, params()));
+    }
+    ActionPtr clone() const override { return std::make_shared<NamedEase>(*this); }
+};
+
+template <ActionEase::Curve C>
+std::shared_ptr<ActionEase> makeEase(ActionIntervalPtr action,
+                                     const Params& params = ActionEase::kDefaultParams) {
+    return std::make_shared<NamedEase<C>>(std::move(action), params);
+}
+
 } // namespace
 
 std::shared_ptr<ActionEase> EaseBackIn::create(ActionIntervalPtr action) {
-    return ActionEase::create(std::move(action), &BackIn);
+    return makeEase<&BackIn>(std::move(action));
 }
 std::shared_ptr<ActionEase> EaseBackOut::create(ActionIntervalPtr action) {
-    return ActionEase::create(std::move(action), &BackOut);
+    return makeEase<&BackOut>(std::move(action));
 }
 std::shared_ptr<ActionEase> EaseElasticOut::create(ActionIntervalPtr action, float period) {
     Params params = ActionEase::kDefaultParams;
     params.period = period > 0.0f ? period : params.period;
-    return ActionEase::create(std::move(action), &ElasticOut, params);
+    return makeEase<&ElasticOut>(std::move(action), params);
 }
 std::shared_ptr<ActionEase> EaseBounceIn::create(ActionIntervalPtr action) {
-    return ActionEase::create(std::move(action), &BounceIn);
+    return makeEase<&BounceIn>(std::move(action));
 }
 std::shared_ptr<ActionEase> EaseBounceOut::create(ActionIntervalPtr action) {
-    return ActionEase::create(std::move(action), &BounceOut);
+    return makeEase<&BounceOut>(std::move(action));
 }
 std::shared_ptr<ActionEase> EaseBezierAction::create(ActionIntervalPtr action) {
-    return ActionEase::create(std::move(action), &Cubic);
+    return makeEase<&Cubic>(std::move(action));
 }
 
 // ---- Ease formulas ---------------------------------------------------------------------------------

@@ -18,8 +18,8 @@ float cubicBezier(float t, float p0, float p1, float p2, float p3);
 } // namespace ease
 
 // Wraps an interval action and reshapes its progress with a curve. At t == 1 the inner action always
-// gets exactly 1 (its exact end value). Every ease is this one class; the named eases below only
-// make it with their curve.
+// gets exactly 1 (its exact end value). Every ease is this class; the named eases below make it with
+// their curve built in (a step then calls the curve directly rather than through the pointer).
 class ActionEase : public ActionInterval {
 public:
     // What a curve may read besides t: the elastic's period, the cubic's four values.
@@ -47,6 +47,9 @@ public:
     // The cubic's four values (EaseBezierAction).
     void setBezierParamer(float p0, float p1, float p2, float p3);
     void setBezierParameters(float p0, float p1, float p2, float p3) { setBezierParamer(p0, p1, p2, p3); }
+
+protected:
+    const Params& params() const { return params_; }
 
 private:
     ActionIntervalPtr inner_;
