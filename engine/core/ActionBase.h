@@ -124,6 +124,8 @@ public:
         update(static_cast<float>(std::max(0.0, elapsed_ / duration_)));
     }
     double getElapsed() const { return elapsed_; }
+    // True for a composite that overrides step() (see ownStep_).
+    bool stepsItself() const { return ownStep_; }
     ActionIntervalPtr cloneInterval() const { return std::static_pointer_cast<ActionInterval>(clone()); }
 
 protected:
@@ -131,8 +133,8 @@ protected:
     ActionInterval(const ActionInterval&) = default;
 
     double elapsed_ = 0.0;
-    // Set by a composite that overrides step() and may answer itself from runningLeaf() (a spawn):
-    // stepWithin() then goes through its step(). Leaf actions never override step().
+    // Set by every action that overrides step() (the composites; leaf actions never do):
+    // stepWithin() then goes through its step().
     bool ownStep_ = false;
 };
 

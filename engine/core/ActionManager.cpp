@@ -2,6 +2,8 @@
 
 #include "engine/core/Action.h"
 
+#include <iterator>
+
 namespace engine {
 
 void ActionManager::addTarget(Node* node) {
@@ -91,10 +93,10 @@ void ActionManager::update(double dt, uint64_t frame) {
     for (std::size_t i = 0; i < count; ++i) {
         if (i < warmEnd) warm(i + kWarmAhead);
         Node* node = targets_[i].node;
-        if (!node || !node->running_ || node->paused_) continue;
+        if (!node || !(node->running_ & !node->paused_)) continue;
         // Most nodes run one action whose running leaf goes on: that leaf is all there is to step
         // (a leaf is only set once the action had its first step, and is cleared with the action).
-        if (node->actions_.size() == 1) {
+        if (!node->actions_.empty() && std::next(node->actions_.begin()) == node->actions_.end()) {
             Node::RunningAction& entry = node->actions_.front();
             ActionInterval* leaf = entry.leaf;
             if (leaf && !leaf->finishesWithin(dt)) {

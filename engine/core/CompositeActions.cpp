@@ -28,7 +28,9 @@ std::shared_ptr<Sequence> Sequence::createWithVector(std::vector<FiniteTimeActio
 }
 Sequence::Sequence(std::vector<FiniteTimeActionPtr> actions)
     : ActionInterval(sumDurations(actions)), actions_(std::move(actions)),
-      current_(actions_.empty() ? nullptr : actions_.front().get()) {}
+      current_(actions_.empty() ? nullptr : actions_.front().get()) {
+    ownStep_ = true;
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -95,7 +97,12 @@ std::shared_ptr<Spawn> Spawn::createWithVector(std::vector<FiniteTimeActionPtr> 
 Spawn::Spawn(std::vector<FiniteTimeActionPtr> actions)
     : ActionInterval(maxDuration(actions)), actions_(std::move(actions)) {
     ownStep_ = true;
-    for (std::size_t i = 0; i < actions_.size() && i < kHeld; ++i) held_[i] = actions_[i].get();
+    leavesOnly_ = !actions_.empty() && actions_.size() <= kHeld;
+    for (std::size_t i = 0; i < actions_.size() && i < kHeld; ++i) {
+        held_[i] = actions_[i].get();
+        const auto* interval = dynamic_cast<const ActionInterval*>(held_[i]);
+        leavesOnly_ = leavesOnly_ && interval && !interval->stepsItself();
+    }
     for (std::size_t i = 0; i < companions_.size() && i < actions_.size(); ++i) companions_[i] = held_[i];
 }
 
@@ -113,6 +120,26 @@ void Spawn::stop() {
 
 double Spawn::step(double dt) {
     const unsigned run = run_;
+    if (leavesOnly_) {
+        // Leaf children of which none ends in this step each take the time the short way (what
+        // their own step does then), and the spawn goes on.
+        const std::size_t count = actions_.size();
+        bool ends = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto* leaf = static_cast<const ActionInterval*>(held_[i]);
+            ends = ends || (!leaf->isDone() && leaf->finishesWithin(dt));
+        }
+        if (!ends) {
+            elapsed_ += dt;
+            for (std::size_t i = 0; i < count; ++i) {
+                auto* leaf = static_cast<ActionInterval*>(held_[i]);
+                if (leaf->isDone()) continue;
+                leaf->stepWithin(dt);
+                if (!stillRunning(run)) return 0.0;
+            }
+            return 0.0;
+        }
+    }
     elapsed_ += dt;
     bool all = true;
     double left = dt;
@@ -163,7 +190,9 @@ std::shared_ptr<Repeat> Repeat::create(FiniteTimeActionPtr action, unsigned time
 }
 Repeat::Repeat(FiniteTimeActionPtr action, unsigned times)
     : ActionInterval(action ? action->getDurationExact() * times : 0.0), inner_(std::move(action)),
-      times_(times) {}
+      times_(times) {
+    ownStep_ = true;
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -224,7 +253,9 @@ ActionPtr Repeat::clone() const {
 std::shared_ptr<RepeatForever> RepeatForever::create(FiniteTimeActionPtr action) {
     return std::make_shared<RepeatForever>(std::move(action));
 }
-RepeatForever::RepeatForever(FiniteTimeActionPtr action) : ActionInterval(0.0), inner_(std::move(action)) {}
+RepeatForever::RepeatForever(FiniteTimeActionPtr action) : ActionInterval(0.0), inner_(std::move(action)) {
+    ownStep_ = true;
+}
 
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -77,6 +77,8 @@ private:
     // a trip to the list's memory.
     static constexpr std::size_t kHeld = 4;
     std::array<FiniteTimeAction*, kHeld> held_{};
+    // All children are held and are leaf interval actions (they never override step()).
+    bool leavesOnly_ = false;
 };
 
 // Runs its inner action `times` times back to back (time carried between runs).

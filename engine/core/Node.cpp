@@ -40,7 +40,6 @@ Node::~Node() {
 
 void Node::setAnchorPoint(const Vec2& anchor) {
     anchor_ = anchor;
-    onTransformChanged();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -49,12 +48,10 @@ Vec2 Node::getAnchorPointInPoints() const {
 
 void Node::setContentSize(const Size& size) {
     contentSize_ = size;
-    onTransformChanged();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     ignoreAnchorForPosition_ = ignore;
-    onTransformChanged();
 }
 
 void Node::setScaleX(float scaleX) {

@@ -54,10 +54,7 @@ public:
     virtual bool init() { return true; }
 
     // ---- Geometry ------------------------------------------------------------------------------
-    void setPosition(const Vec2& position) {
-        position_ = position;
-        onTransformChanged();
-    }
+    void setPosition(const Vec2& position) { position_ = position; }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
@@ -82,7 +79,6 @@ public:
     void setScale(float scaleX, float scaleY) {
         scaleX_ = scaleX;
         scaleY_ = scaleY;
-        onTransformChanged();
     }
     void setScaleX(float scaleX);
     void setScaleY(float scaleY);
@@ -92,10 +88,7 @@ public:
     float getScaleY() const { return scaleY_; }
 
     // Degrees, positive clockwise, not normalised.
-    void setRotation(float degrees) {
-        rotation_ = degrees;
-        onTransformChanged();
-    }
+    void setRotation(float degrees) { rotation_ = degrees; }
     float getRotation() const { return rotation_; }
 
     virtual void setVisible(bool visible) { visible_ = visible; }
@@ -228,11 +221,6 @@ public:
     void enterStage();
     void exitStage();
 
-protected:
-    // Called when the transform-relevant geometry changed (position, anchor, size, scale, rotation).
-    virtual void onTransformChanged() {}
-
-public:
     // One action started on the node (engine-internal, for the action manager).
     struct RunningAction {
         ActionPtr action;

@@ -257,6 +257,19 @@ TEST_F(ActionTest, SpawnEndsWithItsLongestChild) {
     EXPECT_EQ(node->getOpacity(), 40);
     EXPECT_EQ(node->getRotation(), 20.0f);
     EXPECT_EQ(node->getScale(), 1.5f);
+
+    // A narrow spawn whose child is a sequence: the sequence's callback comes on time.
+    std::vector<uint64_t> mid;
+    const uint64_t again = director()->getFrameCount();
+    node->runAction(Spawn::create(MoveBy::create(0.5f, Vec2(1, 0)),
+                                  Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                                       mid.push_back(director()->getFrameCount());
+                                                   }),
+                                                   RotateBy::create(0.2f, 10))));
+    frames(30);
+    EXPECT_EQ(mid, std::vector<uint64_t>{again + 6});
+    EXPECT_EQ(node->getRotation(), 30.0f);
+    EXPECT_EQ(node->getPositionX(), 14.0f);
 }
 
 TEST_F(ActionTest, RepeatsCountAndRepeatForeverAfterAnIntro) {
