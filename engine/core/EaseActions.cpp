@@ -122,47 +122,42 @@ namespace ease {
 namespace {
 constexpr float kBackOvershoot = 1.70158f;
 
-// The Taylor series of sin(r) / r (odd = 1) or of cos(r) (odd = 0) in z = r * r, lowest power first:
-// (-1)^i / (2i + odd)! for i = 0 .. N-1.
-template <std::size_t N> constexpr std::array<double, N> taylorInZ(int odd) {
-    std::array<double, N> c{};
-    for (std::size_t i = 0; i < N; ++i) {
-        double factorial = 1.0;
-        for (int n = 2; n <= static_cast<int>(2 * i) + odd; ++n) factorial *= n;
+// The Taylor series of sin(r) / r in z = r * r, lowest power first: (-1)^i / (2i + 1)! for i = 0 .. 10
+// (up to r^21).
+constexpr std::array<double, 11> kSinSeries = [] {
+    std::array<double, 11> c{};
+    double factorial = 1.0;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        if (i > 0) factorial *= static_cast<double>((2 * i) * (2 * i + 1));
         c[i] = (i % 2 == 0 ? 1.0 : -1.0) / factorial;
     }
     return c;
-}
-constexpr auto kSinSeries = taylorInZ<8>(1); // up to r^15
-constexpr auto kCosSeries = taylorInZ<8>(0); // up to r^14, and r^16 below
-// c0 + c1 z + ... + c7 z^7 in pairs (Estrin's scheme): a short chain of dependent steps.
-double series8(const std::array<double, 8>& c, double z, double z2, double z4) {
-    const double low = (c[0] + c[1] * z) + z2 * (c[2] + c[3] * z);
-    const double high = (c[4] + c[5] * z) + z2 * (c[6] + c[7] * z);
-    return low + z4 * high;
-}
+}();
 
 // sin(x) to within 1e-15 for |x| <= 1e6, for the elastic curve's quick path (not a general sine:
-// elasticOut checks its result against a slack far wider than this error). x is brought to r near
-// [-pi/4, pi/4] by a whole multiple k of pi/2, taken in two parts of which the first has 33
-// significant bits (k * it is exact for |k| < 2^20); then sin or cos of r by their Taylor series
-// (the first terms left out are below 5e-17), chosen by k without a branch (k changes from one
-// frame to the next).
+// elasticOut checks its result against a slack far wider than this error). x is brought to r in
+// about [-pi/2, pi/2] by a whole multiple k of pi, taken in two parts of which the first has 33
+// significant bits (k * it is exact for |k| < 2^20); sin(x) is sin(r) for an even k and -sin(r) for
+// an odd one, and sin(r) comes from its Taylor series (the first term left out is below 3e-16),
+// summed in pairs (Estrin's scheme) for a short chain of dependent steps.
 double quickSin(double x) {
     if (!(std::fabs(x) <= 1e6)) return std::sin(x);
-    constexpr double kHalfPiHi = 0x1.921fb544p+0;
-    constexpr double kHalfPiLo = 0x1.0b4611a626331p-34;
+    constexpr double kPiHi = 0x1.921fb544p+1;
+    constexpr double kPiLo = 0x1.0b4611a626331p-33;
     constexpr double kRound = 0x1.8p52; // adding and taking it away again rounds to a whole number
-    const double k = (x * (2.0 / std::numbers::pi) + kRound) - kRound;
-    const double r = (x - k * kHalfPiHi) - k * kHalfPiLo;
+    const double k = (x * (1.0 / std::numbers::pi) + kRound) - kRound;
+    const double r = (x - k * kPiHi) - k * kPiLo;
     const double z = r * r;
     const double z2 = z * z;
     const double z4 = z2 * z2;
-    constexpr double kCos16 = 1.0 / 20922789888000.0; // 1 / 16!
-    const double both[2] = {r * series8(kSinSeries, z, z2, z4),
-                            series8(kCosSeries, z, z2, z4) + z4 * z4 * kCos16};
-    const auto quadrant = static_cast<long long>(k) & 3;
-    return both[quadrant & 1] * static_cast<double>(1 - (quadrant & 2));
+    const double z8 = z4 * z4;
+    const auto& c = kSinSeries;
+    const double low = (c[0] + c[1] * z) + z2 * (c[2] + c[3] * z);
+    const double mid = (c[4] + c[5] * z) + z2 * (c[6] + c[7] * z);
+    const double high = (c[8] + c[9] * z) + z2 * c[10];
+    const double sinR = r * ((low + z4 * mid) + z8 * high);
+    const double sign = 1.0 - 2.0 * static_cast<double>(static_cast<long long>(k) & 1);
+    return sign * sinR;
 }
 } // namespace
 
