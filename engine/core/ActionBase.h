@@ -113,8 +113,9 @@ public:
     ActionInterval* runningLeaf() override { return active_ && !done_ ? this : nullptr; }
     // True when a step of dt ends this action (the same test step() makes).
     bool finishesWithin(double dt) const { return elapsed_ + dt >= duration_ - kTimeEpsilon; }
-    // A step of dt that does not end this action (finishesWithin(dt) is false), for the action
-    // manager's straight steps: what step() does then, without the call for a leaf action.
+    // A step of dt that does not end this action (finishesWithin(dt) is false), for straight steps
+    // of a running leaf (by the action manager, or by a spawn of leaves): what step() does then,
+    // without the call for a leaf action.
     void stepWithin(double dt) {
         if (ownStep_) {
             step(dt);

@@ -59,9 +59,9 @@ constexpr std::size_t kWarmAhead = 8;
 
 } // namespace
 
-// Warms what stepping the node `kWarmAhead` places ahead will read, from the hints its last step
-// left (no load from the cold memory itself): the node, its action list, its running leaf and that
-// leaf's companions.
+// Warms what stepping the node `kWarmAhead` places ahead will read, from the hints its last full
+// step left (no load from the cold memory itself): the node, its action list, its running leaf and
+// that leaf's companions.
 [[gnu::always_inline]] inline void ActionManager::warm(std::size_t i) const {
     const Target& t = targets_[i];
     if (!t.node) return;
