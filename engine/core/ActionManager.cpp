@@ -108,40 +108,47 @@ void ActionManager::update(double dt, uint64_t frame) {
                 continue;
             }
         }
-        node->steppingActions_ = true;
-        bool moved = false; // anything but a leaf stepped straight: the hints may be out of date
-        const std::size_t actionCount = node->actions_.size();
-        for (std::size_t j = 0; j < actionCount; ++j) {
-            // Entries are never erased or replaced while the node is stepped (stopped ones are
-            // nulled, new ones appended), and an action stopped during its own step is retired.
-            Action* action = node->actions_[j].action.get();
-            if (!action || node->actions_[j].startFrame >= frame) continue;
-            const bool full = stepEntry(node->actions_[j], dt);
-            moved = moved || full;
-            // A callback may have started actions on the node (moving the list) or stopped this one.
-            Node::RunningAction& entry = node->actions_[j];
-            if (full && entry.action.get() == action) {
-                if (action->isDone()) {
-                    const ActionPtr finished = std::move(entry.action);
-                    entry.leaf = nullptr;
-                    node->actionHoles_ = true;
-                    dirty_ = true;
-                    finished->stop();
-                } else if (!entry.leaf) {
-                    entry.leaf = action->runningLeaf();
-                }
-            }
-            // A callback may have paused the node or taken it off the stage.
-            if (!node->running_ || node->paused_) break;
-        }
-        node->steppingActions_ = false;
-        if (node->actionHoles_) node->compactActions();
-        // A callback may have taken the node off the manager (its slot is empty then).
-        if (moved && targets_[i].node == node) noteHints(i);
+        stepNode(i, dt, frame);
     }
     updating_ = false;
     retired_.clear();
     if (dirty_) compact();
+}
+
+// Every action of the running node in slot i, in start order. Kept out of the loop above, which
+// then has its registers for the short path.
+[[gnu::noinline]] void ActionManager::stepNode(std::size_t i, double dt, uint64_t frame) {
+    Node* node = targets_[i].node;
+    node->steppingActions_ = true;
+    bool moved = false; // anything but a leaf stepped straight: the hints may be out of date
+    const std::size_t actionCount = node->actions_.size();
+    for (std::size_t j = 0; j < actionCount; ++j) {
+        // Entries are never erased or replaced while the node is stepped (stopped ones are nulled,
+        // new ones appended), and an action stopped during its own step is retired.
+        Action* action = node->actions_[j].action.get();
+        if (!action || node->actions_[j].startFrame >= frame) continue;
+        const bool full = stepEntry(node->actions_[j], dt);
+        moved = moved || full;
+        // A callback may have started actions on the node (moving the list) or stopped this one.
+        Node::RunningAction& entry = node->actions_[j];
+        if (full && entry.action.get() == action) {
+            if (action->isDone()) {
+                const ActionPtr finished = std::move(entry.action);
+                entry.leaf = nullptr;
+                node->actionHoles_ = true;
+                dirty_ = true;
+                finished->stop();
+            } else if (!entry.leaf) {
+                entry.leaf = action->runningLeaf();
+            }
+        }
+        // A callback may have paused the node or taken it off the stage.
+        if (!node->running_ || node->paused_) break;
+    }
+    node->steppingActions_ = false;
+    if (node->actionHoles_) node->compactActions();
+    // A callback may have taken the node off the manager (its slot is empty then).
+    if (moved && targets_[i].node == node) noteHints(i);
 }
 
 void ActionManager::compact() {

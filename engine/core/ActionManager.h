@@ -44,6 +44,7 @@ private:
     void compact();
     void warm(std::size_t i) const;
     void noteHints(std::size_t i);
+    void stepNode(std::size_t i, double dt, uint64_t frame);
     std::vector<Target> targets_;
     std::vector<ActionPtr> retired_;
     bool updating_ = false;
