@@ -119,7 +119,6 @@ void Spawn::stop() {
 }
 
 double Spawn::step(double dt) {
-    const unsigned run = run_;
     if (leavesOnly_) {
         // Leaf children of which none ends in this step each take the time the short way (what
         // their own step does then), and the spawn goes on.
@@ -130,6 +129,7 @@ double Spawn::step(double dt) {
             ends = ends || (!leaf->isDone() && leaf->finishesWithin(dt));
         }
         if (!ends) {
+            const unsigned run = run_;
             elapsed_ += dt;
             for (std::size_t i = 0; i < count; ++i) {
                 auto* leaf = static_cast<ActionInterval*>(held_[i]);
@@ -140,6 +140,12 @@ double Spawn::step(double dt) {
             return 0.0;
         }
     }
+    return stepEach(dt);
+}
+
+// Every running child steps; the spawn ends when the last of them does.
+[[gnu::noinline]] double Spawn::stepEach(double dt) {
+    const unsigned run = run_;
     elapsed_ += dt;
     bool all = true;
     double left = dt;

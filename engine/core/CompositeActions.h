@@ -71,6 +71,7 @@ public:
 
 private:
     FiniteTimeAction* child(std::size_t i) const { return i < kHeld ? held_[i] : actions_[i].get(); }
+    double stepEach(double dt);
 
     std::vector<FiniteTimeActionPtr> actions_;
     // The first children again, inside the spawn itself: every step reads them, and this spares it
