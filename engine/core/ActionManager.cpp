@@ -50,11 +50,13 @@ bool stepEntry(Node::RunningAction& entry, double dt) {
 // How far ahead of the loop the cache is warmed: stepping is mostly waiting on memory otherwise.
 constexpr std::size_t kWarmAhead = 8;
 
-// Both cache lines an object of up to 64 bytes may straddle. Always inlined: a prefetch has no
-// effect the compiler must keep, and a call to a function made only of prefetches may be dropped.
-[[gnu::always_inline]] inline void warmLines(const void* p) {
-    __builtin_prefetch(p);
-    __builtin_prefetch(static_cast<const char*>(p) + 63);
+// The cache lines holding bytes [From, To) of the object at p, wherever in a line it starts (one
+// address in every 64 bytes of the span, and its last byte). Always inlined: a prefetch has no effect
+// the compiler must keep, and a call to a function made only of prefetches may be dropped.
+template <std::size_t From, std::size_t To> [[gnu::always_inline]] inline void warmBytes(const void* p) {
+    const char* bytes = static_cast<const char*>(p);
+    for (std::size_t at = From; at + 1 < To; at += 64) __builtin_prefetch(bytes + at);
+    __builtin_prefetch(bytes + To - 1);
 }
 
 } // namespace
@@ -65,11 +67,11 @@ constexpr std::size_t kWarmAhead = 8;
 [[gnu::always_inline]] inline void ActionManager::warm(std::size_t i) const {
     const Target& t = targets_[i];
     if (!t.node) return;
-    warmLines(t.node);
-    __builtin_prefetch(t.entries);
-    warmLines(t.leaf);
-    warmLines(t.companions[0]);
-    warmLines(t.companions[1]);
+    warmBytes<0, 64>(t.node);          // the fields the manager and the leaves use come first
+    warmBytes<24, 40>(t.entries);      // the first entry's leaf and lag
+    warmBytes<0, 128>(t.leaf);         // an interval action with its own fields, an ease with its curve's
+    warmBytes<0, 80>(t.companions[0]); // an inner action or a spawn's child: read from the front
+    warmBytes<0, 80>(t.companions[1]);
 }
 
 // After a node's step that was not only its leaf's: where its next steps will go.
