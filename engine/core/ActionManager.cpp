@@ -77,7 +77,7 @@ template <std::size_t From, std::size_t To> [[gnu::always_inline]] inline void w
 // After a node's step that was not only its leaf's: where its next steps will go.
 void ActionManager::noteHints(std::size_t i) {
     Target& t = targets_[i];
-    const Node::RunningAction* entries = t.node->actionEntries();
+    const Node::RunningAction* entries = t.node->actions_.empty() ? nullptr : t.node->actions_.data();
     const ActionInterval* leaf = entries ? entries->leaf : nullptr;
     const auto companions = leaf ? leaf->getCompanions() : std::array<const void*, 2>{};
     // Where there is nothing, the node again: every hint can be warmed without a test.
@@ -135,8 +135,7 @@ void ActionManager::update(double dt, uint64_t frame) {
         Node::RunningAction& entry = node->actions_[j];
         if (full && entry.action.get() == action) {
             if (action->isDone()) {
-                const ActionPtr finished = std::move(entry.action);
-                entry.leaf = nullptr;
+                const ActionPtr finished = entry.take();
                 node->actionHoles_ = true;
                 dirty_ = true;
                 finished->stop();

@@ -233,8 +233,6 @@ public:
         // Takes the action out of the entry with its levels' clocks brought up to date.
         ActionPtr take();
     };
-    // The node's action list (null when it has none), for the action manager's prefetching.
-    const RunningAction* actionEntries() const { return actions_.empty() ? nullptr : actions_.data(); }
 
 private:
     friend class ActionManager;
