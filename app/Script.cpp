@@ -497,11 +497,12 @@ const char* const kScriptHelp =
        galley --help
 
 Sizes: the game lays itself out in a design space of 1024 x 768 (x right, y up), the space every
-script command speaks in. Without --headless it plays in a window that opens at 1280 x 720 pixels
-and can be resized. With --headless there is no window: the frame is --frame-width pixels wide
-(default 1280) and 720/1280 of that high, and screenshots are saved at the frame's size. Window and
-screenshot show the design space whole, undistorted and centred (black bars beside or above it),
-and at the same size the same pixels. F1 in the window hides and shows the placeholders' captions.
+script command speaks in. Without --headless it plays in a window that opens at 1280 x 768 pixels
+(or the largest 5:3 size the display holds) and can be resized. With --headless there is no
+window: the frame is --frame-width pixels wide (default 1280) and 0.6 of that high, and screenshots
+are saved at the frame's size. Window and screenshot stretch the design space exactly over a 5:3
+screen area, as a wide phone shows the game's wide layout (centred, black bars beside or above it
+when the frame has another shape), and at the same size show the same pixels. F1 in the window hides and shows the placeholders' captions.
 
 Without --headless: mouse = touch, Escape or Backspace = the back key; ads and purchases answer
 like a store's test mode. Without a display it says so and exits 2. With --script the script

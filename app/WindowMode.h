@@ -30,7 +30,7 @@ struct WindowOptions {
     bool unpaced = false;
 };
 
-// Plays the game in a 1280 x 720 desktop window (see engine::desktop::WindowHost): real time, the
+// Plays the game in a 1280 x 768 desktop window (see engine::desktop::WindowHost): real time, the
 // system clock, mouse as touches, Escape / Backspace as the back key, a test store for ads and
 // purchases. Without a display it says so, points to the headless screenshot mode and returns 2;
 // a save folder galley cannot write into (see PrepareSaveFolder) also returns 2, before the window

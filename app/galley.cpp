@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         return Usage("--headless needs --script FILE (or - for standard input)");
     if (!cl.headless && cl.frameWidth)
         return Usage(
-            "--frame-width sets the headless frame; the window opens at 1280 x 720 and is resized by hand");
+            "--frame-width sets the headless frame; the window opens at 1280 x 768 and is resized by hand");
     if (!cl.headless && cl.clock)
         return Usage("--clock sets the headless clock; the window runs on the system clock");
     if (!cl.headless && cl.unpaced && cl.script.empty())
@@ -185,7 +185,7 @@ int main(int argc, char** argv) {
 
     engine::testkit::BootOptions options;
     options.frameWidth = cl.frameWidth.value_or(1280.0f);
-    options.frameHeight = std::round(options.frameWidth * 720.0f / 1280.0f);
+    options.frameHeight = std::round(options.frameWidth * 0.6f); // the 5:3 screen
     options.saveFolder = cl.saveDir;
     options.seed = cl.seed;
     options.dataFolder = dataFolder;

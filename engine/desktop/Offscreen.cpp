@@ -67,6 +67,7 @@ bool Offscreen::savePng(const std::string& path) const {
 bool saveScreenshot(const std::string& path, int width, int height, const std::string& assetFolder) {
     Offscreen offscreen(width, height);
     if (!offscreen.ok()) return false;
+    offscreen.renderer().useWideScreen();
     offscreen.renderer().setAssetFolder(assetFolder);
     offscreen.renderFrame();
     return offscreen.savePng(path);

@@ -40,9 +40,10 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
 };
 
-// Renders the director's current frame offscreen and saves it as a PNG (no display needed).
-// `assetFolder` holds real PNG images ("" for placeholders). False when it cannot be written.
-bool saveScreenshot(const std::string& path, int width = 1024, int height = 768,
+// Renders the director's current frame offscreen and saves it as a PNG (no display needed), as the
+// window shows it (SceneRenderer::useWideScreen). `assetFolder` holds real PNG images ("" for
+// placeholders). False when it cannot be written.
+bool saveScreenshot(const std::string& path, int width = 1280, int height = 768,
                     const std::string& assetFolder = "");
 
 } // namespace engine::desktop

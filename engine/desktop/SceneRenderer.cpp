@@ -196,18 +196,29 @@ Size SceneRenderer::designSize() const {
     return Size(kDesignWidth, kDesignHeight);
 }
 
-SDL_Rect SceneRenderer::fit(const Size& output, const Size& design) {
+float SceneRenderer::screenAspect() const {
+    if (screenAspect_ > 0.0f && std::isfinite(screenAspect_)) return screenAspect_;
+    const Size design = designSize();
+    return design.width / design.height;
+}
+
+void SceneRenderer::useWideScreen() {
+    setScreenAspect(kWideScreenAspect);
+    setClearColor(kBarColor);
+    setScreenAreaColor(kScreenAreaColor);
+}
+
+SDL_Rect SceneRenderer::fit(const Size& output, float aspect) {
     const int outW = static_cast<int>(output.width), outH = static_cast<int>(output.height);
-    if (outW <= 0 || outH <= 0 || !(design.width > 0.0f) || !(design.height > 0.0f))
-        return SDL_Rect{0, 0, 0, 0};
-    const float scale = std::min(output.width / design.width, output.height / design.height);
-    const int w = std::clamp(static_cast<int>(std::lround(design.width * scale)), 1, outW);
-    const int h = std::clamp(static_cast<int>(std::lround(design.height * scale)), 1, outH);
+    if (outW <= 0 || outH <= 0 || !(aspect > 0.0f) || !std::isfinite(aspect)) return SDL_Rect{0, 0, 0, 0};
+    const float scale = std::min(output.width / aspect, output.height);
+    const int w = std::clamp(static_cast<int>(std::lround(aspect * scale)), 1, outW);
+    const int h = std::clamp(static_cast<int>(std::lround(scale)), 1, outH);
     return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
 SDL_Rect SceneRenderer::viewport() const {
-    return fit(outputSize(), designSize());
+    return fit(outputSize(), screenAspect());
 }
 
 void SceneRenderer::updatePixelTransform() {
@@ -230,6 +241,12 @@ void SceneRenderer::drawFrame() {
     clips_.clear();
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
     SDL_RenderClear(renderer_);
+    if (screenAreaSet_ && screenArea_ != clear_) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, screenArea_.r, screenArea_.g, screenArea_.b, screenArea_.a);
+        SDL_RenderFillRect(renderer_, &viewport_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
     // Nothing spills onto the letterbox bars.
     const Size out = outputSize();
     if (viewport_.w < static_cast<int>(out.width) || viewport_.h < static_cast<int>(out.height)) {
@@ -361,31 +378,81 @@ void SceneRenderer::drawSelf(const Node* node, const AffineTransform& world, flo
 
 // ---- Node kinds --------------------------------------------------------------------------------
 
-void SceneRenderer::drawImage(const std::string& name, const Size& size, const AffineTransform& m,
+void SceneRenderer::drawImage(const std::string& name, const Size& size, const AffineTransform& toPixels,
                               float alpha, const Color3B& tint, bool flipX, bool flipY) {
     if (size.width <= 0.0f || size.height <= 0.0f) return;
     const SDL_Color color = rgba(tint, alpha);
     if (color.a == 0) return;
-    if (imageEntry(name).hidden) return; // an invisible tap area without art stays invisible
+    const ImageEntry& entry = imageEntry(name);
+    if (entry.hidden) return; // an invisible tap area without art stays invisible
+    const bool placeholder = !entry.source;
+    AffineTransform m = toPixels;
+    Rect box(Vec2(), size);
+    if (placeholder) {
+        // A placeholder is never mirrored: a mirrored transform is taken as its turn times a
+        // mirror on local x, and drawn at that turn (a half turn included).
+        if (determinant(m) > 0.0f) m = m * AffineTransform::make(-1.0f, 0.0f, 0.0f, 1.0f, size.width, 0.0f);
+        flipX = flipY = false;
+        const Size design = designSize();
+        if (size.width >= design.width && size.height >= design.height) {
+            if (isDimmerImage(name)) {
+                // A dimmer darkens the whole screen area, whatever its layer's squash.
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, toByte(kDimmerAlpha * alpha));
+                SDL_RenderFillRect(renderer_, &viewport_);
+                ++drawn_;
+                return;
+            }
+            // Full-screen: as wide as its height asks in design units (an x-only squash of its
+            // layer undone), about its middle, so that it covers the screen area.
+            const float unitX = std::hypot(m.a, m.b) / std::max(1e-6f, std::fabs(pixels_.a));
+            const float unitY = std::hypot(m.c, m.d) / std::max(1e-6f, std::fabs(pixels_.d));
+            if (unitX > 0.0f && unitY > unitX * 1.001f) {
+                const float w = size.width * unitY / unitX;
+                box = Rect((size.width - w) * 0.5f, 0.0f, w, size.height);
+            }
+        }
+    }
     if (axisAligned(m)) {
-        // Unturned: a copy of a texture made at the drawn size, mirrored as the transform says.
-        const SDL_Rect dst = snapRect(m, Rect(Vec2(), size));
+        // Unturned: a copy of a texture made at the drawn size, mirrored (or, a placeholder,
+        // half turned) as the transform says.
+        const SDL_Rect dst = snapRect(m, box);
         if (dst.w <= 0 || dst.h <= 0) return;
         const bool mirrorX = m.a<0.0f, mirrorY = m.d> 0.0f;
         if (CachedTexture* tex = sizedImage(name, dst.w, dst.h, flipX != mirrorX, flipY != mirrorY)) {
             copySized(*tex, nullptr, dst, color);
+            if (entry.veil) veilAround(dst, SDL_Color{0, 0, 0, toByte(kVeilAlpha * alpha)});
             ++drawn_;
             return;
         }
     }
     CachedTexture* tex = image(name, size);
     if (!tex) return;
-    // Placeholders are drawn unmirrored (their boxes are symmetric and their names stay readable).
-    const bool placeholder = !imageEntry(name).source;
     const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-    texturedRect(m, Rect(Vec2(), size), tex->texture.get(), tex->width, tex->height, uv, color,
-                 flipX && !placeholder, flipY && !placeholder);
+    texturedRect(m, box, tex->texture.get(), tex->width, tex->height, uv, color, flipX, flipY);
+    if (entry.veil) {
+        const Rect r = m.apply(box);
+        const SDL_Rect around{
+            static_cast<int>(std::lround(r.getMinX())), static_cast<int>(std::lround(r.getMinY())),
+            static_cast<int>(std::lround(r.size.width)), static_cast<int>(std::lround(r.size.height))};
+        veilAround(around, SDL_Color{0, 0, 0, toByte(kVeilAlpha * alpha)});
+    }
     ++drawn_;
+}
+
+void SceneRenderer::veilAround(const SDL_Rect& box, SDL_Color color) {
+    // Only a spotlight on the screen darkens it (a parked one shows nothing).
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&box, &viewport_, &inside)) return;
+    const SDL_Rect& v = viewport_;
+    const SDL_Rect parts[4] = {
+        {v.x, v.y, v.w, inside.y - v.y},                                            // above
+        {v.x, inside.y + inside.h, v.w, v.y + v.h - inside.y - inside.h},           // below
+        {v.x, inside.y, inside.x - v.x, inside.h},                                  // left
+        {inside.x + inside.w, inside.y, v.x + v.w - inside.x - inside.w, inside.h}, // right
+    };
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    for (const SDL_Rect& part : parts)
+        if (part.w > 0 && part.h > 0) SDL_RenderFillRect(renderer_, &part);
 }
 
 void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransform& m, float alpha) {
@@ -645,6 +712,7 @@ SceneRenderer::ImageEntry& SceneRenderer::imageEntry(const std::string& name) {
             const ImageLook look = AssetCatalogue::instance().look(name);
             entry.hidden = look.shape == "none";
             entry.themed = !look.kind.empty();
+            entry.veil = look.shape == "veil";
         }
     }
     return entry;
@@ -741,7 +809,8 @@ SurfacePtr mirrored(SDL_Surface* src, bool flipX, bool flipY) {
 SceneRenderer::CachedTexture* SceneRenderer::sizedImage(const std::string& name, int width, int height,
                                                         bool flipX, bool flipY) {
     ImageEntry& entry = imageEntry(name);
-    if (!entry.source) flipX = flipY = false; // placeholders read the same either way
+    // Placeholders are never mirrored; both flips together are a half turn, which they keep.
+    if (!entry.source && flipX != flipY) flipX = flipY = false;
     for (ImageVariant& v : entry.variants) {
         if (!v.natural && v.width == width && v.height == height && v.flipX == flipX && v.flipY == flipY) {
             v.tex.lastUsed = frame_;
@@ -769,6 +838,7 @@ SceneRenderer::CachedTexture* SceneRenderer::sizedImage(const std::string& name,
         if (surface && (flipX || flipY)) surface = mirrored(surface.get(), flipX, flipY);
     } else {
         surface = makePlaceholder(name, width, height);
+        if (surface && flipX && flipY) surface = mirrored(surface.get(), true, true);
     }
     ImageVariant variant;
     variant.width = width;
@@ -886,6 +956,32 @@ void drawWheel(const Canvas& cv, const Color3B& fill, const ImageLook& look) {
 
 void drawNothing(const Canvas&, const Color3B&, const ImageLook&) {}
 
+// A spotlight: dark all over but for a clear round hole, ringed in the kind's colour, so that what
+// it points at shows through (the renderer darkens the rest of the screen area with it).
+void drawVeil(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    SDL_FillRect(cv.surface, nullptr, cv.pixel(Color3B(0, 0, 0), SceneRenderer::kVeilAlpha));
+    const int ring = std::max(2, std::min(cv.w, cv.h) / 40);
+    const int inset = std::max(1, std::min(cv.w, cv.h) / 16);
+    fillEllipse(cv, inset, inset, cv.w - 2 * inset, cv.h - 2 * inset, cv.pixel(fill, 230));
+    fillEllipse(cv, inset + ring, inset + ring, cv.w - 2 * (inset + ring), cv.h - 2 * (inset + ring),
+                cv.pixel(fill, 0));
+}
+
+// A front layer (a counter, a table edge over the whole screen): only a thin edge, so that the
+// customers, orders and stations under it stay in sight.
+void drawEdge(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    const int edge = std::min(3, std::max(1, std::min(cv.w, cv.h) / 4));
+    const Uint32 value = cv.pixel(fill, 150);
+    for (int y = 0; y < cv.h; ++y) {
+        if (y < edge || y >= cv.h - edge) {
+            cv.row(0, y, cv.w, value);
+        } else {
+            cv.row(0, y, edge, value);
+            cv.row(cv.w - edge, y, edge, value);
+        }
+    }
+}
+
 struct ShapeEntry {
     const char* name;
     void (*draw)(const Canvas&, const Color3B&, const ImageLook&);
@@ -895,7 +991,7 @@ struct ShapeEntry {
 constexpr ShapeEntry kShapes[] = {
     {"box", drawBox, true},        {"panel", drawPanel, true},     {"round", drawRound, false},
     {"figure", drawFigure, false}, {"outline", drawOutline, true}, {"wheel", drawWheel, false},
-    {"none", drawNothing, true},
+    {"none", drawNothing, true},   {"veil", drawVeil, true},       {"frame", drawEdge, true},
 };
 
 const ShapeEntry& shapeOf(const std::string& name) {
@@ -930,7 +1026,8 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h)
     const ShapeEntry& shape = shapeOf(look.shape);
     const Canvas canvas{surface.get(), w, h};
     shape.draw(canvas, fill, look);
-    if (!captionsShown_) return surface;
+    // A spotlight and a front layer say nothing: they lie over what they show.
+    if (!captionsShown_ || shape.draw == drawVeil || shape.draw == drawEdge) return surface;
 
     const std::string path = FontLibrary::systemFontPath(true);
     if (path.empty()) return surface;

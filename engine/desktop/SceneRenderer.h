@@ -23,9 +23,14 @@ namespace engine::desktop {
 // Draws the engine's scene graph into an SDL renderer (a window's or a software renderer over a
 // surface). The tree is only read, through the public Node API; the nodes hold no drawing code.
 //
-// Design space (the director's design size, 1024 x 768 by default) is shown whole and undistorted:
-// scaled evenly to the largest rectangle of its aspect that fits the output, centred, with black
-// bars beside or above it (letterboxed); nothing is drawn on the bars. Nodes are drawn in drawing order
+// Design space (the director's design size, 1024 x 768 by default) is shown whole, stretched
+// exactly over the screen area: the largest rectangle of the screen's shape (setScreenAspect; by
+// default the design's own, so nothing is stretched) that fits the output, centred, with bars in
+// the clear colour beside or above it (letterboxed); nothing is drawn on the bars. A design point
+// (x, y) lands on pixel (area.x + x * area.w / design.w, area.y + (design.h - y) * area.h /
+// design.h). useWideScreen() sets what the game's windows and screenshots show: the 5:3 screen of
+// a wide phone, where the game's wide layout (root layers squashed to 0.8 on x) comes out 1:1,
+// and the screen area cleared in kScreenAreaColor, never the bars' black. Nodes are drawn in drawing order
 // (children at negative z before their parent, the rest after it), each with its node-to-world
 // transform, its colour and the opacity multiplied down the tree; invisible nodes and nodes whose
 // opacity comes to 0 are skipped with everything below them.
@@ -38,6 +43,14 @@ namespace engine::desktop {
 // and skewed images, and images whose size changes every frame, are drawn scaled from one texture.
 //
 // What each kind of node looks like:
+//   - full-screen placeholders (an image at least the design's size: backgrounds, dimmers, front
+//     layers) are drawn as wide as their height asks, undoing an x-only squash of their layer,
+//     so that they cover the whole screen area; their node's box is unchanged. A dimmer darkens
+//     the whole screen area;
+//   - the spotlight look (shape "veil") darkens the whole screen area but for a clear round hole
+//     in its box, ringed; front layers (shape "frame") show only an edge, hiding nothing;
+//   - every node is drawn at its true turn, half and whole turns included; a mirrored placeholder
+//     is drawn at its turn unmirrored (its caption stays readable);
 //   - sprites and buttons: their image, from the asset folder when a PNG of that name is there,
 //     otherwise a placeholder of the catalogued size drawn from the catalogue's look of the image
 //     (AssetCatalogue::look): its kind's colour and shape (box, panel, round, figure, outline,
@@ -67,6 +80,20 @@ public:
     // Design size stretched over the output; a zero size (the default) follows the director.
     void setDesignSize(const Size& size) { designSize_ = size; }
     void setClearColor(const Color4B& color) { clear_ = color; }
+    // The screen's shape (width / height) design space is stretched over; 0 (the default) for the
+    // design's own shape.
+    void setScreenAspect(float widthOverHeight) { screenAspect_ = widthOverHeight; }
+    float screenAspect() const;
+    // What the screen area is cleared to before the scene is drawn (by default the clear colour).
+    void setScreenAreaColor(const Color4B& color) {
+        screenArea_ = color;
+        screenAreaSet_ = true;
+    }
+    // The game's screen: 5:3 (1280 x 768 at full size), bars black, the screen area kScreenAreaColor.
+    void useWideScreen();
+    static constexpr float kWideScreenAspect = 5.0f / 3.0f;
+    static constexpr Color4B kScreenAreaColor{30, 34, 44, 255};
+    static constexpr Color4B kBarColor{0, 0, 0, 255};
     // Whether placeholders carry their captions (on by default; F1 in the window toggles them).
     void setCaptionsShown(bool shown);
     bool captionsShown() const { return captionsShown_; }
@@ -84,10 +111,10 @@ public:
 
     // Nodes that put something on the output in the last drawFrame (and drawTree calls since).
     int drawnCount() const { return drawn_; }
-    // The part of the output design space is drawn in (the letterbox), in output pixels.
+    // The part of the output design space is drawn in (the screen area), in output pixels.
     SDL_Rect viewport() const;
-    // The largest rectangle of the design's aspect that fits an output, centred on it.
-    static SDL_Rect fit(const Size& output, const Size& design);
+    // The largest rectangle of the aspect (width / height) that fits an output, centred on it.
+    static SDL_Rect fit(const Size& output, float aspect);
     // Pixels held by cached image textures, and the bound they are kept under.
     std::size_t texturePixels() const { return imagePixels_; }
     static constexpr std::size_t kTextureBudgetPixels = std::size_t{24} << 20;
@@ -98,6 +125,8 @@ public:
     // placeholder is plain black at kDimmerAlpha, without a box or a name.
     static bool isDimmerImage(const std::string& name);
     static constexpr int kDimmerAlpha = 150;
+    // How dark a spotlight's veil is round its hole.
+    static constexpr int kVeilAlpha = 140;
 
 private:
     struct CachedTexture {
@@ -121,6 +150,7 @@ private:
         bool loaded = false;
         bool hidden = false; // a placeholder that shows nothing (an invisible tap area)
         bool themed = false; // the catalogue gives it a look
+        bool veil = false;   // a spotlight: dark all round a clear hole
         SurfacePtr source;   // the real PNG (32-bit), or null: a placeholder is drawn
         std::vector<ImageVariant> variants;
         // Sized variants made lately: an image resized every frame is drawn scaled instead.
@@ -138,6 +168,8 @@ private:
     void drawSelf(const Node* node, const AffineTransform& world, float alpha);
     void drawImage(const std::string& image, const Size& size, const AffineTransform& m, float alpha,
                    const Color3B& tint, bool flipX, bool flipY);
+    // The veil's darkness over the screen area outside a drawn box.
+    void veilAround(const SDL_Rect& box, SDL_Color color);
     void drawProgress(const ProgressTimer* timer, const AffineTransform& m, float alpha);
     void drawLabel(const Label* label, const AffineTransform& m, float alpha);
     void drawSkeleton(const SkeletonNode* skeleton, const AffineTransform& m, float alpha);
@@ -177,6 +209,9 @@ private:
     std::string assetFolder_;
     Size designSize_;
     Color4B clear_{0, 0, 0, 255};
+    Color4B screenArea_{0, 0, 0, 255};
+    bool screenAreaSet_ = false;
+    float screenAspect_ = 0.0f;
     bool captionsShown_ = true;
     std::unordered_map<std::string, ImageEntry> images_;
     std::size_t imagePixels_ = 0;

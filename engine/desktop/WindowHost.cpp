@@ -75,17 +75,35 @@ bool WindowHost::open() {
     }
     videoInit_ = true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The window opens at the configured size, or the largest of its shape the display can hold.
+    int width = static_cast<int>(windowSize_.width), height = static_cast<int>(windowSize_.height);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (width > usable.w || height > usable.h)) {
+        const double k =
+            std::min(static_cast<double>(usable.w) / width, static_cast<double>(usable.h) / height);
+        width = std::max(1, static_cast<int>(width * k));
+        height = std::max(1, static_cast<int>(height * k));
+    }
     window_.reset(SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   static_cast<int>(windowSize_.width), static_cast<int>(windowSize_.height),
-                                   SDL_WINDOW_RESIZABLE));
+                                   width, height, SDL_WINDOW_RESIZABLE));
     if (!window_) {
         error_ = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     renderer_.reset(
         SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (renderer_ && isSoftwareRenderer(renderer_.get())) {
+        // A software GL rasterises the frame once more only to show it: the frame, already drawn,
+        // goes straight into the window's surface instead.
+        renderer_.reset();
+    }
     if (!renderer_) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        surfacePresent_ = SDL_GetWindowSurface(window_.get()) != nullptr;
+        if (!surfacePresent_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!renderer_ && !surfacePresent_) {
         error_ = std::string("cannot draw into the window: ") + SDL_GetError();
         window_.reset();
         return false;
@@ -146,9 +164,15 @@ Size designOnScreen() {
 
 // Both go through the letterbox the frame is drawn in (SceneRenderer::fit), whatever the view's
 // own policy says: what is under the pointer is what is tapped.
+float WindowHost::screenAspect() const {
+    if (config_.screenAspect > 0.0f) return config_.screenAspect;
+    const Size design = designOnScreen();
+    return design.width / design.height;
+}
+
 Vec2 WindowHost::toDesign(int x, int y) const {
     const Size design = designOnScreen();
-    const SDL_Rect box = SceneRenderer::fit(windowSize_, design);
+    const SDL_Rect box = SceneRenderer::fit(windowSize_, screenAspect());
     if (box.w <= 0 || box.h <= 0) return Vec2();
     return Vec2((static_cast<float>(x) - static_cast<float>(box.x)) * design.width /
                     static_cast<float>(box.w),
@@ -158,7 +182,7 @@ Vec2 WindowHost::toDesign(int x, int y) const {
 
 Vec2 WindowHost::toWindow(const Vec2& design) const {
     const Size size = designOnScreen();
-    const SDL_Rect box = SceneRenderer::fit(windowSize_, size);
+    const SDL_Rect box = SceneRenderer::fit(windowSize_, screenAspect());
     if (box.w <= 0 || box.h <= 0) return Vec2();
     return Vec2(static_cast<float>(box.x) + design.x * static_cast<float>(box.w) / size.width,
                 static_cast<float>(box.y + box.h) - design.y * static_cast<float>(box.h) / size.height);
@@ -168,18 +192,56 @@ SceneRenderer* WindowHost::renderer() {
     return canvas_ ? &canvas_->renderer() : nullptr;
 }
 
+std::string WindowHost::presenter() const {
+    if (surfacePresent_) return "window surface";
+    SDL_RendererInfo info{};
+    if (renderer_ && SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.name) return info.name;
+    return "";
+}
+
+bool WindowHost::isSoftwareRenderer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return true;
+    const std::string name = info.name ? info.name : "";
+    if (name.rfind("opengl", 0) != 0) return false;
+    // The GL renderer's context is current: its GL_RENDERER string names the rasteriser.
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString(kGlRenderer);
+    if (!text) return false;
+    const std::string rasteriser = reinterpret_cast<const char*>(text);
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"})
+        if (rasteriser.find(software) != std::string::npos) return true;
+    return false;
+}
+
 bool WindowHost::ensureCanvas() {
     int w = 0, h = 0;
-    if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0)
+    if (surfacePresent_) {
+        SDL_Surface* target = window_ ? SDL_GetWindowSurface(window_.get()) : nullptr;
+        if (!target) return false;
+        w = target->w;
+        h = target->h;
+    } else if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0) {
         return false;
-    if (canvas_ && frameTexture_ && canvas_->width() == w && canvas_->height() == h) return true;
+    }
+    if (w <= 0 || h <= 0) return false;
+    if (canvas_ && canvas_->width() == w && canvas_->height() == h && (frameTexture_ || surfacePresent_))
+        return true;
     auto canvas = std::make_unique<Offscreen>(w, h);
     if (!canvas->ok()) return false;
+    canvas->renderer().useWideScreen();
+    canvas->renderer().setScreenAspect(config_.screenAspect);
     canvas->renderer().setAssetFolder(config_.assetFolder);
     canvas->renderer().setCaptionsShown(captionsShown_);
-    frameTexture_.reset(
-        SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
-    if (!frameTexture_) return false;
+    if (!surfacePresent_) {
+        frameTexture_.reset(
+            SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h));
+        if (!frameTexture_) return false;
+    }
     canvas_ = std::move(canvas);
     return true;
 }
@@ -195,9 +257,17 @@ void WindowHost::drawAndPresent(bool shown) {
         return;
     }
     SDL_Surface* pixels = canvas_->surface();
-    SDL_UpdateTexture(frameTexture_.get(), nullptr, pixels->pixels, pixels->pitch);
-    SDL_RenderCopy(renderer_.get(), frameTexture_.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer_.get());
+    if (surfacePresent_) {
+        if (SDL_Surface* target = SDL_GetWindowSurface(window_.get())) {
+            SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(pixels, nullptr, target, nullptr);
+            SDL_UpdateWindowSurface(window_.get());
+        }
+    } else {
+        SDL_UpdateTexture(frameTexture_.get(), nullptr, pixels->pixels, pixels->pitch);
+        SDL_RenderCopy(renderer_.get(), frameTexture_.get(), nullptr, nullptr);
+        SDL_RenderPresent(renderer_.get());
+    }
     scene.endFrame();
 }
 
@@ -292,7 +362,7 @@ void WindowHost::frame(double dt, bool shown) {
     director->mainLoop(dt);
     sound_->sync();
     if (director->isEnded()) quit_ = true;
-    if (renderer_) drawAndPresent(shown);
+    if (renderer_ || surfacePresent_) drawAndPresent(shown);
 }
 
 std::string WindowHost::notice() const {
@@ -361,7 +431,7 @@ int countColours(const SDL_Surface& surface) {
 } // namespace
 
 std::optional<WindowCapture> WindowHost::saveWindowPng(const std::string& path) {
-    if (!renderer_) return std::nullopt;
+    if (!renderer_ && !surfacePresent_) return std::nullopt;
     // The frame is drawn and shown once more; its pixels are those just sent to the window.
     drawAndPresent();
     if (!canvas_) return std::nullopt;

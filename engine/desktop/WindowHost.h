@@ -25,9 +25,13 @@ struct WindowCapture {
 };
 
 struct WindowConfig {
-    // The headless screenshots' default size too, so that both show the same picture.
+    // The headless screenshots' default size too, so that both show the same picture: the 5:3
+    // screen area at 100 % (shrunk to the largest 5:3 size that fits the display).
     int width = 1280;
-    int height = 720;
+    int height = 768;
+    // The screen's shape the design is stretched over (SceneRenderer::setScreenAspect); 0 for the
+    // design's own.
+    float screenAspect = 5.0f / 3.0f;
     std::string title = "Galley";
     // Real PNG images, fonts and sound files ("" for placeholders, system fonts and silence).
     std::string assetFolder;
@@ -52,9 +56,12 @@ struct WindowConfig {
 // run() loops at the display's rate (vsync, or a matching delay) with real elapsed time: window
 // events, the test store, Director::mainLoop(dt), the sound player, then the frame drawn (the
 // store's notice over it). The frame is drawn by the same software renderer as a headless
-// screenshot (Offscreen) at the window's pixel size and shown through one streamed texture, so
-// the window and a screenshot of the same size show the same pixels; the design keeps its aspect
-// (letterboxed) however the window is resized.
+// screenshot (Offscreen) at the window's pixel size, so the window and a screenshot of the same
+// size show the same pixels: the design stretched exactly over the 5:3 screen area
+// (SceneRenderer::useWideScreen), letterboxed however the window is resized. It is shown through
+// one streamed texture of a hardware renderer, or, where there is none (a virtual display, a
+// software GL such as llvmpipe), copied straight into the window's surface, which costs a
+// fraction of a software GL's present.
 //
 // Input: the left mouse button down / dragged / up become a touch began / moved / ended at the
 // design point under the pointer; Escape, Backspace and the Android back key become the back key
@@ -112,9 +119,15 @@ public:
     static constexpr const char* kProgressNotSaved = "Progress is not being saved";
     // The renderer the window's frames are drawn with; null without a window.
     SceneRenderer* renderer();
+    // How frames reach the window: the hardware renderer's name ("opengl", ...), "window surface",
+    // or "" without a window.
+    std::string presenter() const;
+    // Whether a renderer's frames are drawn by a software rasteriser (SDL's own, or a software GL).
+    static bool isSoftwareRenderer(SDL_Renderer* renderer);
 
 private:
     void resized(int width, int height);
+    float screenAspect() const;
     void setBackground(bool away);
     void updateBackground() { setBackground(minimised_ || unfocused_); }
     // The offscreen canvas at the renderer's output size (made again when that changes).
@@ -130,6 +143,8 @@ private:
     RendererPtr renderer_;
     std::unique_ptr<Offscreen> canvas_;
     TexturePtr frameTexture_;
+    // Frames go into the window's surface (no renderer of the window's own).
+    bool surfacePresent_ = false;
     bool captionsShown_ = true;
     std::unique_ptr<TestStore> store_;
     std::unique_ptr<SoundPlayer> sound_;

@@ -113,10 +113,11 @@ WindowConfig sized(int width, int height) {
 }
 
 TEST_F(HostTest, MouseBecomesTouchesAtTheDesignPointUnderThePointer) {
-    WindowHost host(sized(1024, 768));
+    // The 5:3 screen area is the whole 1280 x 768 window: design x is stretched by 1.25.
+    WindowHost host(sized(1280, 768));
     host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 0, 0));
-    host.handleEvent(mouse(SDL_MOUSEMOTION, 512, 384));
-    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 1024, 768));
+    host.handleEvent(mouse(SDL_MOUSEMOTION, 640, 384));
+    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 1280, 768));
     EXPECT_EQ(step(), (Lines{"began 0,768", "moved 512,384", "ended 1024,0"}));
 
     // Moving without the button, other buttons, and a release without a press are not touches.
@@ -126,9 +127,9 @@ TEST_F(HostTest, MouseBecomesTouchesAtTheDesignPointUnderThePointer) {
     EXPECT_EQ(step(), Lines{});
 
     // Losing the window's focus mid-drag cancels the touch.
-    host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 100, 668));
+    host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 125, 668));
     host.handleEvent(window(SDL_WINDOWEVENT_FOCUS_LOST));
-    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 100, 668));
+    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 125, 668));
     EXPECT_EQ(step(), (Lines{"began 100,100", "cancelled"}));
 }
 
@@ -138,9 +139,10 @@ TEST_F(HostTest, ResizedWindowLetterboxesTheDesignResolution) {
     host.handleEvent(window(SDL_WINDOWEVENT_SIZE_CHANGED, 2048, 384));
     EXPECT_EQ(Director::getInstance()->getView()->getFrameSize(), Size(2048, 384));
     EXPECT_EQ(View::getDefaultFrameSize(), Size(2048, 384));
-    // The design is shown 512 x 384 in the middle (x 768..1280), bars beside it.
+    // The design is shown over a 640 x 384 screen area (5:3) in the middle (x 704..1344), bars
+    // beside it.
     host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 1024, 96));
-    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 1280, 384));
+    host.handleEvent(mouse(SDL_MOUSEBUTTONUP, 1344, 384));
     EXPECT_EQ(step(), (Lines{"began 512,576", "ended 1024,0"}));
     // A press on a bar touches nothing.
     host.handleEvent(mouse(SDL_MOUSEBUTTONDOWN, 300, 200));

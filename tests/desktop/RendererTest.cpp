@@ -686,7 +686,7 @@ TEST_F(LookTest, CaptionsAreNeverMirroredAndCanBeHidden) {
     Sprite* flipped = addSprite("Card.png", Vec2(700, 400));
     flipped->setFlippedX(true);
     Sprite* mirrored = addSprite("Card.png", Vec2(300, 150));
-    mirrored->setScale(-1.0f, -1.0f);
+    mirrored->setScale(-1.0f, 1.0f); // (-1, -1) would be a half turn, drawn turned
     (void)plain;
     render();
     const Color3B fill = SceneRenderer::placeholderColor("Card.png");
