@@ -75,7 +75,8 @@ struct MinimalWindow {
             error = SDL_GetError();
             return;
         }
-        window.reset(SDL_CreateWindow("present", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0));
+        window.reset(
+            SDL_CreateWindow("present", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0));
         if (window) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED));
         if (window && !renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, 0));
         if (!renderer) error = SDL_GetError();
@@ -140,5 +141,43 @@ void BM_PresentMinimalUpload(benchmark::State& state) {
     state.SetLabel(w.name());
 }
 BENCHMARK(BM_PresentMinimalUpload)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime();
+
+// The host's way without a hardware renderer: a whole frame copied into the window's surface.
+void BM_PresentMinimalSurface(benchmark::State& state) {
+    if (!engine::desktop::WindowHost::displayAvailable()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    {
+        engine::desktop::WindowPtr window(
+            SDL_CreateWindow("present", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0));
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_Surface* target = window ? SDL_GetWindowSurface(window.get()) : nullptr;
+        engine::desktop::SurfacePtr frame(
+            SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!target || !frame) {
+            state.SkipWithError(SDL_GetError());
+        } else {
+            SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
+            int i = 0;
+            for (auto _ : state) {
+                SDL_Event event;
+                while (SDL_PollEvent(&event)) {
+                }
+                SDL_Rect line{0, i++ % kHeight, kWidth, 1};
+                SDL_FillRect(frame.get(), &line, 0xFF405060u + static_cast<Uint32>(i));
+                SDL_BlitSurface(frame.get(), nullptr, target, nullptr);
+                SDL_UpdateWindowSurface(window.get());
+            }
+            state.SetLabel(SDL_GetPixelFormatName(target->format->format));
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_PresentMinimalSurface)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime();
 
 } // namespace

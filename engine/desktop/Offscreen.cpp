@@ -15,6 +15,7 @@ Offscreen::Offscreen(int width, int height) {
     if (surface_) renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     // The scene renderer goes before the renderer it draws with (its textures belong to it).
     scene_ = std::make_unique<SceneRenderer>(renderer_.get());
+    if (renderer_) scene_->setDirectSurface(surface_.get());
     if (!ok()) Log::error("desktop", std::string("offscreen renderer: ") + SDL_GetError());
 }
 

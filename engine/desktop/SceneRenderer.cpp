@@ -117,6 +117,20 @@ Color3B hsv(float hueDegrees, float s, float v) {
     return Color3B(toByte((r + m) * 255.0f), toByte((g + m) * 255.0f), toByte((b + m) * 255.0f));
 }
 
+// Scales the colour of `count` ARGB pixels by keep / 256, alpha kept (translucent black over them).
+void darkenRow(Uint32* __restrict row, int count, Uint32 keep) {
+    if (keep == 128) { // half: a shift
+        for (int x = 0; x < count; ++x) row[x] = (row[x] & 0xFF000000u) | ((row[x] >> 1) & 0x007F7F7Fu);
+        return;
+    }
+    for (int x = 0; x < count; ++x) {
+        const Uint32 p = row[x];
+        const Uint32 rb = ((p & 0x00FF00FFu) * keep >> 8) & 0x00FF00FFu;
+        const Uint32 g = ((p & 0x0000FF00u) * keep >> 8) & 0x0000FF00u;
+        row[x] = (p & 0xFF000000u) | rb | g;
+    }
+}
+
 // Fills a rounded rectangle into a 32-bit surface, row by row.
 void fillRoundedBox(SDL_Surface* surface, int x0, int y0, int w, int h, int radius, Uint32 pixel) {
     if (w <= 0 || h <= 0) return;
@@ -173,6 +187,26 @@ Color3B SceneRenderer::placeholderColor(const std::string& name) {
     const float saturation = 0.35f + static_cast<float>((h >> 9) % 30u) / 100.0f;
     const float value = 0.72f + static_cast<float>((h >> 17) % 20u) / 100.0f;
     return hsv(hue, saturation, value);
+}
+
+Color3B SceneRenderer::placeholderFill(const std::string& name) {
+    const ImageLook look = AssetCatalogue::instance().look(name);
+    if (!look.coloured) return placeholderColor(name);
+    // The kind's colour, a little lighter or darker by name so that neighbours differ.
+    const float k = 0.86f + static_cast<float>(hashName(name) % 25u) / 100.0f;
+    const Color3B kind(static_cast<uint8_t>(look.red), static_cast<uint8_t>(look.green),
+                       static_cast<uint8_t>(look.blue));
+    return Color3B(toByte(kind.r * k), toByte(kind.g * k), toByte(kind.b * k));
+}
+
+Color3B SceneRenderer::wheelSegmentTone(const Color3B& fill, int segment, int count) {
+    count = std::max(2, count);
+    const float k = segment % 2 ? 0.85f : 1.2f;
+    const Color3B hue = hsv(360.0f * static_cast<float>(segment) / static_cast<float>(count), 0.6f, 0.95f);
+    auto mix = [k](uint8_t base, uint8_t tint) {
+        return toByte(0.65f * std::min(255.0f, base * k) + 0.35f * static_cast<float>(tint));
+    };
+    return Color3B(mix(fill.r, hue.r), mix(fill.g, hue.g), mix(fill.b, hue.b));
 }
 
 bool SceneRenderer::isDimmerImage(const std::string& name) {
@@ -397,8 +431,7 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
         if (size.width >= design.width && size.height >= design.height) {
             if (isDimmerImage(name)) {
                 // A dimmer darkens the whole screen area, whatever its layer's squash.
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, toByte(kDimmerAlpha * alpha));
-                SDL_RenderFillRect(renderer_, &viewport_);
+                shade(viewport_, toByte(kDimmerAlpha * alpha));
                 ++drawn_;
                 return;
             }
@@ -417,10 +450,15 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
         // half turned) as the transform says.
         const SDL_Rect dst = snapRect(m, box);
         if (dst.w <= 0 || dst.h <= 0) return;
+        if (entry.veil && direct_) {
+            veilDirect(dst, toByte(kVeilAlpha * alpha), rgba(entry.tone, alpha));
+            ++drawn_;
+            return;
+        }
         const bool mirrorX = m.a<0.0f, mirrorY = m.d> 0.0f;
         if (CachedTexture* tex = sizedImage(name, dst.w, dst.h, flipX != mirrorX, flipY != mirrorY)) {
             copySized(*tex, nullptr, dst, color);
-            if (entry.veil) veilAround(dst, SDL_Color{0, 0, 0, toByte(kVeilAlpha * alpha)});
+            if (entry.veil) veilAround(dst, toByte(kVeilAlpha * alpha));
             ++drawn_;
             return;
         }
@@ -434,12 +472,12 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
         const SDL_Rect around{
             static_cast<int>(std::lround(r.getMinX())), static_cast<int>(std::lround(r.getMinY())),
             static_cast<int>(std::lround(r.size.width)), static_cast<int>(std::lround(r.size.height))};
-        veilAround(around, SDL_Color{0, 0, 0, toByte(kVeilAlpha * alpha)});
+        veilAround(around, toByte(kVeilAlpha * alpha));
     }
     ++drawn_;
 }
 
-void SceneRenderer::veilAround(const SDL_Rect& box, SDL_Color color) {
+void SceneRenderer::veilAround(const SDL_Rect& box, int alpha) {
     // Only a spotlight on the screen darkens it (a parked one shows nothing).
     SDL_Rect inside;
     if (!SDL_IntersectRect(&box, &viewport_, &inside)) return;
@@ -450,9 +488,92 @@ void SceneRenderer::veilAround(const SDL_Rect& box, SDL_Color color) {
         {v.x, inside.y, inside.x - v.x, inside.h},                                  // left
         {inside.x + inside.w, inside.y, v.x + v.w - inside.x - inside.w, inside.h}, // right
     };
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     for (const SDL_Rect& part : parts)
-        if (part.w > 0 && part.h > 0) SDL_RenderFillRect(renderer_, &part);
+        if (part.w > 0 && part.h > 0) shade(part, alpha);
+}
+
+void SceneRenderer::veilDirect(const SDL_Rect& box, int alpha, SDL_Color ring) {
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&box, &viewport_, &area)) return; // parked: nothing
+    area = viewport_;
+    if (!clips_.empty() && !SDL_IntersectRect(&area, &clips_.back(), &area)) return;
+    if (direct_->format->BytesPerPixel != 4 || direct_->format->Amask != 0xFF000000u) return;
+    SDL_RenderFlush(renderer_);
+    const Uint32 keep = static_cast<Uint32>(256 - (std::min(alpha, 255) * 256 + 127) / 255);
+    const Uint32 ringPixel = SDL_MapRGBA(direct_->format, ring.r, ring.g, ring.b, 255);
+    // The hole: the ellipse in the box, a little inside it; the ring just outside the hole.
+    const float inset = static_cast<float>(std::max(1, std::min(box.w, box.h) / 16));
+    const float ringWidth = static_cast<float>(std::max(2, std::min(box.w, box.h) / 40));
+    const float cx = static_cast<float>(box.x) + static_cast<float>(box.w) * 0.5f;
+    const float cy = static_cast<float>(box.y) + static_cast<float>(box.h) * 0.5f;
+    const float holeRx = std::max(1.0f, static_cast<float>(box.w) * 0.5f - inset - ringWidth);
+    const float holeRy = std::max(1.0f, static_cast<float>(box.h) * 0.5f - inset - ringWidth);
+    // Half the width of an ellipse at a row, or -1 where the row misses it.
+    auto span = [cy](float rx, float ry, int y) {
+        const float dy = (static_cast<float>(y) + 0.5f - cy) / ry;
+        return std::fabs(dy) >= 1.0f ? -1.0f : rx * std::sqrt(1.0f - dy * dy);
+    };
+    const int pitch = direct_->pitch;
+    auto* base = static_cast<Uint8*>(direct_->pixels);
+    const int left = area.x, right = area.x + area.w;
+    const bool ringShown = ring.a > 0;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * pitch);
+        const float outer = span(holeRx + ringWidth, holeRy + ringWidth, y);
+        if (outer < 0.0f) {
+            darkenRow(row + left, right - left, keep);
+            continue;
+        }
+        const int o0 = std::clamp(static_cast<int>(std::lround(cx - outer)), left, right);
+        const int o1 = std::clamp(static_cast<int>(std::lround(cx + outer)), left, right);
+        darkenRow(row + left, o0 - left, keep);
+        darkenRow(row + o1, right - o1, keep);
+        if (!ringShown) continue;
+        const float inner = span(holeRx, holeRy, y);
+        const int i0 = inner < 0.0f ? o1 : std::clamp(static_cast<int>(std::lround(cx - inner)), o0, o1);
+        const int i1 = inner < 0.0f ? o1 : std::clamp(static_cast<int>(std::lround(cx + inner)), i0, o1);
+        for (int x = o0; x < i0; ++x) row[x] = ringPixel;
+        for (int x = i1; x < o1; ++x) row[x] = ringPixel;
+    }
+}
+
+void SceneRenderer::shade(const SDL_Rect& area, int alpha) {
+    if (alpha <= 0) return;
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&area, &viewport_, &part)) return;
+    if (!clips_.empty() && !SDL_IntersectRect(&part, &clips_.back(), &part)) return;
+    if (direct_ && direct_->format->BytesPerPixel == 4 && direct_->format->Amask == 0xFF000000u) {
+        // Straight into the output (what is queued drawn first): each colour scaled down, as
+        // translucent black over it would, at a fraction of a blended copy's cost.
+        SDL_RenderFlush(renderer_);
+        const Uint32 keep = static_cast<Uint32>(256 - (std::min(alpha, 255) * 256 + 127) / 255);
+        const int x0 = part.x, y0 = part.y, width = part.w, height = part.h;
+        const int pitch = direct_->pitch;
+        auto* base = static_cast<Uint8*>(direct_->pixels);
+        for (int y = y0; y < y0 + height; ++y)
+            darkenRow(reinterpret_cast<Uint32*>(base + static_cast<std::ptrdiff_t>(y) * pitch) + x0, width,
+                      keep);
+        return;
+    }
+    // Elsewhere, copied from a black texture of the screen area's size (a blended copy costs a
+    // software renderer less than a blended fill). The two usual darknesses have a texture each;
+    // any other (a fade) is the opaque one's, alpha-modulated.
+    const int base = alpha == kDimmerAlpha || alpha == kVeilAlpha ? alpha : 255;
+    CachedTexture& tex = shades_[base];
+    if (!tex.texture || tex.width != viewport_.w || tex.height != viewport_.h) {
+        SurfacePtr surface(
+            SDL_CreateRGBSurfaceWithFormat(0, viewport_.w, viewport_.h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!surface) return;
+        SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, static_cast<Uint8>(base)));
+        tex.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+        tex.width = viewport_.w;
+        tex.height = viewport_.h;
+        if (!tex.texture) return;
+        SDL_SetTextureBlendMode(tex.texture.get(), SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect src{part.x - viewport_.x, part.y - viewport_.y, part.w, part.h};
+    SDL_SetTextureAlphaMod(tex.texture.get(), static_cast<Uint8>(base == 255 ? alpha : 255));
+    SDL_RenderCopy(renderer_, tex.texture.get(), &src, &part);
 }
 
 void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransform& m, float alpha) {
@@ -713,6 +834,9 @@ SceneRenderer::ImageEntry& SceneRenderer::imageEntry(const std::string& name) {
             entry.hidden = look.shape == "none";
             entry.themed = !look.kind.empty();
             entry.veil = look.shape == "veil";
+            if (look.coloured)
+                entry.tone = Color3B(static_cast<uint8_t>(look.red), static_cast<uint8_t>(look.green),
+                                     static_cast<uint8_t>(look.blue));
         }
     }
     return entry;
@@ -929,13 +1053,14 @@ void drawOutline(const Canvas& cv, const Color3B& fill, const ImageLook&) {
 }
 
 // A wheel of equal segments, the first centred at twelve o'clock, then clockwise; alternate
-// segments lighter.
+// segments lighter, and each of its own hue, so that the one under a pointer can be told by colour.
 void drawWheel(const Canvas& cv, const Color3B& fill, const ImageLook& look) {
     const int n = std::max(2, static_cast<int>(look.segments.size()));
     const float cx = static_cast<float>(cv.w) * 0.5f, cy = static_cast<float>(cv.h) * 0.5f;
     const float r = std::min(cx, cy);
     const Uint32 edge = cv.pixel(scaled(fill, 0.5f));
-    const Uint32 light = cv.pixel(scaled(fill, 1.2f)), dark = cv.pixel(scaled(fill, 0.85f));
+    std::vector<Uint32> tones;
+    for (int i = 0; i < n; ++i) tones.push_back(cv.pixel(SceneRenderer::wheelSegmentTone(fill, i, n)));
     const float step = 360.0f / static_cast<float>(n);
     auto* pixels = static_cast<Uint8*>(cv.surface->pixels);
     for (int y = 0; y < cv.h; ++y) {
@@ -949,7 +1074,7 @@ void drawWheel(const Canvas& cv, const Color3B& fill, const ImageLook& look) {
             const float within = std::fmod(deg, step);
             const bool rim = d > r - 3.0f || within < 1.5f || within > step - 1.5f;
             const int segment = static_cast<int>(deg / step) % n;
-            line[x] = rim ? edge : (segment % 2 ? dark : light);
+            line[x] = rim ? edge : tones[static_cast<std::size_t>(segment)];
         }
     }
 }
@@ -1015,14 +1140,7 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h)
     }
 
     const ImageLook look = AssetCatalogue::instance().look(name);
-    Color3B fill = placeholderColor(name);
-    if (look.coloured) {
-        // The kind's colour, a little lighter or darker by name so that neighbours differ.
-        const float k = 0.86f + static_cast<float>(hashName(name) % 25u) / 100.0f;
-        fill = scaled(Color3B(static_cast<uint8_t>(look.red), static_cast<uint8_t>(look.green),
-                              static_cast<uint8_t>(look.blue)),
-                      k);
-    }
+    const Color3B fill = placeholderFill(name);
     const ShapeEntry& shape = shapeOf(look.shape);
     const Canvas canvas{surface.get(), w, h};
     shape.draw(canvas, fill, look);

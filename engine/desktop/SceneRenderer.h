@@ -94,6 +94,9 @@ public:
     static constexpr float kWideScreenAspect = 5.0f / 3.0f;
     static constexpr Color4B kScreenAreaColor{30, 34, 44, 255};
     static constexpr Color4B kBarColor{0, 0, 0, 255};
+    // The output surface a software renderer draws into (Offscreen sets it), written directly to
+    // darken the screen area under dimmers and veils; null (the default) for none.
+    void setDirectSurface(SDL_Surface* surface) { direct_ = surface; }
     // Whether placeholders carry their captions (on by default; F1 in the window toggles them).
     void setCaptionsShown(bool shown);
     bool captionsShown() const { return captionsShown_; }
@@ -121,12 +124,18 @@ public:
 
     // The colour of an image's placeholder box (also used for skeletons and particles by name).
     static Color3B placeholderColor(const std::string& name);
+    // The fill colour of an image's placeholder: its kind's, a little lighter or darker by name,
+    // or placeholderColor for an image of no kind.
+    static Color3B placeholderFill(const std::string& name);
+    // The colour of a wheel's segment (0 at twelve o'clock, then clockwise) out of `count`, on a
+    // wheel of that fill.
+    static Color3B wheelSegmentTone(const Color3B& fill, int segment, int count);
     // Whether the image is a screen dimmer (its name starts with "Black", any case): its
     // placeholder is plain black at kDimmerAlpha, without a box or a name.
     static bool isDimmerImage(const std::string& name);
     static constexpr int kDimmerAlpha = 150;
     // How dark a spotlight's veil is round its hole.
-    static constexpr int kVeilAlpha = 140;
+    static constexpr int kVeilAlpha = 128;
 
 private:
     struct CachedTexture {
@@ -148,10 +157,11 @@ private:
     };
     struct ImageEntry {
         bool loaded = false;
-        bool hidden = false; // a placeholder that shows nothing (an invisible tap area)
-        bool themed = false; // the catalogue gives it a look
-        bool veil = false;   // a spotlight: dark all round a clear hole
-        SurfacePtr source;   // the real PNG (32-bit), or null: a placeholder is drawn
+        bool hidden = false;         // a placeholder that shows nothing (an invisible tap area)
+        bool themed = false;         // the catalogue gives it a look
+        bool veil = false;           // a spotlight: dark all round a clear hole
+        Color3B tone{255, 226, 110}; // its kind's colour (a spotlight's ring)
+        SurfacePtr source;           // the real PNG (32-bit), or null: a placeholder is drawn
         std::vector<ImageVariant> variants;
         // Sized variants made lately: an image resized every frame is drawn scaled instead.
         std::uint64_t madeSince = 0;
@@ -169,7 +179,12 @@ private:
     void drawImage(const std::string& image, const Size& size, const AffineTransform& m, float alpha,
                    const Color3B& tint, bool flipX, bool flipY);
     // The veil's darkness over the screen area outside a drawn box.
-    void veilAround(const SDL_Rect& box, SDL_Color color);
+    void veilAround(const SDL_Rect& box, int alpha);
+    // A spotlight straight into the direct surface: the screen area darkened but for the round
+    // hole in `box`, ringed.
+    void veilDirect(const SDL_Rect& box, int alpha, SDL_Color ring);
+    // Darkens a part of the screen area (translucent black of that alpha, 0..255).
+    void shade(const SDL_Rect& part, int alpha);
     void drawProgress(const ProgressTimer* timer, const AffineTransform& m, float alpha);
     void drawLabel(const Label* label, const AffineTransform& m, float alpha);
     void drawSkeleton(const SkeletonNode* skeleton, const AffineTransform& m, float alpha);
@@ -216,6 +231,8 @@ private:
     std::unordered_map<std::string, ImageEntry> images_;
     std::size_t imagePixels_ = 0;
     std::unordered_map<std::string, CachedTexture> texts_;
+    std::unordered_map<int, CachedTexture> shades_;
+    SDL_Surface* direct_ = nullptr;
     AffineTransform pixels_;
     SDL_Rect viewport_{0, 0, 0, 0};
     std::vector<SDL_Rect> clips_;

@@ -712,3 +712,136 @@ TEST_F(LookTest, CaptionsAreNeverMirroredAndCanBeHidden) {
 }
 
 } // namespace
+
+namespace {
+
+// A wheel, a spotlight, a front layer and a background, as the game's catalogue gives them looks.
+constexpr const char* kScreenCatalogue = R"({
+  "images": { "Wheel.png": [400, 400], "Spot.png": [300, 300], "Target.png": [80, 80], "Bg.png": [1024, 768],
+              "Front.png": [1024, 768], "BlackBg.png": [1024, 768], "Dot.png": [100, 100] },
+  "looks": {
+    "kinds": { "panel": { "colour": [178, 150, 112], "shape": "box" },
+               "icon": { "colour": [240, 200, 56], "shape": "round" },
+               "background": { "colour": [58, 72, 92], "shape": "panel" },
+               "spotlight": { "colour": [255, 226, 110], "shape": "veil" },
+               "front": { "colour": [150, 176, 200], "shape": "frame" } },
+    "rules": [ { "match": "Wheel.png", "kind": "panel", "shape": "wheel", "caption": "",
+                 "segments": ["a", "b", "c", "d", "e", "f", "g", "h"] },
+               { "match": "Spot.png", "kind": "spotlight" }, { "match": "Front.png", "kind": "front" },
+               { "match": "Bg.png", "kind": "background" }, { "match": "*.png", "kind": "icon" } ]
+  }
+})";
+
+class ScreenLookTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        ASSERT_TRUE(AssetCatalogue::instance().loadFromString(kScreenCatalogue));
+    }
+    // The wheel segment (0 at twelve o'clock, clockwise) whose colour is nearest to a pixel's.
+    static int segmentOf(const Color4B& c) {
+        const Color3B fill = SceneRenderer::placeholderFill("Wheel.png");
+        int best = -1, bestDistance = 1 << 30;
+        for (int i = 0; i < 8; ++i) {
+            const Color3B t = SceneRenderer::wheelSegmentTone(fill, i, 8);
+            const int d = (t.r - c.r) * (t.r - c.r) + (t.g - c.g) * (t.g - c.g) + (t.b - c.b) * (t.b - c.b);
+            if (d < bestDistance) best = i, bestDistance = d;
+        }
+        return bestDistance <= 12 ? best : -1;
+    }
+};
+
+// The segment at twelve o'clock after every turn, whole and half turns included: a turn the
+// renderer dropped would leave segment 0 on top. A mirrored placeholder is drawn at its turn.
+TEST_F(ScreenLookTest, WheelIsDrawnAtItsTrueTurnMirroredOrNot) {
+    struct Case {
+        float rotation, scaleX, scaleY;
+        int top;
+    };
+    const Case cases[] = {{0, 1, 1, 0},    {45, 1, 1, 7},    {90, 1, 1, 6},     {135, 1, 1, 5},
+                          {180, 1, 1, 4},  {225, 1, 1, 3},   {270, 1, 1, 2},    {315, 1, 1, 1},
+                          {360, 1, 1, 0},  {540, 1, 1, 4},   {2700, 1, 1, 4},   {-180, 1, 1, 4},
+                          {2745, 1, 1, 3}, {0, -1, -1, 4},   {180, -1, 1, 4},   {0, -1, 1, 0},
+                          {90, 1, -1, 2},  {2700, -1, 1, 4}, {180, 0.8f, 1, 4}, {-45, 1, 1, 1}};
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        Sprite* wheel = addSprite("Wheel.png", Vec2(512, 384));
+        wheel->setRotation(c.rotation);
+        wheel->setScale(c.scaleX, c.scaleY);
+        render();
+        // Between the middle and the segment's caption, above the middle.
+        const Color4B top = at(512, 384 + 80);
+        EXPECT_EQ(segmentOf(top), c.top)
+            << "rotation " << c.rotation << " scale " << c.scaleX << "," << c.scaleY << " " << describe(top);
+    }
+}
+
+// The spotlight darkens the screen around a clear hole: what it points at shows its own colour.
+TEST_F(ScreenLookTest, SpotlightIsAVeilWithAHoleOverItsTarget) {
+    scene->addChild(LayerColor::create(Color4B(200, 200, 200, 255)), -1);
+    addSprite("Target.png", Vec2(300, 300));
+    Sprite* spot = addSprite("Spot.png", Vec2(300, 300), nullptr, 5);
+    render();
+    const Color3B fill = SceneRenderer::placeholderFill("Target.png");
+    EXPECT_TRUE(near(at(300, 300), fill)) << describe(at(300, 300));
+    EXPECT_TRUE(near(at(300, 200), Color3B(200, 200, 200))) << "inside the hole " << describe(at(300, 200));
+    for (Vec2 far : {Vec2(900, 700), Vec2(10, 10), Vec2(300, 460), Vec2(452, 300)})
+        EXPECT_TRUE(near(at(far.x, far.y), Color3B(100, 100, 100), 4))
+            << far.x << "," << far.y << " " << describe(at(far.x, far.y));
+    // Parked off the screen it darkens nothing.
+    spot->setPosition(Vec2(-2000, -2000));
+    render();
+    EXPECT_TRUE(near(at(900, 700), Color3B(200, 200, 200))) << describe(at(900, 700));
+}
+
+// On the 5:3 screen a root layer squashed to 0.8 on x comes out 1:1: a square image is drawn
+// square, a full-screen background and a dimmer cover the whole screen area, a front layer shows
+// only its edge, the area is cleared in its own colour and the bars stay black.
+TEST_F(ScreenLookTest, WideScreenShowsTheSquashedLayoutOneToOne) {
+    Offscreen wide(1280, 900); // a 1280 x 768 screen area, bars above and below
+    wide.renderer().setCaptionsShown(false);
+    wide.renderer().useWideScreen();
+    Layer* root = Layer::create();
+    root->setScaleX(0.8f);
+    scene->addChild(root);
+    Sprite* bg = addSprite("Bg.png", Vec2(512, 384), root);
+    addSprite("Dot.png", Vec2(512, 384), root, 1);
+    addSprite("Front.png", Vec2(512, 384), root, 2);
+    wide.renderFrame();
+    const SDL_Rect v = wide.renderer().viewport();
+    EXPECT_EQ(v.x, 0);
+    EXPECT_EQ(v.y, 66);
+    EXPECT_EQ(v.w, 1280);
+    EXPECT_EQ(v.h, 768);
+    const auto isBar = [](const Color4B& c) { return c.r == 0 && c.g == 0 && c.b == 0; };
+    EXPECT_TRUE(isBar(wide.pixel(640, 10)));
+    EXPECT_TRUE(isBar(wide.pixel(640, 890)));
+    // The dot: 100 design units high is 100 pixels, and as many wide.
+    const Color3B dot = SceneRenderer::placeholderFill("Dot.png");
+    int across = 0, down = 0;
+    for (int x = 0; x < 1280; ++x) across += near(wide.pixel(x, 66 + 384), dot, 2);
+    for (int y = 0; y < 900; ++y) down += near(wide.pixel(640, y), dot, 2);
+    EXPECT_NEAR(across, down, 2);
+    EXPECT_NEAR(down, 96, 4); // within its dark edge
+    // Background (inside its edge) from side to side, under the front layer's edge-only frame.
+    const Color3B back = SceneRenderer::placeholderFill("Bg.png");
+    for (int x : {6, 100, 1180, 1273}) EXPECT_TRUE(near(wide.pixel(x, 300), back)) << x;
+
+    bg->setVisible(false);
+    wide.renderFrame();
+    for (int x : {6, 640 - 200, 1273})
+        EXPECT_TRUE(near(wide.pixel(x, 300), SceneRenderer::kScreenAreaColor.rgb())) << x;
+
+    // A dimmer darkens all of it, bars excepted.
+    addSprite("BlackBg.png", Vec2(512, 384), root, 3);
+    wide.renderFrame();
+    const float keep = 1.0f - SceneRenderer::kDimmerAlpha / 255.0f;
+    const Color3B area = SceneRenderer::kScreenAreaColor.rgb();
+    const Color3B dimmed(static_cast<uint8_t>(area.r * keep), static_cast<uint8_t>(area.g * keep),
+                         static_cast<uint8_t>(area.b * keep));
+    for (int x : {6, 640 - 200, 1273})
+        EXPECT_TRUE(near(wide.pixel(x, 300), dimmed, 2)) << x << " " << describe(wide.pixel(x, 300));
+    EXPECT_TRUE(isBar(wide.pixel(640, 10)));
+}
+
+} // namespace
