@@ -188,6 +188,10 @@ Vec2 WindowHost::toWindow(const Vec2& design) const {
                 static_cast<float>(box.y + box.h) - design.y * static_cast<float>(box.h) / size.height);
 }
 
+const SDL_Surface* WindowHost::lastFrame() const {
+    return canvas_ ? canvas_->surface() : nullptr;
+}
+
 SceneRenderer* WindowHost::renderer() {
     return canvas_ ? &canvas_->renderer() : nullptr;
 }

@@ -96,6 +96,10 @@ public:
     // One frame of dt seconds (run() calls it with the real elapsed time). Unshown, the frame is
     // drawn as ever but not sent to the window, which keeps showing the last frame shown.
     void frame(double dt, bool shown = true);
+    // Draws the current frame and shows it in the window, without a game step.
+    void show() { drawAndPresent(true); }
+    // The pixels of the frame drawn last (32-bit ARGB), null before the first.
+    const SDL_Surface* lastFrame() const;
     // Draws the frame into the window and saves what the window shows as a PNG; nothing when
     // there is no window or the file cannot be written.
     std::optional<WindowCapture> saveWindowPng(const std::string& path);
