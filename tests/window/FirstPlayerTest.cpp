@@ -5,6 +5,7 @@
 // must be able to see on it (see ScreenChecks).
 #include "tests/window/ScreenChecks.h"
 
+#include "engine/assets/AssetCatalogue.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/desktop/SceneRenderer.h"
@@ -13,6 +14,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/RandomGenerator.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/testkit/NodeQuery.h"
 #include "engine/testkit/Registry.h"
 #include "foundation/DriverRegistration.h"
@@ -29,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -116,18 +119,20 @@ protected:
     // step (each new place of the spotlight) and every 20 s of play.
     template <typename K, typename Player> void PlayLevel(Player& player, const std::string& name) {
         Vec2 lastSpot(-1e9f, -1e9f);
-        int step = 0;
+        int step = 0, customers = 0;
         double lastShot = D().now();
         for (int i = 0; i < 20000; ++i) {
             K* k = session_->template kitchen<K>();
             if (k == nullptr || OutcomeOf(k->popupLayer->popupType) != Outcome::Running) break;
             const Sprite* spot = checks_->shownSpotlight();
-            if (IS_HINT && spot && spot->getPosition().distance(lastSpot) > 1.0f && spot->getNumberOfRunningActions() == 0) {
+            if (IS_HINT && spot && spot->getPosition().distance(lastSpot) > 1.0f &&
+                spot->getNumberOfRunningActions() == 0) {
                 lastSpot = spot->getPosition();
                 Shot(name + "-tutorial-" + std::to_string(++step));
             } else if (D().now() - lastShot > 20.0) {
                 lastShot = D().now();
                 Shot(name + "-play-" + std::to_string(static_cast<int>(D().now())));
+                customers = std::max(customers, checks_->customersChecked());
             }
             player.Step();
             D().advanceFrames(5);
@@ -136,9 +141,91 @@ protected:
         ASSERT_NE(k, nullptr);
         EXPECT_EQ(OutcomeOf(k->popupLayer->popupType), Outcome::Won) << name;
         EXPECT_GT(step, 0) << name << ": no tutorial step was seen";
+        EXPECT_GT(customers, 0) << name << ": no customer was looked at";
         Wait(2.0);
         Shot(name + "-end");
     }
+
+    // The centre of what is drawn for a skeleton (its bounds).
+    Vec2 SkeletonCentre(const std::string& name) {
+        const auto* skeleton = dynamic_cast<const SkeletonNode*>(D().findBySkeleton(name));
+        EXPECT_NE(skeleton, nullptr) << name;
+        if (!skeleton) return Vec2();
+        const Rect r = skeleton->getNodeToWorldTransform().apply(skeleton->getLocalBounds());
+        return Vec2(r.getMidX(), r.getMidY());
+    }
+
+    // The wheel segment (0 at twelve o'clock) whose colour the frame shows at a design point.
+    int SegmentAt(const Frame& frame, const Vec2& design) {
+        const Vec2 p = host_->toWindow(design);
+        const Color3B c = frame.at(static_cast<int>(p.x), static_cast<int>(p.y));
+        const Color3B fill = SceneRenderer::placeholderFill("CMN_Spin_Wheel.png");
+        int best = -1, bestDistance = 1 << 30;
+        for (int i = 0; i < 8; ++i) {
+            const Color3B t = SceneRenderer::wheelSegmentTone(fill, i, 8);
+            const int d = (t.r - c.r) * (t.r - c.r) + (t.g - c.g) * (t.g - c.g) + (t.b - c.b) * (t.b - c.b);
+            if (d < bestDistance) best = i, bestDistance = d;
+        }
+        return bestDistance <= 27 ? best : -1;
+    }
+
+    // The wheel's drawn width and height, measured on the frame through its middle, agree.
+    void ExpectWheelRound(const Frame& frame) {
+        const Sprite* wheel = dynamic_cast<const Sprite*>(checks_->shownImage("CMN_Spin_Wheel.png"));
+        ASSERT_NE(wheel, nullptr);
+        const Vec2 mid = host_->toWindow(testkit::worldCentre(*wheel));
+        const Color3B rim = SceneRenderer::placeholderFill("CMN_Spin_Wheel.png");
+        const Color3B edge(static_cast<uint8_t>(rim.r / 2), static_cast<uint8_t>(rim.g / 2),
+                           static_cast<uint8_t>(rim.b / 2));
+        auto isWheel = [&](int x, int y) {
+            const Color3B c = frame.at(x, y);
+            for (int i = 0; i < 8; ++i) {
+                const Color3B t = SceneRenderer::wheelSegmentTone(rim, i, 8);
+                if (std::abs(c.r - t.r) + std::abs(c.g - t.g) + std::abs(c.b - t.b) <= 12) return true;
+            }
+            return std::abs(c.r - edge.r) + std::abs(c.g - edge.g) + std::abs(c.b - edge.b) <= 12;
+        };
+        const int cx = static_cast<int>(mid.x), cy = static_cast<int>(mid.y);
+        // The outermost wheel pixels on the row through its middle give the width; the pointer
+        // and the spin button stand over its top and bottom, so the height comes from the top of
+        // a column well beside them (a chord: the radius from its half and its offset).
+        int left = 0, right = frame.width - 1;
+        while (left < cx && !isWheel(left, cy)) ++left;
+        while (right > cx && !isWheel(right, cy)) --right;
+        constexpr int kOff = 160;
+        int top = 0;
+        while (top < cy && !isWheel(cx + kOff, top)) ++top;
+        const float width = static_cast<float>(right - left + 1);
+        const float half = static_cast<float>(cy - top) + 0.5f;
+        const float height = 2.0f * std::sqrt(half * half + static_cast<float>(kOff * kOff));
+        EXPECT_NEAR(width, height, 0.02f * width) << "the wheel is drawn " << width << " x " << height;
+    }
+
+    struct Paid {
+        int coins, diamonds, cupCake, instaCook, noBurn, autoServe, timer, addCustomer;
+        static Paid Now() {
+            return {Storage::GetTotalCoin(),      Storage::GetTotalDiamond(),    Storage::GetBoostCupCake(),
+                    Storage::GetBoostInstaCook(), Storage::GetBoostNoBurn(),     Storage::GetBoostAutoServe(),
+                    Storage::GetBoostTimer(),     Storage::GetBoostAddCustomer()};
+        }
+        Paid operator-(const Paid& o) const {
+            return {coins - o.coins,         diamonds - o.diamonds,      cupCake - o.cupCake,
+                    instaCook - o.instaCook, noBurn - o.noBurn,          autoServe - o.autoServe,
+                    timer - o.timer,         addCustomer - o.addCustomer};
+        }
+        // What the wheel's segment says for this gain.
+        std::string caption() const {
+            if (coins > 0) return std::to_string(coins) + " coins";
+            if (diamonds > 0) return std::to_string(diamonds) + " diamonds";
+            if (cupCake > 0) return std::to_string(cupCake) + " cupcake";
+            if (instaCook > 0) return std::to_string(instaCook) + " insta-cook";
+            if (noBurn > 0) return std::to_string(noBurn) + " no-burn";
+            if (autoServe > 0) return std::to_string(autoServe) + " auto-serve";
+            if (timer > 0) return std::to_string(timer) + " timer";
+            if (addCustomer > 0) return std::to_string(addCustomer) + " customers";
+            return "nothing";
+        }
+    };
 
     std::filesystem::path folder_;
     std::unique_ptr<KitchenSession> session_;
@@ -174,11 +261,13 @@ TEST_F(FirstPlayerTest, MainMenuButtonsAnswerAtTheCentreOfTheirDrawnBoxes) {
         const Rect drawn = button->getNodeToWorldTransform().apply(button->getLocalBounds());
         const Frame frame = Shot(std::string("main-menu-") + c.skeleton);
         // The button's own colour there (its caption sits in a corner).
-        EXPECT_TRUE(checks_->shows(frame, Vec2(drawn.getMidX(), drawn.getMidY()), SceneRenderer::placeholderFill(c.skeleton)));
+        EXPECT_TRUE(checks_->shows(frame, Vec2(drawn.getMidX(), drawn.getMidY()),
+                                   SceneRenderer::placeholderFill(c.skeleton)));
         D().newAudioCalls();
         Click(Vec2(drawn.getMidX(), drawn.getMidY()));
         Wait(2.5);
-        EXPECT_TRUE(c.followed(D())) << "nothing followed the click at " << drawn.getMidX() << "," << drawn.getMidY();
+        EXPECT_TRUE(c.followed(D())) << "nothing followed the click at " << drawn.getMidX() << ","
+                                     << drawn.getMidY();
     }
 }
 
@@ -188,22 +277,22 @@ TEST_F(FirstPlayerTest, FirstLevelTutorialAndTheLevelToItsEnd) {
     Start(Fresh());
     Wait(6.0);
     Shot("01-main-menu");
-    Click(D().findByImage("MS_PlayBtn.png"));
+    Click(SkeletonCentre("Play_b"));
     Wait(2.0);
     Shot("02-trucks");
     Click(D().findByImage("CMN_DmySquare.png"));
     Wait(2.0);
     const Frame map = Shot("03-levels");
-    Click(D().findByImage("Level_Btn3.png"));
+    Click(checks_->shownImage("Level_Btn3.png"));
     Wait(1.5);
     const Frame popup = Shot("04-play-popup");
-    checks_->expectDarkerOutside(map, popup, D().findByImage("LevelPlay_popup.png"), "play popup");
-    Click(D().findByImage("Cmn_Playpop_Play.png"));
+    checks_->expectDarkerOutside(map, popup, checks_->shownImage("LevelPlay_popup.png"), "play popup");
+    Click(checks_->shownImage("Cmn_Playpop_Play.png"));
     Wait(2.0);
     ASSERT_NE(session_->kitchen<Truck1>(), nullptr);
     ScriptedPlayer player(*session_);
     PlayLevel<Truck1>(player, "05-level-1");
-    Click(D().findByImage("CMN_LC_Next.png"));
+    Click(checks_->shownImage("CMN_LC_Next.png"));
     Wait(3.0);
     Shot("06-after-level-1");
     Wait(3.0);
@@ -227,6 +316,128 @@ TEST_F(FirstPlayerTest, BurgerAndNoodleTutorials) {
         Start(setup);
         Truck3Player player(*session_);
         PlayLevel<Truck3>(player, "11-noodle-61");
+    }
+}
+
+// The level map's side screens as a first-time player with a few keys meets them: the settings
+// popup over the main menu, a shop purchase, the daily claim, the lucky spin, and a versus round.
+TEST_F(FirstPlayerTest, ShopDailyClaimSpinAndVersus) {
+    testkit::BootOptions options = Fresh();
+    options.beforeLaunch = [](testkit::Driver&) {
+        SettingsStore::getInstance().setIntegerForKey("TRUCK1KEY", 5);
+    };
+    Start(options);
+    Wait(6.0);
+    const Frame menu = Shot("20-main-menu");
+    Click(checks_->shownImage("MS_SettingBtn.png"));
+    Wait(1.0);
+    const Frame settings = Shot("21-settings");
+    // (The settings button pulses as it is pressed.)
+    checks_->expectDarkerOutside(menu, settings, checks_->shownImage("CMN_SettingPop.png"), "settings popup",
+                                 {checks_->shownImage("MS_SettingBtn.png")});
+    Click(checks_->shownImage("CMN_PopClose.png"));
+    Wait(1.0);
+    Click(SkeletonCentre("Play_b"));
+    Wait(2.0);
+    Click(D().findByImage("CMN_DmySquare.png"));
+    Wait(2.0);
+    Shot("22-levels");
+
+    // A coin pack bought in the shop.
+    Click(SkeletonCentre("Lvlshop"));
+    Wait(2.0);
+    Shot("23-shop");
+    const int coins = Storage::GetTotalCoin();
+    Click(checks_->shownImage("Purchase_ItemBtn.png", 1)); // the first is a free pack for a video
+    Wait(1.0);
+    EXPECT_TRUE(D().fireNative(testkit::kPurchaseCompleted));
+    Wait(2.0);
+    Shot("24-shop-bought");
+    EXPECT_GT(Storage::GetTotalCoin(), coins) << "the coin pack was not paid";
+    D().back();
+    Wait(2.0);
+
+    // The daily reward claimed.
+    Click(SkeletonCentre("Lvlreward"));
+    Wait(2.0);
+    const Frame daily = Shot("25-daily-reward");
+    Click(checks_->shownImage("DR_Claim.png"));
+    Wait(1.5);
+    const Frame claim = Shot("26-daily-claim");
+    // (Its rays, turning behind it, are the popup's.)
+    checks_->expectDarkerOutside(
+        daily, claim, checks_->shownImage("CMN_Claim_Pop1.png"), "daily claim popup",
+        {checks_->shownImage("CMN_Claim_Effect2.png"), checks_->shownImage("CMN_Claim_Effect3.png")});
+    const int day = SettingsStore::getInstance().getIntegerForKey("ClaimDay");
+    Click(checks_->shownImage("CMN_Claim_Btn1.png"));
+    Wait(3.0);
+    Shot("27-daily-claimed");
+    EXPECT_NE(SettingsStore::getInstance().getIntegerForKey("ClaimDay"), day) << "the claim was not booked";
+    D().back();
+    Wait(2.0);
+
+    // The lucky spin: its wheel round, one spin to its stop.
+    Click(SkeletonCentre("Lvlspin"));
+    Wait(2.0);
+    const Frame spin = Shot("28-lucky-spin");
+    ExpectWheelRound(spin);
+    auto* view = D().findAs<SpinView>();
+    ASSERT_NE(view, nullptr);
+    Click(view->spinButton);
+    Wait(12.0);
+    Shot("29-lucky-spin-stopped");
+    D().back();
+    Wait(2.0);
+
+    // A versus round from the main menu.
+    ASSERT_TRUE(D().killAndRestart());
+    Wait(6.0);
+    Click(SkeletonCentre("vs"));
+    Wait(1.5);
+    Shot("30-versus-search");
+    Wait(10.0);
+    Shot("31-versus-round");
+    Wait(20.0);
+    Shot("32-versus-round-later");
+    EXPECT_GT(checks_->customersChecked(), 0) << "no customer was looked at in the round";
+}
+
+// Every segment of the wheel, drawn by a scripted random draw: the segment under the pointer in
+// the drawn frame (told by its colour) is the one whose reward was paid.
+TEST_F(FirstPlayerTest, SpinShowsThePaidSegmentUnderThePointer) {
+    const ImageLook look = AssetCatalogue::instance().look("CMN_Spin_Wheel.png");
+    ASSERT_EQ(look.segments.size(), 8u);
+    for (int segment = 1; segment <= 8; ++segment) {
+        SCOPED_TRACE("segment " + std::to_string(segment));
+        TearDown();
+        RegisterGameWithDriver();
+        Start(Fresh());
+        Wait(6.0);
+        Director::getInstance()->pushScene(SpinView::createScene());
+        D().advanceFrames(1);
+        auto* view = D().findAs<SpinView>();
+        ASSERT_NE(view, nullptr);
+        Wait(1.6);
+        const Paid before = Paid::Now();
+        RandomGenerator::getInstance().scriptInt(1, 8, {segment});
+        Click(view->spinButton);
+        Wait(6.1896 + 2.0 + 0.31 * segment + 1.0);
+        const std::string paid = (Paid::Now() - before).caption();
+        const Frame frame = Shot("40-spin-segment-" + std::to_string(segment));
+        // Below the pointer, between the wheel's middle and the segment's caption.
+        const Rect wheel = view->wheel->getParent()->getNodeToWorldTransform().apply(
+            Rect(view->wheel->getPosition() - Vec2(1, 1), Size(2, 2)));
+        const float radius = view->wheel->getContentSize().height * 0.5f * view->wheel->getScaleY();
+        // Off the segment's middle line, where its caption runs once the wheel has turned.
+        int drawn = -1;
+        for (float degrees : {14.0f, -14.0f}) {
+            const float rad = degrees * 3.14159265f / 180.0f;
+            const Vec2 under(wheel.getMidX() + std::sin(rad) * radius * 0.45f,
+                             wheel.getMidY() + std::cos(rad) * radius * 0.45f);
+            if (drawn < 0) drawn = SegmentAt(frame, under);
+        }
+        ASSERT_GE(drawn, 0) << "no segment's colour under the pointer";
+        EXPECT_EQ(look.segments[static_cast<std::size_t>(drawn)], paid);
     }
 }
 

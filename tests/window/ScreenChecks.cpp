@@ -35,7 +35,8 @@ void Collect(const Node* node, float alpha, bool fully, std::vector<const Node*>
 }
 
 std::string ImageOf(const Node* node) {
-    if (const auto* sprite = dynamic_cast<const Sprite*>(node)) return sprite->hasImage() ? sprite->getImageName() : "";
+    if (const auto* sprite = dynamic_cast<const Sprite*>(node))
+        return sprite->hasImage() ? sprite->getImageName() : "";
     if (const auto* button = dynamic_cast<const Button*>(node)) return button->getCurrentImage();
     return "";
 }
@@ -52,6 +53,12 @@ bool OnScreen(const Vec2& p) {
     return p.x >= 0.0f && p.y >= 0.0f && p.x <= kDesignWidth && p.y <= kDesignHeight;
 }
 
+// Drawn with some area, its middle on the screen area.
+bool DrawnOnScreen(const Node* node) {
+    const Rect box = WorldBox(node);
+    return box.size.width >= 1.0f && box.size.height >= 1.0f && OnScreen(Mid(box));
+}
+
 int Luminance(const Color3B& c) {
     return 299 * c.r + 587 * c.g + 114 * c.b;
 }
@@ -61,14 +68,16 @@ std::string Describe(const Color3B& c) {
 }
 
 bool Near(const Color3B& a, const Color3B& b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 } // namespace
 
 Color3B Frame::at(int x, int y) const {
     if (!inside(x, y)) return Color3B(0, 0, 0);
-    const Uint32 p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    const Uint32 p =
+        pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     return Color3B(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
 }
 
@@ -94,7 +103,8 @@ Frame ScreenChecks::capture() const {
     frame.pixels.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h));
     for (int y = 0; y < surface->h; ++y)
         std::memcpy(&frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->w)],
-                    static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                    static_cast<const Uint8*>(surface->pixels) +
+                        static_cast<std::ptrdiff_t>(y) * surface->pitch,
                     static_cast<std::size_t>(surface->w) * 4);
     return frame;
 }
@@ -153,14 +163,13 @@ void ScreenChecks::noBarColour(const Frame& frame, const std::string& shot) cons
 
 const Sprite* ScreenChecks::shownSpotlight() const {
     for (const Node* node : ShownNodes())
-        if (ImageOf(node) == kSpotlight && OnScreen(Mid(WorldBox(node))))
-            return static_cast<const Sprite*>(node);
+        if (ImageOf(node) == kSpotlight && DrawnOnScreen(node)) return static_cast<const Sprite*>(node);
     return nullptr;
 }
 
 void ScreenChecks::spotlightTargetsShow(const Frame& frame, const std::string& shot) {
     for (const Node* node : ShownNodes()) {
-        if (ImageOf(node) != kSpotlight) continue;
+        if (ImageOf(node) != kSpotlight || !DrawnOnScreen(node)) continue;
         const Rect box = WorldBox(node);
         const Vec2 centre = Mid(box);
         if (!OnScreen(centre)) continue;
@@ -174,9 +183,9 @@ void ScreenChecks::spotlightTargetsShow(const Frame& frame, const std::string& s
         spot->setVisible(true);
         host_.show();
         const Color3B target = bare.at(static_cast<int>(p.x), static_cast<int>(p.y));
-        EXPECT_TRUE(Near(veiled, target, 3)) << shot << ": the spotlight at " << centre.x << "," << centre.y
-                                             << " shows " << Describe(veiled) << " over its target's "
-                                             << Describe(target);
+        EXPECT_TRUE(Near(veiled, target, 3))
+            << shot << ": the spotlight at " << centre.x << "," << centre.y << " shows " << Describe(veiled)
+            << " over its target's " << Describe(target);
         // ... and it is a veil: a point well away from the hole is darker with it.
         const Vec2 far(centre.x < kDesignWidth / 2 ? kDesignWidth - 20.0f : 20.0f,
                        centre.y < kDesignHeight / 2 ? kDesignHeight - 20.0f : 20.0f);
@@ -188,12 +197,13 @@ void ScreenChecks::spotlightTargetsShow(const Frame& frame, const std::string& s
 }
 
 void ScreenChecks::customersShow(const Frame& frame, const std::string& shot) const {
+    customersChecked_ = 0;
     const std::vector<const Node*> shown = ShownNodes();
     // A veil or a dimmer darkens the customers on purpose.
     for (const Node* node : shown) {
         const std::string image = ImageOf(node);
-        if (image == kSpotlight && OnScreen(Mid(WorldBox(node)))) return;
-        if (SceneRenderer::isDimmerImage(image)) return;
+        if (image == kSpotlight && DrawnOnScreen(node)) return;
+        if (SceneRenderer::isDimmerImage(image) && DrawnOnScreen(node)) return;
     }
     int seen = 0;
     for (const Node* node : ShownNodes(true)) {
@@ -215,7 +225,7 @@ void ScreenChecks::customersShow(const Frame& frame, const std::string& shot) co
         EXPECT_TRUE(shows(frame, body, SceneRenderer::placeholderFill(name)))
             << shot << ": the customer " << name << " at " << body.x << "," << body.y << " is hidden";
     }
-    (void)seen;
+    customersChecked_ = seen;
 }
 
 void ScreenChecks::roundsAreRound(const Frame&, const std::string& shot) const {
@@ -241,8 +251,15 @@ void ScreenChecks::roundsAreRound(const Frame&, const std::string& shot) const {
     }
 }
 
+const Node* ScreenChecks::shownImage(const std::string& image, int index) const {
+    for (const Node* node : ShownNodes())
+        if (ImageOf(node) == image && DrawnOnScreen(node) && index-- == 0) return node;
+    return nullptr;
+}
+
 void ScreenChecks::expectDarkerOutside(const Frame& before, const Frame& after, const Node* popup,
-                                       const std::string& what) const {
+                                       const std::string& what,
+                                       const std::vector<const Node*>& ignore) const {
     ASSERT_NE(popup, nullptr) << what;
     ASSERT_EQ(before.width, after.width);
     // The popup and everything drawn of it (a close button may stand out of its panel).
@@ -253,24 +270,40 @@ void ScreenChecks::expectDarkerOutside(const Frame& before, const Frame& after, 
         const Rect r = WorldBox(node);
         if (under && r.size.width > 0.0f && r.size.height > 0.0f) {
             const float x0 = std::min(box.getMinX(), r.getMinX()), y0 = std::min(box.getMinY(), r.getMinY());
-            box = Rect(x0, y0, std::max(box.getMaxX(), r.getMaxX()) - x0, std::max(box.getMaxY(), r.getMaxY()) - y0);
+            box = Rect(x0, y0, std::max(box.getMaxX(), r.getMaxX()) - x0,
+                       std::max(box.getMaxY(), r.getMaxY()) - y0);
         }
     }
     const Vec2 a = pixelOf(box.origin), b = pixelOf(Vec2(box.getMaxX(), box.getMaxY()));
-    const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
-    const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+    const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))),
+              x1 = static_cast<int>(std::ceil(std::max(a.x, b.x)));
+    const int y0 = static_cast<int>(std::floor(std::min(a.y, b.y))),
+              y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
     const SDL_Rect area = screenArea(after);
+    std::vector<SDL_Rect> skipped;
+    for (const Node* node : ignore) {
+        if (!node) continue;
+        const Rect r = WorldBox(node);
+        const Vec2 p = pixelOf(Vec2(r.getMinX() - r.size.width * 0.25f, r.getMaxY() + r.size.height * 0.25f));
+        const Vec2 q = pixelOf(Vec2(r.getMaxX() + r.size.width * 0.25f, r.getMinY() - r.size.height * 0.25f));
+        skipped.push_back(SDL_Rect{static_cast<int>(p.x), static_cast<int>(p.y),
+                                   static_cast<int>(q.x - p.x) + 1, static_cast<int>(q.y - p.y) + 1});
+    }
     int brighter = 0, firstX = -1, firstY = -1;
     for (int y = area.y; y < area.y + area.h; ++y) {
         for (int x = area.x; x < area.x + area.w; ++x) {
             if (x >= x0 && x < x1 && y >= y0 && y < y1) continue;
+            const SDL_Point at{x, y};
+            if (std::any_of(skipped.begin(), skipped.end(),
+                            [&](const SDL_Rect& r) { return SDL_PointInRect(&at, &r); }))
+                continue;
             const int was = Luminance(before.at(x, y)), is = Luminance(after.at(x, y));
             if (is < was || (was == 0 && is == 0)) continue;
             if (brighter++ == 0) firstX = x, firstY = y;
         }
     }
-    EXPECT_EQ(brighter, 0) << what << ": pixels outside the popup not darker behind it, the first at " << firstX
-                           << "," << firstY;
+    EXPECT_EQ(brighter, 0) << what << ": pixels outside the popup not darker behind it, the first at "
+                           << firstX << "," << firstY;
 }
 
 } // namespace windowtest

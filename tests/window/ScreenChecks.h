@@ -50,9 +50,16 @@ public:
     // Whether the frame shows that colour (within a few levels) at a design point.
     bool shows(const Frame& frame, const engine::Vec2& design, const engine::Color3B& colour,
                int tolerance = 6) const;
+    // (`ignore`: nodes whose boxes change on their own between the frames, a button pulsing.)
     void expectDarkerOutside(const Frame& before, const Frame& after, const engine::Node* popup,
-                             const std::string& what) const;
+                             const std::string& what,
+                             const std::vector<const engine::Node*>& ignore = {}) const;
+    // The index-th node (in drawing order) drawn with that image whose middle is on the screen area;
+    // null for none.
+    const engine::Node* shownImage(const std::string& image, int index = 0) const;
 
+    // How many customers the last frame's check found on the screen area and looked at.
+    int customersChecked() const { return customersChecked_; }
     // Checks by name: each gets the frame and the shot's name.
     using Check = std::function<void(const Frame&, const std::string&)>;
     void add(const std::string& name, Check check) { checks_.push_back({name, std::move(check)}); }
@@ -68,6 +75,7 @@ private:
 
     engine::desktop::WindowHost& host_;
     std::vector<std::pair<std::string, Check>> checks_;
+    mutable int customersChecked_ = 0;
 };
 
 // Nodes of the running scene drawn with some opacity: every ancestor visible, the product of the
