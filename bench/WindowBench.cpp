@@ -70,6 +70,21 @@ void BM_DrawKitchenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawKitchenFrame)->Unit(benchmark::kMillisecond);
 
+// The same at the window's size and screen: 1280 x 768, the design stretched over the 5:3 area.
+void BM_DrawKitchenFrameWide(benchmark::State& state) {
+    std::unique_ptr<KitchenSession> session = RunningLevel();
+    engine::desktop::Offscreen out(1280, 768);
+    if (!out.ok()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    out.renderer().useWideScreen();
+    out.renderFrame();
+    for (auto _ : state) out.renderFrame();
+    state.counters["nodes_drawn"] = out.renderer().drawnCount();
+}
+BENCHMARK(BM_DrawKitchenFrameWide)->Unit(benchmark::kMillisecond);
+
 // The yardstick for the one above, in the same run: the pixel boxes of the same kitchen frame's
 // images and texts, each copied from a texture made at exactly its drawn size (no scaling, no
 // rotation) by the same software renderer. What a frame costs when nothing is stretched.
