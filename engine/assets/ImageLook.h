@@ -18,7 +18,8 @@ struct ImageLook {
     int red = 0, green = 0, blue = 0;
     bool coloured = false;
     // "box" (a rounded box), "panel" (a square-cornered box), "round", "figure", "outline"
-    // (translucent, never hiding what is behind it), "wheel" (segments), "none" (nothing drawn).
+    // (translucent, never hiding what is behind it), "wheel" (segments), "veil" (a spotlight: dark
+    // all round a clear hole), "frame" (an edge only), "none" (nothing drawn).
     std::string shape = "box";
     // What the placeholder says; "" for nothing.
     std::string caption;
