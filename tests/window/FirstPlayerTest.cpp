@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -232,6 +233,36 @@ protected:
     std::unique_ptr<WindowHost> host_;
     std::unique_ptr<ScreenChecks> checks_;
 };
+
+// A virtual display has no hardware renderer (at best a software GL): the frame, drawn already,
+// goes straight into the window's surface, and what the window shows is what was drawn.
+TEST_F(FirstPlayerTest, UnderAVirtualDisplayFramesGoIntoTheWindowSurface) {
+    Start(Fresh());
+    Wait(6.0);
+    EXPECT_EQ(host_->presenter(), "window surface");
+    host_->show();
+    SDL_Window* window = SDL_GetWindowFromID(host_->windowId());
+    ASSERT_NE(window, nullptr);
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    const SDL_Surface* drawn = host_->lastFrame();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_EQ(shown->w, drawn->w);
+    ASSERT_EQ(shown->h, drawn->h);
+    int differ = 0;
+    for (int y = 0; y < drawn->h; y += 7) {
+        for (int x = 0; x < drawn->w; x += 7) {
+            Uint32 a = 0, b = 0;
+            std::memcpy(&a, static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch + x * 4, 4);
+            std::memcpy(&b, static_cast<const Uint8*>(shown->pixels) + y * shown->pitch + x * 4, 4);
+            Uint8 r1, g1, b1, r2, g2, b2;
+            SDL_GetRGB(a, drawn->format, &r1, &g1, &b1);
+            SDL_GetRGB(b, shown->format, &r2, &g2, &b2);
+            differ += r1 != r2 || g1 != g2 || b1 != b2;
+        }
+    }
+    EXPECT_EQ(differ, 0);
+}
 
 // Each of the main menu's buttons answers a click at the centre of what is drawn for it.
 TEST_F(FirstPlayerTest, MainMenuButtonsAnswerAtTheCentreOfTheirDrawnBoxes) {
