@@ -317,6 +317,7 @@ TEST_F(FirstPlayerTest, FirstLevelTutorialAndTheLevelToItsEnd) {
     Click(checks_->shownImage("Level_Btn3.png"));
     Wait(1.5);
     const Frame popup = Shot("04-play-popup");
+    EXPECT_GT(checks_->roundsChecked(), 3) << "the play popup's round icons were not looked at";
     checks_->expectDarkerOutside(map, popup, checks_->shownImage("LevelPlay_popup.png"), "play popup");
     Click(checks_->shownImage("Cmn_Playpop_Play.png"));
     Wait(2.0);

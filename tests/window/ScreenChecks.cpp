@@ -229,6 +229,7 @@ void ScreenChecks::customersShow(const Frame& frame, const std::string& shot) co
 }
 
 void ScreenChecks::roundsAreRound(const Frame&, const std::string& shot) const {
+    roundsChecked_ = 0;
     for (const Node* node : ShownNodes()) {
         const std::string image = ImageOf(node);
         if (image.empty()) continue;
@@ -246,6 +247,7 @@ void ScreenChecks::roundsAreRound(const Frame&, const std::string& shot) const {
         const Vec2 y = pixelOf(world.apply(Vec2(0, size.height)));
         const float w = (x - o).length(), h = (y - o).length();
         if (w < 4.0f || !OnScreen(world.apply(Vec2(size.width * 0.5f, size.height * 0.5f)))) continue;
+        ++roundsChecked_;
         EXPECT_LE(std::fabs(w - h), 0.02f * std::max(w, h))
             << shot << ": " << image << " is drawn " << w << " x " << h << " pixels";
     }

@@ -60,6 +60,8 @@ public:
 
     // How many customers the last frame's check found on the screen area and looked at.
     int customersChecked() const { return customersChecked_; }
+    // ... and how many round placeholders.
+    int roundsChecked() const { return roundsChecked_; }
     // Checks by name: each gets the frame and the shot's name.
     using Check = std::function<void(const Frame&, const std::string&)>;
     void add(const std::string& name, Check check) { checks_.push_back({name, std::move(check)}); }
@@ -76,6 +78,7 @@ private:
     engine::desktop::WindowHost& host_;
     std::vector<std::pair<std::string, Check>> checks_;
     mutable int customersChecked_ = 0;
+    mutable int roundsChecked_ = 0;
 };
 
 // Nodes of the running scene drawn with some opacity: every ancestor visible, the product of the
