@@ -226,6 +226,8 @@ void SceneRenderer::drawFrame() {
     if (!renderer_) return;
     drawn_ = 0;
     updatePixelTransform();
+    beginTexts();
+    inFrame_ = true;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clips_.clear();
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
@@ -244,6 +246,8 @@ void SceneRenderer::drawFrame() {
     } else if (running) {
         drawTree(running, 1.0f);
     }
+    inFrame_ = false;
+    finishTexts();
 }
 
 void SceneRenderer::drawTree(const Node* root, float opacity) {
@@ -255,7 +259,13 @@ void SceneRenderer::drawTree(const Node* root, float opacity) {
         parentWorld = parent->getNodeToWorldTransform();
         alpha *= static_cast<float>(parent->getDisplayedOpacity()) / 255.0f;
     }
+    if (inFrame_) {
+        visit(root, parentWorld, alpha);
+        return;
+    }
+    beginTexts();
     visit(root, parentWorld, alpha);
+    finishTexts();
 }
 
 void SceneRenderer::endFrame() {
@@ -354,7 +364,12 @@ void SceneRenderer::drawSelf(const Node* node, const AffineTransform& world, flo
     } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(node)) {
         drawParticles(particles, m, alpha);
     } else if (dynamic_cast<const LayerColor*>(node)) {
-        fillRect(m, Rect(Vec2(), node->getContentSize()), rgba(node->getColor(), alpha));
+        const SDL_Color color = rgba(node->getColor(), alpha);
+        fillRect(m, Rect(Vec2(), node->getContentSize()), color);
+        if (axisAligned(m) && color.a > 0) {
+            const float a = static_cast<float>(color.a) / 255.0f;
+            recordCover(snapRect(m, Rect(Vec2(), node->getContentSize())), "panel", a, a < 0.95f);
+        }
         ++drawn_;
     }
 }
@@ -366,7 +381,16 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
     if (size.width <= 0.0f || size.height <= 0.0f) return;
     const SDL_Color color = rgba(tint, alpha);
     if (color.a == 0) return;
-    if (imageEntry(name).hidden) return; // an invisible tap area without art stays invisible
+    ImageEntry& entry = imageEntry(name);
+    if (entry.hidden) return; // an invisible tap area without art stays invisible
+    // Without art: what the placeholder hides, and its captions.
+    auto extras = [&] {
+        if (entry.source || !axisAligned(m)) return;
+        const float a = static_cast<float>(color.a) / 255.0f;
+        recordCover(snapRect(m, Rect(Vec2(), size)), entry.dimmer ? "panel" : entry.look.shape, a,
+                    entry.dimmer);
+        if (!entry.dimmer) requestCaptions(entry.look, m, size, a);
+    };
     if (axisAligned(m)) {
         // Unturned: a copy of a texture made at the drawn size, mirrored as the transform says.
         const SDL_Rect dst = snapRect(m, Rect(Vec2(), size));
@@ -375,17 +399,19 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
         if (CachedTexture* tex = sizedImage(name, dst.w, dst.h, flipX != mirrorX, flipY != mirrorY)) {
             copySized(*tex, nullptr, dst, color);
             ++drawn_;
+            extras();
             return;
         }
     }
     CachedTexture* tex = image(name, size);
     if (!tex) return;
     // Placeholders are drawn unmirrored (their boxes are symmetric and their names stay readable).
-    const bool placeholder = !imageEntry(name).source;
+    const bool placeholder = !entry.source;
     const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     texturedRect(m, Rect(Vec2(), size), tex->texture.get(), tex->width, tex->height, uv, color,
                  flipX && !placeholder, flipY && !placeholder);
     ++drawn_;
+    extras();
 }
 
 void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransform& m, float alpha) {
@@ -556,6 +582,31 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
         }
         texturedRect(m, Rect(x, yTop - h, w, h), glyphs->texture.get(), glyphs->width, glyphs->height, uv,
                      fill, false, false);
+        if (fill.a >= 40 && glyphs->ink.w > 0 && glyphs->ink.h > 0) {
+            // Where its ink landed, for the captions to keep clear of it.
+            const float sx = w / static_cast<float>(glyphs->width),
+                        sy = h / static_cast<float>(glyphs->height);
+            const Rect ink(x + static_cast<float>(glyphs->ink.x) * sx,
+                           yTop - static_cast<float>(glyphs->ink.y + glyphs->ink.h) * sy,
+                           static_cast<float>(glyphs->ink.w) * sx, static_cast<float>(glyphs->ink.h) * sy);
+            const Rect px = m.apply(ink);
+            LabelLine recorded;
+            recorded.text.text = line;
+            recorded.text.box.x = static_cast<int>(std::floor(px.getMinX()));
+            recorded.text.box.y = static_cast<int>(std::floor(px.getMinY()));
+            recorded.text.box.w = static_cast<int>(std::ceil(px.getMaxX())) - recorded.text.box.x;
+            recorded.text.box.h = static_cast<int>(std::ceil(px.getMaxY())) - recorded.text.box.y;
+            const SDL_Rect clip = currentClip();
+            SDL_Rect inside;
+            // Wholly outside (parked, on another page): not shown at all; partly: cut.
+            if (!SDL_IntersectRect(&recorded.text.box, &clip, &inside))
+                recorded.text.hidden = true;
+            else
+                recorded.text.clipped = inside.w != recorded.text.box.w || inside.h != recorded.text.box.h;
+            recorded.after = covers_.size();
+            recorded.alpha = static_cast<float>(fill.a) / 255.0f;
+            labelLines_.push_back(std::move(recorded));
+        }
     }
     ++drawn_;
 }
@@ -584,13 +635,14 @@ void SceneRenderer::drawSkeleton(const SkeletonNode* skeleton, const AffineTrans
         animations += name;
     }
     if (!animations.empty()) caption += ": " + animations;
-    const Rect px = m.apply(bounds);
-    if (px.size.width >= 8.0f && px.size.height >= 8.0f) {
-        const SDL_Color white{255, 255, 255, toByte(255.0f * alpha)};
-        // 13 pixels on a 768-pixel-high output, smaller on smaller ones (never below 8).
-        const int size =
-            std::clamp(static_cast<int>(std::lround(13.0f * outputSize().height / kDesignHeight)), 8, 13);
-        pixelText(caption, px.getMinX() + 4.0f, px.getMinY() + 3.0f, size, white, false);
+    if (captionsShown_ && axisAligned(m)) {
+        ImageLook look;
+        look.caption = caption;
+        requestCaptions(look, m * AffineTransform::translation(bounds.getMinX(), bounds.getMinY()),
+                        bounds.size, alpha);
+        // The name alone when the animations' names do not fit.
+        if (!animations.empty() && !captionRequests_.empty())
+            captionRequests_.back().texts.push_back(skeleton->getSkeletonName());
     }
     ++drawn_;
 }
@@ -642,9 +694,10 @@ SceneRenderer::ImageEntry& SceneRenderer::imageEntry(const std::string& name) {
                 entry.source.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         }
         if (!entry.source) {
-            const ImageLook look = AssetCatalogue::instance().look(name);
-            entry.hidden = look.shape == "none";
-            entry.themed = !look.kind.empty();
+            entry.look = AssetCatalogue::instance().look(name);
+            entry.hidden = entry.look.shape == "none";
+            entry.themed = !entry.look.kind.empty();
+            entry.dimmer = isDimmerImage(name);
         }
     }
     return entry;
@@ -884,6 +937,14 @@ void drawWheel(const Canvas& cv, const Color3B& fill, const ImageLook& look) {
     }
 }
 
+// A clear edge around an empty inside: a dial's front rim, which must not hide the dial.
+void drawRing(const Canvas& cv, const Color3B& fill, const ImageLook&) {
+    const int rim = std::max(2, std::min(cv.w, cv.h) / 12);
+    fillEllipse(cv, 0, 0, cv.w, cv.h, cv.pixel(scaled(fill, 0.55f)));
+    if (cv.w > 2 * rim && cv.h > 2 * rim)
+        fillEllipse(cv, rim, rim, cv.w - 2 * rim, cv.h - 2 * rim, cv.pixel(fill, 0));
+}
+
 void drawNothing(const Canvas&, const Color3B&, const ImageLook&) {}
 
 struct ShapeEntry {
@@ -895,7 +956,7 @@ struct ShapeEntry {
 constexpr ShapeEntry kShapes[] = {
     {"box", drawBox, true},        {"panel", drawPanel, true},     {"round", drawRound, false},
     {"figure", drawFigure, false}, {"outline", drawOutline, true}, {"wheel", drawWheel, false},
-    {"none", drawNothing, true},
+    {"ring", drawRing, false},     {"none", drawNothing, true},
 };
 
 const ShapeEntry& shapeOf(const std::string& name) {
@@ -918,9 +979,13 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h)
         return surface;
     }
 
-    const ImageLook look = AssetCatalogue::instance().look(name);
+    const ImageLook& look = imageEntry(name).look;
     Color3B fill = placeholderColor(name);
-    if (look.coloured) {
+    if (look.exact) {
+        // A state's colour says something (raw, ready, burnt): drawn as it is.
+        fill = Color3B(static_cast<uint8_t>(look.red), static_cast<uint8_t>(look.green),
+                       static_cast<uint8_t>(look.blue));
+    } else if (look.coloured) {
         // The kind's colour, a little lighter or darker by name so that neighbours differ.
         const float k = 0.86f + static_cast<float>(hashName(name) % 25u) / 100.0f;
         fill = scaled(Color3B(static_cast<uint8_t>(look.red), static_cast<uint8_t>(look.green),
@@ -930,11 +995,13 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h)
     const ShapeEntry& shape = shapeOf(look.shape);
     const Canvas canvas{surface.get(), w, h};
     shape.draw(canvas, fill, look);
-    if (!captionsShown_) return surface;
+    // A wheel's captions turn with it, so they are part of its texture; every other caption is
+    // laid out when the frame is drawn (finishTexts).
+    if (!captionsShown_ || shape.draw != drawWheel) return surface;
 
     const std::string path = FontLibrary::systemFontPath(true);
     if (path.empty()) return surface;
-    // Captions: white on a dark shadow, small, never wider than the shape.
+    // Captions: white on a dark shadow, small, never wider than their room.
     auto caption = [&](const std::string& text, int px, int centreX, int y, int maxWidth) {
         if (text.empty() || maxWidth < 8) return;
         for (; px >= 8; --px) {
@@ -946,7 +1013,7 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h)
             SurfacePtr shadow(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{20, 20, 24, 255}));
             SurfacePtr ink(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
             if (!shadow || !ink) return;
-            const int x = centreX < 0 ? 4 : centreX - std::min(tw, maxWidth) / 2;
+            const int x = centreX - std::min(tw, maxWidth) / 2;
             SDL_Rect clip{0, 0, std::min(ink->w, maxWidth), ink->h};
             for (const auto& [dx, dy] :
                  {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
@@ -959,25 +1026,45 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h)
         }
     };
     const int px = std::clamp(std::min(h / 4, w / 5), 8, 13);
-    if (shape.draw == drawWheel) {
-        const int n = static_cast<int>(look.segments.size());
-        const float r = static_cast<float>(std::min(w, h)) * 0.5f;
-        const int segPx = std::clamp(static_cast<int>(r / 9.0f), 8, 18);
-        for (int i = 0; i < n; ++i) {
-            const float rad = static_cast<float>(i) * 2.0f * 3.14159265f / static_cast<float>(n);
-            const int cx = static_cast<int>(static_cast<float>(w) * 0.5f + std::sin(rad) * r * 0.62f);
-            const int cy = static_cast<int>(static_cast<float>(h) * 0.5f - std::cos(rad) * r * 0.62f);
-            caption(look.segments[static_cast<std::size_t>(i)], segPx, cx, cy - segPx / 2,
-                    static_cast<int>(r * 0.7f));
-        }
-        caption(look.caption, px, w / 2, h / 2 - px / 2, w / 3);
-    } else if (shape.captionInCorner) {
-        if (h >= 12 && w >= 16) caption(look.caption, px, -1, 3, w - 8);
-    } else if (h >= 12 && w >= 16) {
-        caption(look.caption, px, w / 2, h - px - std::max(3, h / 8), w - 6);
+    const int n = static_cast<int>(look.segments.size());
+    const float r = static_cast<float>(std::min(w, h)) * 0.5f;
+    const int segPx = std::clamp(static_cast<int>(r / 9.0f), 8, 18);
+    for (int i = 0; i < n; ++i) {
+        const float rad = static_cast<float>(i) * 2.0f * 3.14159265f / static_cast<float>(n);
+        const int cx = static_cast<int>(static_cast<float>(w) * 0.5f + std::sin(rad) * r * 0.62f);
+        const int cy = static_cast<int>(static_cast<float>(h) * 0.5f - std::cos(rad) * r * 0.62f);
+        caption(look.segments[static_cast<std::size_t>(i)], segPx, cx, cy - segPx / 2,
+                static_cast<int>(r * 0.7f));
     }
+    caption(look.caption, px, w / 2, h / 2 - px / 2, w / 3);
     return surface;
 }
+
+namespace {
+
+// The box of a text surface's ink: its pixels that are not nearly transparent.
+SDL_Rect inkBox(SDL_Surface* surface) {
+    SDL_Rect box{0, 0, 0, 0};
+    if (!surface || surface->format->BytesPerPixel != 4) return box;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return box;
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    const Uint32 amask = surface->format->Amask;
+    const int ashift = surface->format->Ashift;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if (((row[x] & amask) >> ashift) < 64u) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (x1 >= x0 && y1 >= y0) box = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return box;
+}
+
+} // namespace
 
 SceneRenderer::CachedTexture* SceneRenderer::text(const std::string& fontPath, int pixelSize, int outline,
                                                   const std::string& line) {
@@ -1000,6 +1087,7 @@ SceneRenderer::CachedTexture* SceneRenderer::text(const std::string& fontPath, i
         SurfacePtr surface(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
         TTF_SetFontOutline(font, 0);
         if (surface) {
+            entry.ink = inkBox(surface.get());
             entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
             entry.width = surface->w;
             entry.height = surface->h;
@@ -1202,6 +1290,272 @@ bool SceneRenderer::pushClip(const AffineTransform& m, const Rect& local) {
 void SceneRenderer::popClip() {
     if (!clips_.empty()) clips_.pop_back();
     SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+// ---- Captions ----------------------------------------------------------------------------------
+
+namespace {
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Covers at least this opaque hide what is under them.
+constexpr float kHidingAlpha = 0.5f;
+// A caption dimmed below this (by translucent things over it) is not worth drawing.
+constexpr float kReadableAlpha = 0.2f;
+
+} // namespace
+
+void SceneRenderer::beginTexts() {
+    covers_.clear();
+    captionRequests_.clear();
+    labelLines_.clear();
+    drawnTexts_.clear();
+    if (measured_.size() > 4096) measured_.clear();
+}
+
+SDL_Rect SceneRenderer::currentClip() const {
+    return clips_.empty() ? viewport_ : clips_.back();
+}
+
+void SceneRenderer::recordCover(const SDL_Rect& box, const std::string& shape, float alpha, bool dimmer) {
+    if (box.w <= 0 || box.h <= 0 || alpha <= 0.0f) return;
+    if (shape == "outline" || shape == "ring" || shape == "none") return; // these hide nothing
+    SDL_Rect solid = box;
+    if (shape == "round" || shape == "wheel") {
+        // The box inside the ellipse.
+        const int dx = static_cast<int>(std::lround(box.w * 0.147f)),
+                  dy = static_cast<int>(std::lround(box.h * 0.147f));
+        solid = SDL_Rect{box.x + dx, box.y + dy, box.w - 2 * dx, box.h - 2 * dy};
+    } else if (shape == "figure") {
+        // The body under the head.
+        solid = SDL_Rect{box.x + box.w / 6, box.y + box.h * 35 / 100, box.w - box.w / 3, box.h * 55 / 100};
+    }
+    if (solid.w <= 0 || solid.h <= 0) return;
+    covers_.push_back(Cover{solid, alpha, dimmer});
+}
+
+void SceneRenderer::requestCaptions(const ImageLook& look, const AffineTransform& m, const Size& size,
+                                    float alpha) {
+    if (!captionsShown_ || look.shape == "wheel" || look.shape == "none") return;
+    const SDL_Rect owner = snapRect(m, Rect(Vec2(), size));
+    const int outH = static_cast<int>(outputSize().height);
+    // 13 pixels on a 768-pixel-high output, smaller on smaller boxes and outputs (never below 8).
+    const int most =
+        std::max(8, static_cast<int>(std::lround(13.0f * static_cast<float>(outH) / kDesignHeight)));
+    CaptionRequest request;
+    request.owner = owner;
+    request.clip = currentClip();
+    request.after = covers_.size();
+    request.alpha = alpha;
+    request.pixelSize = std::clamp(std::min(owner.h / 4, owner.w / 5), 8, most);
+    request.low = !shapeOf(look.shape).captionInCorner;
+    request.fixed = false;
+    request.numbered = false;
+    request.at = SDL_Point{0, 0};
+    for (const ImageMark& mark : look.marks) {
+        CaptionRequest at = request;
+        const Vec2 p = m.apply(Vec2(mark.x, mark.y));
+        at.texts = {mark.text};
+        at.fixed = true;
+        at.at = SDL_Point{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+        at.pixelSize = most;
+        captionRequests_.push_back(std::move(at));
+    }
+    if (owner.w < 16 || owner.h < 12) return;
+    const std::string full = look.captionWithState();
+    if (full.empty()) return;
+    request.texts.push_back(full);
+    request.numbered = look.numbered;
+    // When the whole does not fit, the state's word alone still says what matters.
+    if (!look.word.empty() && full != look.word) request.texts.push_back(look.word);
+    captionRequests_.push_back(std::move(request));
+}
+
+SDL_Point SceneRenderer::measure(const std::string& text, int pixelSize) {
+    std::string key = std::to_string(pixelSize);
+    key += '\x1f';
+    key += text;
+    if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+    SDL_Point size{0, 0};
+    const std::string path = FontLibrary::systemFontPath(true);
+    if (TTF_Font* font = path.empty() ? nullptr : fonts_.open(path, pixelSize)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0) size = SDL_Point{w, h};
+    }
+    measured_[key] = size;
+    return size;
+}
+
+void SceneRenderer::drawCaption(const std::string& message, const SDL_Rect& box, int pixelSize, float alpha) {
+    const std::string path = FontLibrary::systemFontPath(true);
+    CachedTexture* glyphs = path.empty() ? nullptr : text(path, pixelSize, 0, message);
+    if (!glyphs) return;
+    SDL_Texture* t = glyphs->texture.get();
+    const Uint8 a = toByte(255.0f * alpha);
+    // White on a dark shadow a pixel away on every diagonal: it reads on any colour.
+    SDL_SetTextureColorMod(t, 20, 20, 24);
+    SDL_SetTextureAlphaMod(t, a);
+    for (const auto& [dx, dy] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
+        const SDL_Rect at{box.x + 1 + dx, box.y + 1 + dy, glyphs->width, glyphs->height};
+        SDL_RenderCopy(renderer_, t, nullptr, &at);
+    }
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    const SDL_Rect at{box.x + 1, box.y + 1, glyphs->width, glyphs->height};
+    SDL_RenderCopy(renderer_, t, nullptr, &at);
+}
+
+void SceneRenderer::finishTexts() {
+    drawnTexts_.clear();
+    // Whether something opaque drawn from `after` on hides the box wholly.
+    auto hidden = [this](const SDL_Rect& box, std::size_t after) {
+        for (std::size_t i = after; i < covers_.size(); ++i)
+            if (!covers_[i].dimmer && covers_[i].alpha >= kHidingAlpha && contains(covers_[i].box, box))
+                return true;
+        return false;
+    };
+    // How much of a caption there shows through what is drawn over it (0: it would be cut or hidden).
+    auto showing = [this](const SDL_Rect& box, std::size_t after) {
+        float a = 1.0f;
+        for (std::size_t i = after; i < covers_.size(); ++i) {
+            const Cover& c = covers_[i];
+            if (!overlaps(c.box, box)) continue;
+            if (!c.dimmer && c.alpha >= kHidingAlpha) return 0.0f;
+            a *= 1.0f - c.alpha;
+        }
+        return a;
+    };
+    std::vector<SDL_Rect> taken;
+    for (LabelLine& line : labelLines_) {
+        line.text.hidden = line.text.hidden || hidden(line.text.box, line.after);
+        if (!line.text.hidden) taken.push_back(line.text.box);
+        drawnTexts_.push_back(line.text);
+    }
+
+    struct Placed {
+        std::size_t request;
+        std::string text;
+        SDL_Rect box;
+        int pixelSize;
+        float alpha;
+    };
+    // Placeholders of one caption that ask to be told apart get a number each: the front row
+    // (lowest on the screen) first, then from the left.
+    std::unordered_map<std::string, std::vector<CaptionRequest*>> numbered;
+    for (CaptionRequest& c : captionRequests_)
+        if (c.numbered && !c.texts.empty() && overlaps(c.owner, c.clip))
+            numbered[c.texts.front()].push_back(&c);
+    for (auto& [caption, group] : numbered) {
+        if (group.size() < 2) continue;
+        std::sort(group.begin(), group.end(), [](const CaptionRequest* a, const CaptionRequest* b) {
+            const int ay = a->owner.y + a->owner.h, by = b->owner.y + b->owner.h;
+            return ay != by ? ay > by : a->owner.x < b->owner.x;
+        });
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            std::string& text = group[i]->texts.front();
+            text.push_back(' ');
+            text.append(std::to_string(i + 1));
+        }
+    }
+
+    std::vector<Placed> placed;
+    const int outH = static_cast<int>(outputSize().height);
+    const int least =
+        std::max(8, static_cast<int>(std::lround(9.0f * static_cast<float>(outH) / kDesignHeight)));
+    // The caption drawn last sits on top: it chooses first.
+    for (std::size_t k = captionRequests_.size(); k-- > 0;) {
+        const CaptionRequest& c = captionRequests_[k];
+        bool done = false;
+        for (const std::string& text : c.texts) {
+            for (int px = c.pixelSize; px >= std::min(least, c.pixelSize) && !done; --px) {
+                const SDL_Point size = measure(text, px);
+                if (size.x <= 0) break;
+                const int bw = size.x + 2, bh = size.y + 2; // with the shadow
+                const SDL_Rect& o = c.owner;
+                std::vector<SDL_Point> spots;
+                if (c.fixed) {
+                    spots.push_back(SDL_Point{c.at.x - bw / 2, c.at.y - bh / 2});
+                } else {
+                    const bool fits = bw <= o.w - 6 && bh <= o.h - 4;
+                    const int l = o.x + 3, r = o.x + o.w - 3 - bw, cx = o.x + (o.w - bw) / 2;
+                    const int t = o.y + 2, b = o.y + o.h - 2 - bh, cy = o.y + (o.h - bh) / 2;
+                    if (!fits) {
+                    } else if (c.low) {
+                        const int low = std::max(t, o.y + o.h - bh - std::max(3, o.h / 8));
+                        spots = {{cx, low}, {cx, cy}, {cx, std::min(cy, t + o.h / 8)}};
+                    } else {
+                        spots = {{l, t}, {cx, t}, {r, t}, {l, b}, {cx, b}, {r, b}, {l, cy}, {cx, cy}};
+                    }
+                    // A box too small for its caption even at the least size has it just below
+                    // or above.
+                    if (!fits && px == std::min(least, c.pixelSize)) {
+                        spots.push_back(SDL_Point{cx, o.y + o.h + 1});
+                        spots.push_back(SDL_Point{cx, o.y - bh - 1});
+                    }
+                }
+                for (const SDL_Point& p : spots) {
+                    const SDL_Rect box{p.x, p.y, bw, bh};
+                    if (!contains(c.clip, box)) continue;
+                    bool free = true;
+                    for (const SDL_Rect& other : taken)
+                        if (overlaps(other, box)) {
+                            free = false;
+                            break;
+                        }
+                    if (!free) continue;
+                    const float a = c.alpha * showing(box, c.after);
+                    if (a < kReadableAlpha) continue;
+                    placed.push_back(Placed{k, text, box, px, a});
+                    // A pixel of room around it.
+                    taken.push_back(SDL_Rect{box.x - 1, box.y - 1, box.w + 2, box.h + 2});
+                    done = true;
+                    break;
+                }
+            }
+            if (done) break;
+        }
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.request < b.request; });
+    for (const Placed& p : placed) {
+        drawCaption(p.text, p.box, p.pixelSize, p.alpha);
+        DrawnText drawn;
+        drawn.text = p.text;
+        drawn.box = p.box;
+        drawn.caption = true;
+        drawnTexts_.push_back(std::move(drawn));
+    }
+    covers_.clear();
+    captionRequests_.clear();
+    labelLines_.clear();
+}
+
+std::vector<std::string> SceneRenderer::textFaults(const std::vector<DrawnText>& texts) {
+    std::vector<std::string> faults;
+    auto quoted = [](const DrawnText& t) {
+        return (t.caption ? "caption \"" : "text \"") + t.text + "\" at " + std::to_string(t.box.x) + "," +
+               std::to_string(t.box.y) + " " + std::to_string(t.box.w) + "x" + std::to_string(t.box.h);
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const DrawnText& a = texts[i];
+        if (a.hidden) continue;
+        if (a.clipped) faults.push_back("cut: " + quoted(a));
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const DrawnText& b = texts[j];
+            if (b.hidden) continue;
+            SDL_Rect both;
+            // Ink that touches by a pixel or two still reads.
+            if (SDL_IntersectRect(&a.box, &b.box, &both) && both.w > 2 && both.h > 2)
+                faults.push_back("overlap: " + quoted(a) + " and " + quoted(b));
+        }
+    }
+    return faults;
 }
 
 } // namespace engine::desktop
