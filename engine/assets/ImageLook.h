@@ -30,8 +30,7 @@ struct ImageLook {
     // The colour is a state's: drawn as it is, not varied by name.
     bool exact = false;
     // "box" (a rounded box), "panel" (a square-cornered box), "round", "figure", "outline"
-    // (translucent, never hiding what is behind it), "ring" (a clear edge around an empty inside),
-    // "wheel" (segments), "none" (nothing drawn).
+    // (translucent, never hiding what is behind it), "wheel" (segments), "none" (nothing drawn).
     std::string shape = "box";
     // What the placeholder says; "" for nothing.
     std::string caption;

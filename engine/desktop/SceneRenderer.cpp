@@ -937,14 +937,6 @@ void drawWheel(const Canvas& cv, const Color3B& fill, const ImageLook& look) {
     }
 }
 
-// A clear edge around an empty inside: a dial's front rim, which must not hide the dial.
-void drawRing(const Canvas& cv, const Color3B& fill, const ImageLook&) {
-    const int rim = std::max(2, std::min(cv.w, cv.h) / 12);
-    fillEllipse(cv, 0, 0, cv.w, cv.h, cv.pixel(scaled(fill, 0.55f)));
-    if (cv.w > 2 * rim && cv.h > 2 * rim)
-        fillEllipse(cv, rim, rim, cv.w - 2 * rim, cv.h - 2 * rim, cv.pixel(fill, 0));
-}
-
 void drawNothing(const Canvas&, const Color3B&, const ImageLook&) {}
 
 struct ShapeEntry {
@@ -956,7 +948,7 @@ struct ShapeEntry {
 constexpr ShapeEntry kShapes[] = {
     {"box", drawBox, true},        {"panel", drawPanel, true},     {"round", drawRound, false},
     {"figure", drawFigure, false}, {"outline", drawOutline, true}, {"wheel", drawWheel, false},
-    {"ring", drawRing, false},     {"none", drawNothing, true},
+    {"none", drawNothing, true},
 };
 
 const ShapeEntry& shapeOf(const std::string& name) {
@@ -1326,7 +1318,7 @@ SDL_Rect SceneRenderer::currentClip() const {
 
 void SceneRenderer::recordCover(const SDL_Rect& box, const std::string& shape, float alpha, bool dimmer) {
     if (box.w <= 0 || box.h <= 0 || alpha <= 0.0f) return;
-    if (shape == "outline" || shape == "ring" || shape == "none") return; // these hide nothing
+    if (shape == "outline" || shape == "none") return; // these hide nothing
     SDL_Rect solid = box;
     if (shape == "round" || shape == "wheel") {
         // The box inside the ellipse.

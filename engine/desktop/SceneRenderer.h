@@ -42,7 +42,7 @@ namespace engine::desktop {
 //   - sprites and buttons: their image, from the asset folder when a PNG of that name is there,
 //     otherwise a placeholder of the catalogued size drawn from the catalogue's look of the image
 //     (AssetCatalogue::look): its kind's colour and shape (box, panel, round, figure, outline,
-//     ring, wheel, or nothing for an invisible tap area), its state's colour when it shows one
+//     wheel, or nothing for an invisible tap area), its state's colour when it shows one
 //     (raw, ready, burnt, full, ...), its marks, and its caption (with the state's word) small
 //     where it fits, never mirrored; an image of no kind is a rounded box in a colour derived
 //     from its name;
