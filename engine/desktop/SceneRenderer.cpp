@@ -617,9 +617,13 @@ void SceneRenderer::drawSkeleton(const SkeletonNode* skeleton, const AffineTrans
     // A skeleton the catalogue gives a look (a customer's figure, a button) is drawn as that
     // placeholder over its bounds; others as a translucent box with their animations' names.
     if (assetFolder_.empty() && imageEntry(skeleton->getSkeletonName()).themed) {
-        drawImage(skeleton->getSkeletonName(), bounds.size,
-                  m * AffineTransform::translation(bounds.getMinX(), bounds.getMinY()), alpha,
-                  Color3B(255, 255, 255), false, false);
+        // Its look may follow what it does: the catalogue's rules see "name:animation", with
+        // ":hurrying" when it plays faster than its pace (a customer walking off).
+        std::string doing = skeleton->getSkeletonName() + ":" + skeleton->getCurrentAnimationName(0);
+        if (skeleton->getTimeScale() > 1.2f) doing += ":hurrying";
+        const std::string& name = imageEntry(doing).look.state.empty() ? skeleton->getSkeletonName() : doing;
+        drawImage(name, bounds.size, m * AffineTransform::translation(bounds.getMinX(), bounds.getMinY()),
+                  alpha, Color3B(255, 255, 255), false, false);
         return;
     }
     const Color3B base = placeholderColor(skeleton->getSkeletonName());

@@ -972,4 +972,33 @@ TEST_F(StateTest, CookingDialShowsHowFarItIs) {
     EXPECT_LT(lightness(left), 70.0f) << describe(left);
 }
 
+// A customer shows its mood, and one walking off is seen to leave: colour and word.
+TEST_F(StateTest, CustomersShowWhenTheyAreUpsetAndWhenTheyLeave) {
+    SkeletonNode* customer = SkeletonNode::create("KPW_boy_1");
+    customer->setPosition(512, 200);
+    scene->addChild(customer);
+    const Rect box = customer->getBoundingBox();
+    const Vec2 body(box.getMidX(), box.getMinY() + box.size.height * 0.3f);
+    auto look = [&](const char* animation, float pace) {
+        customer->setAnimation(0, animation, true);
+        customer->setTimeScale(pace);
+        render();
+        const SceneRenderer::DrawnText* t = caption();
+        return std::pair{at(body.x, body.y), t ? t->text : std::string()};
+    };
+    const auto [calm, calmText] = look("Idle_eb_normal", 1.0f);
+    const auto [upset, upsetText] = look("Angry_2", 1.0f);
+    const auto [walking, walkingText] = look("Walk_normal", 1.0f);
+    const auto [leaving, leavingText] = look("Walk_normal", 1.5f);
+    EXPECT_EQ(calmText, "Customer");
+    EXPECT_EQ(walkingText, "Customer");
+    EXPECT_EQ(upsetText, "Customer: upset");
+    EXPECT_EQ(leavingText, "Customer: leaving");
+    EXPECT_TRUE(upset.r > upset.b + 60 && upset.r > upset.g + 60) << describe(upset);
+    EXPECT_TRUE(std::abs(leaving.r - leaving.b) < 20 &&
+                std::abs(leaving.r - calm.r) + std::abs(leaving.g - calm.g) > 40)
+        << describe(leaving) << " " << describe(calm);
+    EXPECT_TRUE(near(walking, Color3B(calm.r, calm.g, calm.b), 2)) << describe(walking);
+}
+
 } // namespace
