@@ -589,7 +589,11 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
             const Rect ink(x + static_cast<float>(glyphs->ink.x) * sx,
                            yTop - static_cast<float>(glyphs->ink.y + glyphs->ink.h) * sy,
                            static_cast<float>(glyphs->ink.w) * sx, static_cast<float>(glyphs->ink.h) * sy);
-            const Rect px = m.apply(ink);
+            Rect px = m.apply(ink);
+            // With the ring around the glyphs.
+            const float ring = static_cast<float>(outlinePx) * scale / renderScale;
+            px = Rect(px.getMinX() - ring, px.getMinY() - ring, px.size.width + 2 * ring,
+                      px.size.height + 2 * ring);
             LabelLine recorded;
             recorded.text.text = line;
             recorded.text.box.x = static_cast<int>(std::floor(px.getMinX()));
@@ -1390,21 +1394,49 @@ SDL_Point SceneRenderer::measure(const std::string& text, int pixelSize) {
 }
 
 void SceneRenderer::drawCaption(const std::string& message, const SDL_Rect& box, int pixelSize, float alpha) {
+    // White on a dark shadow a pixel away on every diagonal, so that it reads on any colour: made
+    // once per text and size, and copied whole.
     const std::string path = FontLibrary::systemFontPath(true);
-    CachedTexture* glyphs = path.empty() ? nullptr : text(path, pixelSize, 0, message);
-    if (!glyphs) return;
-    SDL_Texture* t = glyphs->texture.get();
-    const Uint8 a = toByte(255.0f * alpha);
-    // White on a dark shadow a pixel away on every diagonal: it reads on any colour.
-    SDL_SetTextureColorMod(t, 20, 20, 24);
-    SDL_SetTextureAlphaMod(t, a);
-    for (const auto& [dx, dy] : {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
-        const SDL_Rect at{box.x + 1 + dx, box.y + 1 + dy, glyphs->width, glyphs->height};
-        SDL_RenderCopy(renderer_, t, nullptr, &at);
+    if (path.empty()) return;
+    std::string key = path;
+    key += "\x1f";
+    key += std::to_string(pixelSize);
+    key += "\x1fcaption\x1f";
+    key += message;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        CachedTexture entry;
+        if (TTF_Font* font = fonts_.open(path, pixelSize)) {
+            SurfacePtr shadow(TTF_RenderUTF8_Blended(font, message.c_str(), SDL_Color{20, 20, 24, 255}));
+            SurfacePtr ink(TTF_RenderUTF8_Blended(font, message.c_str(), SDL_Color{255, 255, 255, 255}));
+            SurfacePtr surface;
+            if (shadow && ink)
+                surface.reset(
+                    SDL_CreateRGBSurfaceWithFormat(0, ink->w + 2, ink->h + 2, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (surface) {
+                SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+                for (const auto& [dx, dy] :
+                     {std::pair{2, 2}, std::pair{0, 2}, std::pair{2, 0}, std::pair{0, 0}}) {
+                    SDL_Rect at{dx, dy, 0, 0};
+                    SDL_BlitSurface(shadow.get(), nullptr, surface.get(), &at);
+                }
+                SDL_Rect at{1, 1, 0, 0};
+                SDL_BlitSurface(ink.get(), nullptr, surface.get(), &at);
+                entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+                entry.width = surface->w;
+                entry.height = surface->h;
+                if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            }
+        }
+        it = texts_.emplace(key, std::move(entry)).first;
     }
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    const SDL_Rect at{box.x + 1, box.y + 1, glyphs->width, glyphs->height};
-    SDL_RenderCopy(renderer_, t, nullptr, &at);
+    CachedTexture& glyphs = it->second;
+    glyphs.lastUsed = frame_;
+    if (!glyphs.texture) return;
+    SDL_SetTextureColorMod(glyphs.texture.get(), 255, 255, 255);
+    SDL_SetTextureAlphaMod(glyphs.texture.get(), toByte(255.0f * alpha));
+    const SDL_Rect at{box.x, box.y, glyphs.width, glyphs.height};
+    SDL_RenderCopy(renderer_, glyphs.texture.get(), nullptr, &at);
 }
 
 void SceneRenderer::finishTexts() {
