@@ -1401,7 +1401,8 @@ void SceneRenderer::drawCaption(const std::string& message, const SDL_Rect& box,
     std::string key = path;
     key += "\x1f";
     key += std::to_string(pixelSize);
-    key += "\x1fcaption\x1f";
+    key += "\x1f"
+           "caption\x1f";
     key += message;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
@@ -1520,12 +1521,8 @@ void SceneRenderer::finishTexts() {
                     } else {
                         spots = {{l, t}, {cx, t}, {r, t}, {l, b}, {cx, b}, {r, b}, {l, cy}, {cx, cy}};
                     }
-                    // A box too small for its caption even at the least size has it just below
-                    // or above.
-                    if (!fits && px == std::min(least, c.pixelSize)) {
-                        spots.push_back(SDL_Point{cx, o.y + o.h + 1});
-                        spots.push_back(SDL_Point{cx, o.y - bh - 1});
-                    }
+                    // At the least size, a box with no room left for its caption has it just below.
+                    if (px == std::min(least, c.pixelSize)) spots.push_back(SDL_Point{cx, o.y + o.h + 1});
                 }
                 for (const SDL_Point& p : spots) {
                     const SDL_Rect box{p.x, p.y, bw, bh};

@@ -57,7 +57,8 @@ namespace engine::desktop {
 //     placeholder's colour;
 //   - layer colours: a filled rectangle;
 //   - skeletons: the placeholder of their look over their bounds when the catalogue gives them a
-//     kind (a customer's figure), else their bounds as a translucent box with the skeleton's and
+//     kind (a customer's figure; looked up also as "name:animation", so that it can show a mood
+//     or a customer walking off), else their bounds as a translucent box with the skeleton's and
 //     the current animations' names;
 //   - particle systems: a small diamond marker while active;
 //   - scroll and page views clip what is inside them to their view rectangle.
