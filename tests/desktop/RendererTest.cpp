@@ -1001,4 +1001,39 @@ TEST_F(StateTest, CustomersShowWhenTheyAreUpsetAndWhenTheyLeave) {
     EXPECT_TRUE(near(walking, Color3B(calm.r, calm.g, calm.b), 2)) << describe(walking);
 }
 
+// Bare numbers get the word the art would print beside them, and no word lands on a number: the
+// level-complete rewards ("1 1 35") and the versus results' rows, laid out as the game lays them.
+TEST_F(StateTest, NumbersSayWhatTheyCount) {
+    auto number = [&](Node* parent, const char* text, Vec2 at, float size) {
+        Label* label = Label::createWithSystemFont(text, "Arial", size);
+        label->setPosition(at);
+        parent->addChild(label);
+    };
+    Sprite* rewards = addSprite("CMN_LC_PopupRew.png", Vec2(512, 384));
+    number(rewards, "1", Vec2(60, 27), 36);
+    number(rewards, "1", Vec2(205, 27), 36);
+    number(rewards, "35", Vec2(350, 27), 36);
+    render();
+    std::vector<std::string> words;
+    for (const auto& t : out.renderer().drawnTexts())
+        if (t.caption) words.push_back(t.text);
+    EXPECT_EQ(words, (std::vector<std::string>{"Diamonds", "Keys", "Coins"}));
+    EXPECT_TRUE(SceneRenderer::textFaults(out.renderer().drawnTexts()).empty());
+
+    scene->removeAllChildren();
+    Sprite* results = addSprite("MltFinalBG.png", Vec2(512, 384));
+    (void)results;
+    for (const auto& [text, at] :
+         {std::pair{"60s", Vec2(296, 407)}, std::pair{"60s", Vec2(718, 407)}, std::pair{"0", Vec2(270, 352)},
+          std::pair{"38", Vec2(747, 352)}, std::pair{"0", Vec2(284, 296)}, std::pair{"43", Vec2(720, 296)},
+          std::pair{"05", Vec2(470, 165)}})
+        number(scene, text, at, 30);
+    render();
+    words.clear();
+    for (const auto& t : out.renderer().drawnTexts())
+        if (t.caption) words.push_back(t.text);
+    EXPECT_EQ(words, (std::vector<std::string>{"Time", "Customers", "Dishes", "Reward"}));
+    EXPECT_TRUE(SceneRenderer::textFaults(out.renderer().drawnTexts()).empty());
+}
+
 } // namespace
