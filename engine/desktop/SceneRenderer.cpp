@@ -501,6 +501,33 @@ void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransfo
     ++drawn_;
 }
 
+namespace {
+
+// A text whose middle lies on the placeholder it belongs to but whose ink runs past that box's
+// left or right edge (the art would cut it there, or it would hang off a panel) is squeezed about
+// its middle until it and its ring stay two pixels inside; not below 60 % of its width. `x` and `w` are the
+// line's left and width in the label's units, `ink` its glyphs' ink in a texture `texW` wide.
+void fitInto(const SDL_Rect& box, const AffineTransform& m, const SDL_Rect& ink, int texW, float ring,
+             float& x, float& w) {
+    if (box.w <= 4 || ink.w <= 0 || texW <= 0 || w <= 0.0f) return;
+    const float unit = w / static_cast<float>(texW);
+    const float a = m.apply(Vec2(x + static_cast<float>(ink.x) * unit, 0.0f)).x;
+    const float b = m.apply(Vec2(x + static_cast<float>(ink.x + ink.w) * unit, 0.0f)).x;
+    const float left = std::min(a, b), right = std::max(a, b);
+    const float middle = m.apply(Vec2(x + w * 0.5f, 0.0f)).x;
+    const float lo = static_cast<float>(box.x) + 2.0f + ring,
+                hi = static_cast<float>(box.x + box.w) - 2.0f - ring;
+    if (middle <= lo || middle >= hi || (left >= lo && right <= hi)) return;
+    const float k = std::min((middle - lo) / (middle - std::min(left, middle - 1e-3f)),
+                             (hi - middle) / (std::max(right, middle + 1e-3f) - middle));
+    if (k >= 1.0f || k < 0.6f) return;
+    const float mid = x + w * 0.5f;
+    w *= k;
+    x = mid - w * 0.5f;
+}
+
+} // namespace
+
 void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, float alpha) {
     const auto& lines = label->getLines();
     if (lines.empty()) return;
@@ -550,6 +577,13 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
         outline = luminance < 110.0f ? SDL_Color{255, 255, 255, fill.a} : SDL_Color{16, 16, 20, fill.a};
     }
     const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // Without art, a text on a placeholder stays on it (see fitInto).
+    SDL_Rect sittingOn{0, 0, 0, 0};
+    if (const auto* parent = dynamic_cast<const Sprite*>(label->getParent());
+        assetFolder_.empty() && parent && parent->hasImage() && axisAligned(m)) {
+        const AffineTransform pm = toPixels(parent->getNodeToWorldTransform());
+        if (axisAligned(pm)) sittingOn = snapRect(pm, Rect(Vec2(), parent->getContentSize()));
+    }
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -561,14 +595,16 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
         // the line's laid-out width, so the text stays inside the label's box.
         const float realW = static_cast<float>(glyphs->width) / renderScale;
         const float slotW = label->getLineWidth(i);
-        const float w = slotW > 0.0f ? std::min(realW, slotW) : realW;
-        const float squeeze = realW > 0.0f ? w / realW : 1.0f;
+        float w = slotW > 0.0f ? std::min(realW, slotW) : realW;
         const float h = static_cast<float>(glyphs->height) / renderScale;
         float x = border + label->getLineOffsetX(i);
         if (label->getHorizontalAlignment() == TextHAlignment::Center)
             x += (slotW - w) * 0.5f;
         else if (label->getHorizontalAlignment() == TextHAlignment::Right)
             x += slotW - w;
+        fitInto(sittingOn, m, glyphs->ink, glyphs->width, static_cast<float>(outlinePx) * scale / renderScale,
+                x, w);
+        const float squeeze = realW > 0.0f ? w / realW : 1.0f;
         const float yTop = lineTop - (lineH - h) * 0.5f;
 
         if (outlinePx > 0) {
@@ -607,6 +643,12 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
                 recorded.text.hidden = true;
             else
                 recorded.text.clipped = inside.w != recorded.text.box.w || inside.h != recorded.text.box.h;
+            // Hanging off the placeholder it sits on, even squeezed.
+            const SDL_Rect& b = recorded.text.box;
+            const int middle = b.x + b.w / 2;
+            if (sittingOn.w > 4 && middle > sittingOn.x && middle < sittingOn.x + sittingOn.w &&
+                (b.x < sittingOn.x || b.x + b.w > sittingOn.x + sittingOn.w))
+                recorded.text.clipped = true;
             recorded.after = covers_.size();
             recorded.alpha = static_cast<float>(fill.a) / 255.0f;
             labelLines_.push_back(std::move(recorded));

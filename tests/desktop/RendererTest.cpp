@@ -759,7 +759,7 @@ TEST_F(CaptionTest, CaptionsKeepClearOfTextsAndStayInTheirBox) {
     Sprite* button = addSprite("Button.png", Vec2(512, 384)); // pixels x 412..612, y 344..424
     Label* price = Label::createWithSystemFont("$ 0.99", "Arial", 36);
     button->addChild(price);
-    const Vec2 places[] = {{100, 40}, {40, 60}, {160, 20}, {100, 65}};
+    const Vec2 places[] = {{100, 40}, {60, 60}, {150, 20}, {100, 65}};
     for (const Vec2& place : places) {
         price->setPosition(place);
         render();
@@ -848,6 +848,29 @@ TEST_F(CaptionTest, NumbersTellTwinsApartAndMarksStandAtTheirPlace) {
     render();
     EXPECT_NE(find("Sausage pan"), nullptr);
     (void)reward;
+}
+
+// A text whose middle lies on its placeholder but that runs past its edge is squeezed onto it (a
+// "Privacy Policy" at a popup's edge); a text beside its icon is left where the game puts it.
+TEST_F(CaptionTest, TextsStayOnThePlaceholderTheySitOn) {
+    Sprite* card = addSprite("Card.png", Vec2(512, 384)); // pixels x 362..662
+    Label* edge = Label::createWithSystemFont("Privacy Policy", "Arial", 26);
+    edge->setPosition(80, 30); // centred 80 units from the left edge, wider than 160
+    card->addChild(edge);
+    Sprite* icon = addSprite("Small.png", Vec2(200, 200));
+    Label* beside = Label::createWithSystemFont("70", "Arial", 30);
+    beside->setAnchorPoint(Vec2(0.0f, 0.5f));
+    beside->setPosition(38, 15);
+    icon->addChild(beside);
+    render();
+    const SceneRenderer::DrawnText* squeezed = find("Privacy Policy");
+    const SceneRenderer::DrawnText* number = find("70");
+    ASSERT_TRUE(squeezed && number);
+    EXPECT_GE(squeezed->box.x, 362) << squeezed->box.x;
+    EXPECT_FALSE(squeezed->clipped);
+    EXPECT_GT(number->box.x, 200 + 15) << "beside the icon, not on it";
+    EXPECT_FALSE(number->clipped);
+    EXPECT_EQ(faults(), "");
 }
 
 // What the faults say: overlapping visible texts and cut ones; hidden ones are not looked at.
