@@ -688,10 +688,11 @@ void SceneRenderer::drawSkeleton(const SkeletonNode* skeleton, const AffineTrans
     if (captionsShown_ && axisAligned(m)) {
         ImageLook look;
         look.caption = caption;
+        const std::size_t before = captionRequests_.size();
         requestCaptions(look, m * AffineTransform::translation(bounds.getMinX(), bounds.getMinY()),
                         bounds.size, alpha);
         // The name alone when the animations' names do not fit.
-        if (!animations.empty() && !captionRequests_.empty())
+        if (!animations.empty() && captionRequests_.size() > before)
             captionRequests_.back().texts.push_back(skeleton->getSkeletonName());
     }
     ++drawn_;
