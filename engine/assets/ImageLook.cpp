@@ -196,10 +196,11 @@ ImageLook ImageLooks::lookOf(const std::string& image) const {
         look.word = st->word;
     }
     if (!shape.empty()) look.shape = shape;
+    look.named = true;
     if (auto it = captions_.find(image); it != captions_.end())
         look.caption = it->second;
     else if (!captioned)
-        look.caption = shortName(image);
+        look.caption = shortName(image), look.named = false;
     return look;
 }
 

@@ -32,8 +32,10 @@ struct ImageLook {
     // "box" (a rounded box), "panel" (a square-cornered box), "round", "figure", "outline"
     // (translucent, never hiding what is behind it), "wheel" (segments), "none" (nothing drawn).
     std::string shape = "box";
-    // What the placeholder says; "" for nothing.
+    // What the placeholder says; "" for nothing. `named`: the catalogue gave it (the table or a
+    // rule); otherwise it is the image's short name.
     std::string caption;
+    bool named = false;
     // The state the image shows ("raw", "ready", "burnt", "empty", "full", ...; "" for none) and
     // the word that says it to the player ("" when the colour says it alone).
     std::string state;

@@ -177,6 +177,15 @@ TEST(ImageLookTest, TheShippedCatalogueNamesWhatThePlayerSees) {
     EXPECT_EQ(assets.look("T2_StoveTikki3.png").captionWithState(), "Tikki: burnt");
     EXPECT_TRUE(assets.look("T2_SasgPan.png").numbered);
     EXPECT_EQ(assets.look("CMN_LC_PopupRew.png").marks.size(), 3u);
+    // Every image that is drawn as something carries a caption the catalogue gives (or none),
+    // never its file name cut short.
+    std::vector<std::string> unnamed;
+    for (const std::string& image : assets.names(engine::AssetKind::Image)) {
+        const ImageLook look = assets.look(image);
+        if (look.kind.empty() || look.shape == "none" || image.rfind("Black", 0) == 0) continue;
+        if (!look.named) unnamed.push_back(image + " (" + look.caption + ")");
+    }
+    EXPECT_TRUE(unnamed.empty()) << unnamed.size() << " images, the first: " << unnamed.front();
     AssetCatalogue::reset();
 }
 
