@@ -63,6 +63,26 @@ int snap(float v) {
 
 // The output pixels an unturned box covers: its transformed corners rounded to pixel edges. A box
 // thinner than a pixel but not thinner than a quarter keeps one pixel.
+SDL_Rect snapRect(const AffineTransform& m, const Rect& local);
+
+// The largest unturned box inside a box drawn turned (or skewed): between the inner two of its
+// corners' x and of their y; the box's own pixels when it is drawn unturned.
+SDL_Rect innerBox(const AffineTransform& m, const Rect& local) {
+    if (axisAligned(m)) return snapRect(m, local);
+    float xs[4], ys[4];
+    const Vec2 corners[4] = {Vec2(local.getMinX(), local.getMinY()), Vec2(local.getMaxX(), local.getMinY()),
+                             Vec2(local.getMaxX(), local.getMaxY()), Vec2(local.getMinX(), local.getMaxY())};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        xs[i] = p.x, ys[i] = p.y;
+    }
+    std::sort(xs, xs + 4);
+    std::sort(ys, ys + 4);
+    const int x0 = static_cast<int>(std::ceil(xs[1])), y0 = static_cast<int>(std::ceil(ys[1]));
+    return SDL_Rect{x0, y0, std::max(0, static_cast<int>(std::floor(xs[2])) - x0),
+                    std::max(0, static_cast<int>(std::floor(ys[2])) - y0)};
+}
+
 SDL_Rect snapRect(const AffineTransform& m, const Rect& local) {
     const Vec2 p0 = m.apply(Vec2(local.getMinX(), local.getMinY()));
     const Vec2 p1 = m.apply(Vec2(local.getMaxX(), local.getMaxY()));
@@ -385,9 +405,9 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
     if (entry.hidden) return; // an invisible tap area without art stays invisible
     // Without art: what the placeholder hides, and its captions.
     auto extras = [&] {
-        if (entry.source || !axisAligned(m)) return;
+        if (entry.source) return;
         const float a = static_cast<float>(color.a) / 255.0f;
-        recordCover(snapRect(m, Rect(Vec2(), size)), entry.dimmer ? "panel" : entry.look.shape, a,
+        recordCover(innerBox(m, Rect(Vec2(), size)), entry.dimmer ? "panel" : entry.look.shape, a,
                     entry.dimmer);
         if (!entry.dimmer) requestCaptions(entry.look, m, size, a);
     };
@@ -685,7 +705,7 @@ void SceneRenderer::drawSkeleton(const SkeletonNode* skeleton, const AffineTrans
         animations += name;
     }
     if (!animations.empty()) caption += ": " + animations;
-    if (captionsShown_ && axisAligned(m)) {
+    if (captionsShown_) {
         ImageLook look;
         look.caption = caption;
         const std::size_t before = captionRequests_.size();
@@ -1387,7 +1407,7 @@ void SceneRenderer::recordCover(const SDL_Rect& box, const std::string& shape, f
 void SceneRenderer::requestCaptions(const ImageLook& look, const AffineTransform& m, const Size& size,
                                     float alpha) {
     if (!captionsShown_ || look.shape == "wheel" || look.shape == "none") return;
-    const SDL_Rect owner = snapRect(m, Rect(Vec2(), size));
+    const SDL_Rect owner = innerBox(m, Rect(Vec2(), size));
     const int outH = static_cast<int>(outputSize().height);
     // 13 pixels on a 768-pixel-high output, smaller on smaller boxes and outputs (never below 8).
     const int most =

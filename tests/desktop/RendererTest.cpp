@@ -873,6 +873,30 @@ TEST_F(CaptionTest, TextsStayOnThePlaceholderTheySitOn) {
     EXPECT_EQ(faults(), "");
 }
 
+// A box that wobbles keeps its caption at every angle, upright and inside the turned box.
+TEST_F(CaptionTest, TurnedBoxesKeepTheirCaptionsUpright) {
+    Sprite* card = addSprite("Card.png", Vec2(512, 384)); // 300 x 200
+    for (float angle : {0.0f, 3.0f, -3.0f, 10.0f, 30.0f}) {
+        card->setRotation(angle);
+        render();
+        const SceneRenderer::DrawnText* caption = find("Coin pack");
+        ASSERT_NE(caption, nullptr) << angle;
+        // Every corner of the caption lies inside the turned card.
+        const float rad = angle * 3.14159265f / 180.0f;
+        for (const auto& [x, y] :
+             {std::pair{caption->box.x, caption->box.y},
+              std::pair{caption->box.x + caption->box.w, caption->box.y},
+              std::pair{caption->box.x, caption->box.y + caption->box.h},
+              std::pair{caption->box.x + caption->box.w, caption->box.y + caption->box.h}}) {
+            const float dx = static_cast<float>(x) - 512.0f, dy = static_cast<float>(y) - 384.0f;
+            const float u = dx * std::cos(rad) - dy * std::sin(rad),
+                        v = dx * std::sin(rad) + dy * std::cos(rad);
+            EXPECT_LE(std::fabs(u), 150.5f) << angle;
+            EXPECT_LE(std::fabs(v), 100.5f) << angle;
+        }
+    }
+}
+
 // What the faults say: overlapping visible texts and cut ones; hidden ones are not looked at.
 TEST(TextFaultsTest, OverlapsAndCutsOfVisibleTextsOnly) {
     using T = SceneRenderer::DrawnText;
