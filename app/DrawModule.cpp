@@ -44,6 +44,7 @@ DrawModule Load() {
         }
         module.screenshot = reinterpret_cast<int (*)(const char*)>(dlsym(handle, "galley_draw_screenshot"));
         module.window = reinterpret_cast<int (*)(const WindowOptions*)>(dlsym(handle, "galley_draw_window"));
+        module.texts = reinterpret_cast<const char* (*)()>(dlsym(handle, "galley_draw_texts"));
         if (module.screenshot && module.window) return module;
         errors += "\n  " + path + " has not the drawing entry points";
         module = DrawModule{};
@@ -64,6 +65,15 @@ const DrawModule* LoadDrawModule() {
 bool SaveScreenshot(const std::string& path) {
     const DrawModule* module = LoadDrawModule();
     return module && module->screenshot(path.c_str()) != 0;
+}
+
+std::string DrawnTexts() {
+    const DrawModule* module = LoadDrawModule();
+    if (!module || !module->texts) {
+        std::cerr << "galley: the drawing module cannot list the frame's texts\n";
+        return "{}";
+    }
+    return module->texts();
 }
 
 int RunWindow(const WindowOptions& options) {

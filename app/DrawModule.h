@@ -11,6 +11,8 @@ struct WindowOptions;
 struct DrawModule {
     int (*screenshot)(const char* path) = nullptr;
     int (*window)(const WindowOptions* options) = nullptr;
+    // The frame's texts as JSON (see DrawnTexts); the text lives until the next call.
+    const char* (*texts)() = nullptr;
 };
 const DrawModule* LoadDrawModule();
 

@@ -10,4 +10,10 @@ namespace galley {
 // a message on standard error, when the file cannot be written.
 bool SaveScreenshot(const std::string& path);
 
+// The texts the frame on screen now shows, drawn as for a screenshot: {"texts": [{"text", "box":
+// [x, y, w, h] in the frame's pixels, "caption" (a placeholder's) or not, "hidden", "clipped"}],
+// "faults": [...]}, the faults being texts that overlap or are cut (SceneRenderer::textFaults).
+// An empty object, with a message on standard error, when nothing can be drawn.
+std::string DrawnTexts();
+
 } // namespace galley

@@ -247,6 +247,11 @@ constexpr DumpEntry kDumps[] = {
      }},
     {"director", [](engine::testkit::Driver& d) { return d.dumpDirector(); }},
     {"globals", [](engine::testkit::Driver& d) { return d.dumpGlobals(); }},
+    {"texts",
+     [](engine::testkit::Driver&) {
+         nlohmann::json out = nlohmann::json::parse(DrawnTexts(), nullptr, false);
+         return out.is_object() ? out : nlohmann::json::object();
+     }},
 };
 
 const DumpEntry* FindDump(std::string_view name) {
@@ -327,7 +332,7 @@ std::variant<std::monostate, ScriptCommand, std::string> ParseScriptLine(std::st
     }
     if (command == "dump") {
         if (!FindDump(rest))
-            return "dump needs one of scene, save, sounds, bridge, urls, director, globals, got " +
+            return "dump needs one of scene, save, sounds, bridge, urls, director, globals, texts, got " +
                    Quote(rest);
         c.op = ScriptCommand::Op::Dump;
         c.text = std::string(rest);
@@ -484,7 +489,8 @@ std::optional<std::string> ScriptRunner::tap(const ScriptCommand& c) {
 std::optional<std::string> ScriptRunner::dump(const std::string& what) {
     const DumpEntry* entry = FindDump(what);
     if (!entry)
-        return "dump needs one of scene, save, sounds, bridge, urls, director, globals, got " + Quote(what);
+        return "dump needs one of scene, save, sounds, bridge, urls, director, globals, texts, got " +
+               Quote(what);
     out_ << entry->dump(driver_).dump() << '\n';
     out_.flush();
     return std::nullopt;
@@ -572,6 +578,9 @@ script (one command a line; # starts a comment, at the start of a line or after 
   dump director         the scene stack, the transitions since the previous dump director,
                         the running scene, frame and time
   dump globals          every game-state global by its name
+  dump texts            the texts the frame on screen shows, drawn as for a screenshot: each
+                        text or placeholder caption with its pixel box, whether it is hidden
+                        under something or cut, and "faults": texts that overlap or are cut
   screenshot OUT.png    save the frame on screen now as a PNG (no display needed)
 Each dump prints one JSON object on one line to standard output.
 

@@ -12,6 +12,7 @@ namespace galley {
 
 // What SaveScreenshot and RunWindow do, inside the module.
 bool DrawScreenshot(const std::string& path);
+std::string FrameTexts();
 int PlayInWindow(const WindowOptions& options);
 
 } // namespace galley
@@ -20,4 +21,5 @@ int PlayInWindow(const WindowOptions& options);
 extern "C" {
 int galley_draw_screenshot(const char* path);
 int galley_draw_window(const galley::WindowOptions* options);
+const char* galley_draw_texts();
 }

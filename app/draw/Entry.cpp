@@ -9,4 +9,10 @@ int galley_draw_screenshot(const char* path) {
 int galley_draw_window(const galley::WindowOptions* options) {
     return galley::PlayInWindow(*options);
 }
+
+const char* galley_draw_texts() {
+    static std::string texts;
+    texts = galley::FrameTexts();
+    return texts.c_str();
+}
 }

@@ -63,6 +63,26 @@ int snap(float v) {
 
 // The output pixels an unturned box covers: its transformed corners rounded to pixel edges. A box
 // thinner than a pixel but not thinner than a quarter keeps one pixel.
+SDL_Rect snapRect(const AffineTransform& m, const Rect& local);
+
+// The largest unturned box inside a box drawn turned (or skewed): between the inner two of its
+// corners' x and of their y; the box's own pixels when it is drawn unturned.
+SDL_Rect innerBox(const AffineTransform& m, const Rect& local) {
+    if (axisAligned(m)) return snapRect(m, local);
+    float xs[4], ys[4];
+    const Vec2 corners[4] = {Vec2(local.getMinX(), local.getMinY()), Vec2(local.getMaxX(), local.getMinY()),
+                             Vec2(local.getMaxX(), local.getMaxY()), Vec2(local.getMinX(), local.getMaxY())};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = m.apply(corners[i]);
+        xs[i] = p.x, ys[i] = p.y;
+    }
+    std::sort(xs, xs + 4);
+    std::sort(ys, ys + 4);
+    const int x0 = static_cast<int>(std::ceil(xs[1])), y0 = static_cast<int>(std::ceil(ys[1]));
+    return SDL_Rect{x0, y0, std::max(0, static_cast<int>(std::floor(xs[2])) - x0),
+                    std::max(0, static_cast<int>(std::floor(ys[2])) - y0)};
+}
+
 SDL_Rect snapRect(const AffineTransform& m, const Rect& local) {
     const Vec2 p0 = m.apply(Vec2(local.getMinX(), local.getMinY()));
     const Vec2 p1 = m.apply(Vec2(local.getMaxX(), local.getMaxY()));
@@ -191,6 +211,10 @@ Color3B SceneRenderer::placeholderColor(const std::string& name) {
 
 Color3B SceneRenderer::placeholderFill(const std::string& name) {
     const ImageLook look = AssetCatalogue::instance().look(name);
+    // A state's colour says something (raw, ready, burnt): drawn as it is.
+    if (look.exact)
+        return Color3B(static_cast<uint8_t>(look.red), static_cast<uint8_t>(look.green),
+                       static_cast<uint8_t>(look.blue));
     if (!look.coloured) return placeholderColor(name);
     // The kind's colour, a little lighter or darker by name so that neighbours differ.
     const float k = 0.86f + static_cast<float>(hashName(name) % 25u) / 100.0f;
@@ -271,6 +295,8 @@ void SceneRenderer::drawFrame() {
     if (!renderer_) return;
     drawn_ = 0;
     updatePixelTransform();
+    beginTexts();
+    inFrame_ = true;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clips_.clear();
     SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
@@ -295,6 +321,8 @@ void SceneRenderer::drawFrame() {
     } else if (running) {
         drawTree(running, 1.0f);
     }
+    inFrame_ = false;
+    finishTexts();
 }
 
 void SceneRenderer::drawTree(const Node* root, float opacity) {
@@ -306,7 +334,13 @@ void SceneRenderer::drawTree(const Node* root, float opacity) {
         parentWorld = parent->getNodeToWorldTransform();
         alpha *= static_cast<float>(parent->getDisplayedOpacity()) / 255.0f;
     }
+    if (inFrame_) {
+        visit(root, parentWorld, alpha);
+        return;
+    }
+    beginTexts();
     visit(root, parentWorld, alpha);
+    finishTexts();
 }
 
 void SceneRenderer::endFrame() {
@@ -405,7 +439,12 @@ void SceneRenderer::drawSelf(const Node* node, const AffineTransform& world, flo
     } else if (const auto* particles = dynamic_cast<const ParticleSystem*>(node)) {
         drawParticles(particles, m, alpha);
     } else if (dynamic_cast<const LayerColor*>(node)) {
-        fillRect(m, Rect(Vec2(), node->getContentSize()), rgba(node->getColor(), alpha));
+        const SDL_Color color = rgba(node->getColor(), alpha);
+        fillRect(m, Rect(Vec2(), node->getContentSize()), color);
+        if (axisAligned(m) && color.a > 0) {
+            const float a = static_cast<float>(color.a) / 255.0f;
+            recordCover(snapRect(m, Rect(Vec2(), node->getContentSize())), "panel", a, a < 0.95f);
+        }
         ++drawn_;
     }
 }
@@ -417,11 +456,26 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
     if (size.width <= 0.0f || size.height <= 0.0f) return;
     const SDL_Color color = rgba(tint, alpha);
     if (color.a == 0) return;
-    const ImageEntry& entry = imageEntry(name);
+    ImageEntry& entry = imageEntry(name);
     if (entry.hidden) return; // an invisible tap area without art stays invisible
     const bool placeholder = !entry.source;
     AffineTransform m = toPixels;
     Rect box(Vec2(), size);
+    // Without art: what the placeholder hides, and its captions. A spotlight hides what lies
+    // around its hole; a front layer (only an edge) hides nothing; neither has a caption.
+    auto extras = [&] {
+        if (!placeholder) return;
+        const float a = static_cast<float>(color.a) / 255.0f;
+        if (entry.veil) {
+            recordVeil(innerBox(m, box), kVeilAlpha * alpha / 255.0f);
+            return;
+        }
+        if (entry.dimmer)
+            recordCover(innerBox(m, box), "panel", kDimmerAlpha * a / 255.0f, true);
+        else
+            recordCover(innerBox(m, box), entry.look.shape, a, false);
+        if (!entry.dimmer && entry.look.shape != "frame") requestCaptions(entry.look, m, size, a);
+    };
     if (placeholder) {
         // A placeholder is never mirrored: a mirrored transform is taken as its turn times a
         // mirror on local x, and drawn at that turn (a half turn included).
@@ -429,9 +483,11 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
         flipX = flipY = false;
         const Size design = designSize();
         if (size.width >= design.width && size.height >= design.height) {
-            if (isDimmerImage(name)) {
+            if (entry.dimmer) {
                 // A dimmer darkens the whole screen area, whatever its layer's squash.
+                dimScreen();
                 shade(viewport_, toByte(kDimmerAlpha * alpha));
+                recordCover(viewport_, "panel", kDimmerAlpha * alpha / 255.0f, true);
                 ++drawn_;
                 return;
             }
@@ -444,6 +500,12 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
                 box = Rect((size.width - w) * 0.5f, 0.0f, w, size.height);
             }
         }
+    }
+    if (entry.veil) {
+        // A spotlight on the screen darkens what is under it, as a dimmer does.
+        const SDL_Rect hole = innerBox(m, box);
+        SDL_Rect inside;
+        if (SDL_IntersectRect(&hole, &viewport_, &inside)) dimScreen();
     }
     if (axisAligned(m)) {
         // Unturned: a copy of a texture made at the drawn size, mirrored (or, a placeholder,
@@ -460,6 +522,7 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
             copySized(*tex, nullptr, dst, color);
             if (entry.veil) veilAround(dst, toByte(kVeilAlpha * alpha));
             ++drawn_;
+            extras();
             return;
         }
     }
@@ -475,6 +538,7 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
         veilAround(around, toByte(kVeilAlpha * alpha));
     }
     ++drawn_;
+    extras();
 }
 
 void SceneRenderer::veilAround(const SDL_Rect& box, int alpha) {
@@ -663,6 +727,33 @@ void SceneRenderer::drawProgress(const ProgressTimer* timer, const AffineTransfo
     ++drawn_;
 }
 
+namespace {
+
+// A text whose middle lies on the placeholder it belongs to but whose ink runs past that box's
+// left or right edge (the art would cut it there, or it would hang off a panel) is squeezed about
+// its middle until it and its ring stay two pixels inside; not below 60 % of its width. `x` and `w` are the
+// line's left and width in the label's units, `ink` its glyphs' ink in a texture `texW` wide.
+void fitInto(const SDL_Rect& box, const AffineTransform& m, const SDL_Rect& ink, int texW, float ring,
+             float& x, float& w) {
+    if (box.w <= 4 || ink.w <= 0 || texW <= 0 || w <= 0.0f) return;
+    const float unit = w / static_cast<float>(texW);
+    const float a = m.apply(Vec2(x + static_cast<float>(ink.x) * unit, 0.0f)).x;
+    const float b = m.apply(Vec2(x + static_cast<float>(ink.x + ink.w) * unit, 0.0f)).x;
+    const float left = std::min(a, b), right = std::max(a, b);
+    const float middle = m.apply(Vec2(x + w * 0.5f, 0.0f)).x;
+    const float lo = static_cast<float>(box.x) + 2.0f + ring,
+                hi = static_cast<float>(box.x + box.w) - 2.0f - ring;
+    if (middle <= lo || middle >= hi || (left >= lo && right <= hi)) return;
+    const float k = std::min((middle - lo) / (middle - std::min(left, middle - 1e-3f)),
+                             (hi - middle) / (std::max(right, middle + 1e-3f) - middle));
+    if (k >= 1.0f || k < 0.6f) return;
+    const float mid = x + w * 0.5f;
+    w *= k;
+    x = mid - w * 0.5f;
+}
+
+} // namespace
+
 void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, float alpha) {
     const auto& lines = label->getLines();
     if (lines.empty()) return;
@@ -712,6 +803,13 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
         outline = luminance < 110.0f ? SDL_Color{255, 255, 255, fill.a} : SDL_Color{16, 16, 20, fill.a};
     }
     const float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    // Without art, a text on a placeholder stays on it (see fitInto).
+    SDL_Rect sittingOn{0, 0, 0, 0};
+    if (const auto* parent = dynamic_cast<const Sprite*>(label->getParent());
+        assetFolder_.empty() && parent && parent->hasImage() && axisAligned(m)) {
+        const AffineTransform pm = toPixels(parent->getNodeToWorldTransform());
+        if (axisAligned(pm)) sittingOn = snapRect(pm, Rect(Vec2(), parent->getContentSize()));
+    }
 
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
@@ -723,14 +821,16 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
         // the line's laid-out width, so the text stays inside the label's box.
         const float realW = static_cast<float>(glyphs->width) / renderScale;
         const float slotW = label->getLineWidth(i);
-        const float w = slotW > 0.0f ? std::min(realW, slotW) : realW;
-        const float squeeze = realW > 0.0f ? w / realW : 1.0f;
+        float w = slotW > 0.0f ? std::min(realW, slotW) : realW;
         const float h = static_cast<float>(glyphs->height) / renderScale;
         float x = border + label->getLineOffsetX(i);
         if (label->getHorizontalAlignment() == TextHAlignment::Center)
             x += (slotW - w) * 0.5f;
         else if (label->getHorizontalAlignment() == TextHAlignment::Right)
             x += slotW - w;
+        fitInto(sittingOn, m, glyphs->ink, glyphs->width, static_cast<float>(outlinePx) * scale / renderScale,
+                x, w);
+        const float squeeze = realW > 0.0f ? w / realW : 1.0f;
         const float yTop = lineTop - (lineH - h) * 0.5f;
 
         if (outlinePx > 0) {
@@ -744,6 +844,42 @@ void SceneRenderer::drawLabel(const Label* label, const AffineTransform& m, floa
         }
         texturedRect(m, Rect(x, yTop - h, w, h), glyphs->texture.get(), glyphs->width, glyphs->height, uv,
                      fill, false, false);
+        if (fill.a >= 40 && glyphs->ink.w > 0 && glyphs->ink.h > 0) {
+            // Where its ink landed, for the captions to keep clear of it.
+            const float sx = w / static_cast<float>(glyphs->width),
+                        sy = h / static_cast<float>(glyphs->height);
+            const Rect ink(x + static_cast<float>(glyphs->ink.x) * sx,
+                           yTop - static_cast<float>(glyphs->ink.y + glyphs->ink.h) * sy,
+                           static_cast<float>(glyphs->ink.w) * sx, static_cast<float>(glyphs->ink.h) * sy);
+            Rect px = m.apply(ink);
+            // With the ring around the glyphs.
+            const float ring = static_cast<float>(outlinePx) * scale / renderScale;
+            px = Rect(px.getMinX() - ring, px.getMinY() - ring, px.size.width + 2 * ring,
+                      px.size.height + 2 * ring);
+            LabelLine recorded;
+            recorded.text.text = line;
+            recorded.text.box.x = static_cast<int>(std::floor(px.getMinX()));
+            recorded.text.box.y = static_cast<int>(std::floor(px.getMinY()));
+            recorded.text.box.w = static_cast<int>(std::ceil(px.getMaxX())) - recorded.text.box.x;
+            recorded.text.box.h = static_cast<int>(std::ceil(px.getMaxY())) - recorded.text.box.y;
+            const SDL_Rect clip = currentClip();
+            SDL_Rect inside;
+            // Wholly outside (parked, on another page): not shown at all; partly: cut.
+            if (!SDL_IntersectRect(&recorded.text.box, &clip, &inside))
+                recorded.text.hidden = true;
+            else
+                recorded.text.clipped = inside.w != recorded.text.box.w || inside.h != recorded.text.box.h;
+            // Hanging off the placeholder it sits on, even squeezed.
+            const SDL_Rect& b = recorded.text.box;
+            const int middle = b.x + b.w / 2;
+            if (sittingOn.w > 4 && middle > sittingOn.x && middle < sittingOn.x + sittingOn.w &&
+                (b.x < sittingOn.x || b.x + b.w > sittingOn.x + sittingOn.w))
+                recorded.text.clipped = true;
+            recorded.after = covers_.size();
+            recorded.alpha = static_cast<float>(fill.a) / 255.0f;
+            recorded.text.depth = depth_;
+            labelLines_.push_back(std::move(recorded));
+        }
     }
     ++drawn_;
 }
@@ -754,9 +890,13 @@ void SceneRenderer::drawSkeleton(const SkeletonNode* skeleton, const AffineTrans
     // A skeleton the catalogue gives a look (a customer's figure, a button) is drawn as that
     // placeholder over its bounds; others as a translucent box with their animations' names.
     if (assetFolder_.empty() && imageEntry(skeleton->getSkeletonName()).themed) {
-        drawImage(skeleton->getSkeletonName(), bounds.size,
-                  m * AffineTransform::translation(bounds.getMinX(), bounds.getMinY()), alpha,
-                  Color3B(255, 255, 255), false, false);
+        // Its look may follow what it does: the catalogue's rules see "name:animation", with
+        // ":hurrying" when it plays faster than its pace (a customer walking off).
+        std::string doing = skeleton->getSkeletonName() + ":" + skeleton->getCurrentAnimationName(0);
+        if (skeleton->getTimeScale() > 1.2f) doing += ":hurrying";
+        const std::string& name = imageEntry(doing).look.state.empty() ? skeleton->getSkeletonName() : doing;
+        drawImage(name, bounds.size, m * AffineTransform::translation(bounds.getMinX(), bounds.getMinY()),
+                  alpha, Color3B(255, 255, 255), false, false);
         return;
     }
     const Color3B base = placeholderColor(skeleton->getSkeletonName());
@@ -772,13 +912,15 @@ void SceneRenderer::drawSkeleton(const SkeletonNode* skeleton, const AffineTrans
         animations += name;
     }
     if (!animations.empty()) caption += ": " + animations;
-    const Rect px = m.apply(bounds);
-    if (px.size.width >= 8.0f && px.size.height >= 8.0f) {
-        const SDL_Color white{255, 255, 255, toByte(255.0f * alpha)};
-        // 13 pixels on a 768-pixel-high output, smaller on smaller ones (never below 8).
-        const int size =
-            std::clamp(static_cast<int>(std::lround(13.0f * outputSize().height / kDesignHeight)), 8, 13);
-        pixelText(caption, px.getMinX() + 4.0f, px.getMinY() + 3.0f, size, white, false);
+    if (captionsShown_) {
+        ImageLook look;
+        look.caption = caption;
+        const std::size_t before = captionRequests_.size();
+        requestCaptions(look, m * AffineTransform::translation(bounds.getMinX(), bounds.getMinY()),
+                        bounds.size, alpha);
+        // The name alone when the animations' names do not fit.
+        if (!animations.empty() && captionRequests_.size() > before)
+            captionRequests_.back().texts.push_back(skeleton->getSkeletonName());
     }
     ++drawn_;
 }
@@ -830,13 +972,15 @@ SceneRenderer::ImageEntry& SceneRenderer::imageEntry(const std::string& name) {
                 entry.source.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
         }
         if (!entry.source) {
-            const ImageLook look = AssetCatalogue::instance().look(name);
-            entry.hidden = look.shape == "none";
-            entry.themed = !look.kind.empty();
-            entry.veil = look.shape == "veil";
-            if (look.coloured)
-                entry.tone = Color3B(static_cast<uint8_t>(look.red), static_cast<uint8_t>(look.green),
-                                     static_cast<uint8_t>(look.blue));
+            entry.look = AssetCatalogue::instance().look(name);
+            entry.hidden = entry.look.shape == "none";
+            entry.themed = !entry.look.kind.empty();
+            entry.veil = entry.look.shape == "veil";
+            entry.dimmer = isDimmerImage(name);
+            if (entry.look.coloured)
+                entry.tone =
+                    Color3B(static_cast<uint8_t>(entry.look.red), static_cast<uint8_t>(entry.look.green),
+                            static_cast<uint8_t>(entry.look.blue));
         }
     }
     return entry;
@@ -1139,17 +1283,18 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h)
         return surface;
     }
 
-    const ImageLook look = AssetCatalogue::instance().look(name);
+    const ImageLook& look = imageEntry(name).look;
     const Color3B fill = placeholderFill(name);
     const ShapeEntry& shape = shapeOf(look.shape);
     const Canvas canvas{surface.get(), w, h};
     shape.draw(canvas, fill, look);
-    // A spotlight and a front layer say nothing: they lie over what they show.
-    if (!captionsShown_ || shape.draw == drawVeil || shape.draw == drawEdge) return surface;
+    // A wheel's captions turn with it, so they are part of its texture; every other caption is
+    // laid out when the frame is drawn (finishTexts). A spotlight and a front layer say nothing.
+    if (!captionsShown_ || shape.draw != drawWheel) return surface;
 
     const std::string path = FontLibrary::systemFontPath(true);
     if (path.empty()) return surface;
-    // Captions: white on a dark shadow, small, never wider than the shape.
+    // Captions: white on a dark shadow, small, never wider than their room.
     auto caption = [&](const std::string& text, int px, int centreX, int y, int maxWidth) {
         if (text.empty() || maxWidth < 8) return;
         for (; px >= 8; --px) {
@@ -1161,7 +1306,7 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h)
             SurfacePtr shadow(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{20, 20, 24, 255}));
             SurfacePtr ink(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
             if (!shadow || !ink) return;
-            const int x = centreX < 0 ? 4 : centreX - std::min(tw, maxWidth) / 2;
+            const int x = centreX - std::min(tw, maxWidth) / 2;
             SDL_Rect clip{0, 0, std::min(ink->w, maxWidth), ink->h};
             for (const auto& [dx, dy] :
                  {std::pair{1, 1}, std::pair{-1, 1}, std::pair{1, -1}, std::pair{-1, -1}}) {
@@ -1174,25 +1319,45 @@ SurfacePtr SceneRenderer::makePlaceholder(const std::string& name, int w, int h)
         }
     };
     const int px = std::clamp(std::min(h / 4, w / 5), 8, 13);
-    if (shape.draw == drawWheel) {
-        const int n = static_cast<int>(look.segments.size());
-        const float r = static_cast<float>(std::min(w, h)) * 0.5f;
-        const int segPx = std::clamp(static_cast<int>(r / 9.0f), 8, 18);
-        for (int i = 0; i < n; ++i) {
-            const float rad = static_cast<float>(i) * 2.0f * 3.14159265f / static_cast<float>(n);
-            const int cx = static_cast<int>(static_cast<float>(w) * 0.5f + std::sin(rad) * r * 0.62f);
-            const int cy = static_cast<int>(static_cast<float>(h) * 0.5f - std::cos(rad) * r * 0.62f);
-            caption(look.segments[static_cast<std::size_t>(i)], segPx, cx, cy - segPx / 2,
-                    static_cast<int>(r * 0.7f));
-        }
-        caption(look.caption, px, w / 2, h / 2 - px / 2, w / 3);
-    } else if (shape.captionInCorner) {
-        if (h >= 12 && w >= 16) caption(look.caption, px, -1, 3, w - 8);
-    } else if (h >= 12 && w >= 16) {
-        caption(look.caption, px, w / 2, h - px - std::max(3, h / 8), w - 6);
+    const int n = static_cast<int>(look.segments.size());
+    const float r = static_cast<float>(std::min(w, h)) * 0.5f;
+    const int segPx = std::clamp(static_cast<int>(r / 9.0f), 8, 18);
+    for (int i = 0; i < n; ++i) {
+        const float rad = static_cast<float>(i) * 2.0f * 3.14159265f / static_cast<float>(n);
+        const int cx = static_cast<int>(static_cast<float>(w) * 0.5f + std::sin(rad) * r * 0.62f);
+        const int cy = static_cast<int>(static_cast<float>(h) * 0.5f - std::cos(rad) * r * 0.62f);
+        caption(look.segments[static_cast<std::size_t>(i)], segPx, cx, cy - segPx / 2,
+                static_cast<int>(r * 0.7f));
     }
+    caption(look.caption, px, w / 2, h / 2 - px / 2, w / 3);
     return surface;
 }
+
+namespace {
+
+// The box of a text surface's ink: its pixels that are not nearly transparent.
+SDL_Rect inkBox(SDL_Surface* surface) {
+    SDL_Rect box{0, 0, 0, 0};
+    if (!surface || surface->format->BytesPerPixel != 4) return box;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return box;
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    const Uint32 amask = surface->format->Amask;
+    const int ashift = surface->format->Ashift;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if (((row[x] & amask) >> ashift) < 64u) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (x1 >= x0 && y1 >= y0) box = SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    return box;
+}
+
+} // namespace
 
 SceneRenderer::CachedTexture* SceneRenderer::text(const std::string& fontPath, int pixelSize, int outline,
                                                   const std::string& line) {
@@ -1215,6 +1380,7 @@ SceneRenderer::CachedTexture* SceneRenderer::text(const std::string& fontPath, i
         SurfacePtr surface(TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255}));
         TTF_SetFontOutline(font, 0);
         if (surface) {
+            entry.ink = inkBox(surface.get());
             entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
             entry.width = surface->w;
             entry.height = surface->h;
@@ -1417,6 +1583,359 @@ bool SceneRenderer::pushClip(const AffineTransform& m, const Rect& local) {
 void SceneRenderer::popClip() {
     if (!clips_.empty()) clips_.pop_back();
     SDL_RenderSetClipRect(renderer_, clips_.empty() ? nullptr : &clips_.back());
+}
+
+// ---- Captions ----------------------------------------------------------------------------------
+
+namespace {
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Covers at least this opaque hide what is under them.
+constexpr float kHidingAlpha = 0.5f;
+// A caption dimmed below this (by translucent things over it) is not worth drawing.
+constexpr float kReadableAlpha = 0.2f;
+
+} // namespace
+
+void SceneRenderer::beginTexts() {
+    covers_.clear();
+    captionRequests_.clear();
+    labelLines_.clear();
+    drawnTexts_.clear();
+    placedCaptions_.clear();
+    depth_ = 0;
+    if (measured_.size() > 4096) measured_.clear();
+}
+
+void SceneRenderer::dimScreen() {
+    // What lies under a dimmer over the whole screen is finished first, its captions included, so
+    // that the dimmer darkens them with the rest and the popup above covers them.
+    placeCaptions();
+    ++depth_;
+}
+
+SDL_Rect SceneRenderer::currentClip() const {
+    return clips_.empty() ? viewport_ : clips_.back();
+}
+
+void SceneRenderer::recordVeil(const SDL_Rect& hole, float alpha) {
+    // A spotlight darkens the screen area all round its hole, as a dimmer would.
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&hole, &viewport_, &inside)) return; // parked: it darkens nothing
+    const SDL_Rect& v = viewport_;
+    const SDL_Rect parts[4] = {
+        {v.x, v.y, v.w, inside.y - v.y},
+        {v.x, inside.y + inside.h, v.w, v.y + v.h - inside.y - inside.h},
+        {v.x, inside.y, inside.x - v.x, inside.h},
+        {inside.x + inside.w, inside.y, v.x + v.w - inside.x - inside.w, inside.h},
+    };
+    for (const SDL_Rect& part : parts) recordCover(part, "panel", alpha, true);
+}
+
+void SceneRenderer::recordCover(const SDL_Rect& box, const std::string& shape, float alpha, bool dimmer) {
+    if (box.w <= 0 || box.h <= 0 || alpha <= 0.0f) return;
+    if (shape == "outline" || shape == "none" || shape == "frame") return; // these hide nothing
+    SDL_Rect solid = box;
+    if (shape == "round" || shape == "wheel") {
+        // The box inside the ellipse.
+        const int dx = static_cast<int>(std::lround(box.w * 0.147f)),
+                  dy = static_cast<int>(std::lround(box.h * 0.147f));
+        solid = SDL_Rect{box.x + dx, box.y + dy, box.w - 2 * dx, box.h - 2 * dy};
+    } else if (shape == "figure") {
+        // The body under the head.
+        solid = SDL_Rect{box.x + box.w / 6, box.y + box.h * 35 / 100, box.w - box.w / 3, box.h * 55 / 100};
+    }
+    if (solid.w <= 0 || solid.h <= 0) return;
+    covers_.push_back(Cover{solid, alpha, dimmer});
+}
+
+void SceneRenderer::requestCaptions(const ImageLook& look, const AffineTransform& m, const Size& size,
+                                    float alpha) {
+    if (!captionsShown_ || look.shape == "wheel" || look.shape == "none") return;
+    const SDL_Rect owner = innerBox(m, Rect(Vec2(), size));
+    const int outH = static_cast<int>(outputSize().height);
+    // 13 pixels on a 768-pixel-high output, smaller on smaller boxes and outputs (never below 8).
+    const int most =
+        std::max(8, static_cast<int>(std::lround(13.0f * static_cast<float>(outH) / kDesignHeight)));
+    CaptionRequest request;
+    request.owner = owner;
+    request.clip = currentClip();
+    request.after = covers_.size();
+    request.alpha = alpha;
+    request.pixelSize = std::clamp(std::min(owner.h / 4, owner.w / 5), 8, most);
+    request.low = !shapeOf(look.shape).captionInCorner;
+    request.fixed = false;
+    request.numbered = false;
+    request.at = SDL_Point{0, 0};
+    for (const ImageMark& mark : look.marks) {
+        CaptionRequest at = request;
+        const Vec2 p = m.apply(Vec2(mark.x, mark.y));
+        at.texts = {mark.text};
+        at.fixed = true;
+        at.at = SDL_Point{static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
+        at.pixelSize = most;
+        captionRequests_.push_back(std::move(at));
+    }
+    if (owner.w < 16 || owner.h < 12) return;
+    const std::string full = look.captionWithState();
+    if (full.empty()) return;
+    request.texts.push_back(full);
+    request.numbered = look.numbered;
+    // When the whole does not fit, the state's word alone still says what matters.
+    if (!look.word.empty() && full != look.word) request.texts.push_back(look.word);
+    captionRequests_.push_back(std::move(request));
+}
+
+SDL_Point SceneRenderer::measure(const std::string& text, int pixelSize) {
+    std::string key = std::to_string(pixelSize);
+    key += '\x1f';
+    key += text;
+    if (auto it = measured_.find(key); it != measured_.end()) return it->second;
+    SDL_Point size{0, 0};
+    const std::string path = FontLibrary::systemFontPath(true);
+    if (TTF_Font* font = path.empty() ? nullptr : fonts_.open(path, pixelSize)) {
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0) size = SDL_Point{w, h};
+    }
+    measured_[key] = size;
+    return size;
+}
+
+void SceneRenderer::drawCaption(const std::string& message, const SDL_Rect& box, int pixelSize, float alpha,
+                                float tone) {
+    // White on a dark shadow a pixel away on every diagonal, so that it reads on any colour: made
+    // once per text and size, and copied whole.
+    const std::string path = FontLibrary::systemFontPath(true);
+    if (path.empty()) return;
+    std::string key = path;
+    key += "\x1f";
+    key += std::to_string(pixelSize);
+    key += "\x1f"
+           "caption\x1f";
+    key += message;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        CachedTexture entry;
+        if (TTF_Font* font = fonts_.open(path, pixelSize)) {
+            SurfacePtr shadow(TTF_RenderUTF8_Blended(font, message.c_str(), SDL_Color{20, 20, 24, 255}));
+            SurfacePtr ink(TTF_RenderUTF8_Blended(font, message.c_str(), SDL_Color{255, 255, 255, 255}));
+            SurfacePtr surface;
+            if (shadow && ink)
+                surface.reset(
+                    SDL_CreateRGBSurfaceWithFormat(0, ink->w + 2, ink->h + 2, 32, SDL_PIXELFORMAT_ARGB8888));
+            if (surface) {
+                SDL_FillRect(surface.get(), nullptr, SDL_MapRGBA(surface->format, 0, 0, 0, 0));
+                for (const auto& [dx, dy] :
+                     {std::pair{2, 2}, std::pair{0, 2}, std::pair{2, 0}, std::pair{0, 0}}) {
+                    SDL_Rect at{dx, dy, 0, 0};
+                    SDL_BlitSurface(shadow.get(), nullptr, surface.get(), &at);
+                }
+                SDL_Rect at{1, 1, 0, 0};
+                SDL_BlitSurface(ink.get(), nullptr, surface.get(), &at);
+                entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+                entry.width = surface->w;
+                entry.height = surface->h;
+                if (entry.texture) SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+            }
+        }
+        it = texts_.emplace(key, std::move(entry)).first;
+    }
+    CachedTexture& glyphs = it->second;
+    glyphs.lastUsed = frame_;
+    if (!glyphs.texture) return;
+    // Under a dimmer the caption is darkened as what lies under it was (its colours scaled), so
+    // that a popup's dimmer darkens every pixel behind it.
+    const Uint8 shade = toByte(255.0f * tone);
+    SDL_SetTextureColorMod(glyphs.texture.get(), shade, shade, shade);
+    SDL_SetTextureAlphaMod(glyphs.texture.get(), toByte(255.0f * alpha));
+    const SDL_Rect at{box.x, box.y, glyphs.width, glyphs.height};
+    SDL_RenderCopy(renderer_, glyphs.texture.get(), nullptr, &at);
+}
+
+bool SceneRenderer::hiddenAfter(const SDL_Rect& box, std::size_t after) const {
+    // Whether something opaque drawn from `after` on hides the box wholly.
+    for (std::size_t i = after; i < covers_.size(); ++i)
+        if (!covers_[i].dimmer && covers_[i].alpha >= kHidingAlpha && contains(covers_[i].box, box))
+            return true;
+    return false;
+}
+
+void SceneRenderer::finishTexts() {
+    placeCaptions();
+    drawnTexts_.clear();
+    for (LabelLine& line : labelLines_) {
+        line.text.hidden = line.text.hidden || hiddenAfter(line.text.box, line.after);
+        drawnTexts_.push_back(line.text);
+    }
+    for (PlacedCaption& placed : placedCaptions_) {
+        placed.text.hidden = hiddenAfter(placed.text.box, placed.after);
+        drawnTexts_.push_back(std::move(placed.text));
+    }
+    covers_.clear();
+    captionRequests_.clear();
+    labelLines_.clear();
+    placedCaptions_.clear();
+    depth_ = 0;
+}
+
+void SceneRenderer::placeCaptions() {
+    if (captionRequests_.empty()) return;
+    // How much of a caption there shows through what is drawn over it (0: it would be cut or
+    // hidden), and how far the dimmers over it darken it.
+    auto showing = [this](const SDL_Rect& box, std::size_t after, std::size_t end, float& tone) {
+        float a = 1.0f;
+        tone = 1.0f;
+        for (std::size_t i = after; i < end; ++i) {
+            const Cover& c = covers_[i];
+            if (!overlaps(c.box, box)) continue;
+            if (!c.dimmer && c.alpha >= kHidingAlpha) return 0.0f;
+            if (c.dimmer)
+                tone *= 1.0f - c.alpha;
+            else
+                a *= 1.0f - c.alpha;
+        }
+        return a;
+    };
+    // Captions keep clear of the texts drawn over the same dimmer (those under one lie behind).
+    std::vector<SDL_Rect> taken;
+    for (const LabelLine& line : labelLines_)
+        if (line.text.depth == depth_ && !line.text.hidden && !hiddenAfter(line.text.box, line.after))
+            taken.push_back(line.text.box);
+
+    struct Placed {
+        std::size_t request;
+        std::string text;
+        SDL_Rect box;
+        int pixelSize;
+        float alpha;
+        float tone;
+    };
+    // Placeholders of one caption that ask to be told apart get a number each: the front row
+    // (lowest on the screen) first, then from the left.
+    std::unordered_map<std::string, std::vector<CaptionRequest*>> numbered;
+    for (CaptionRequest& c : captionRequests_)
+        if (c.numbered && !c.texts.empty() && overlaps(c.owner, c.clip))
+            numbered[c.texts.front()].push_back(&c);
+    for (auto& [caption, group] : numbered) {
+        if (group.size() < 2) continue;
+        std::sort(group.begin(), group.end(), [](const CaptionRequest* a, const CaptionRequest* b) {
+            const int ay = a->owner.y + a->owner.h, by = b->owner.y + b->owner.h;
+            return ay != by ? ay > by : a->owner.x < b->owner.x;
+        });
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            std::string& text = group[i]->texts.front();
+            text.push_back(' ');
+            text.append(std::to_string(i + 1));
+        }
+    }
+
+    std::vector<Placed> placed;
+    const int outH = static_cast<int>(outputSize().height);
+    const int least =
+        std::max(8, static_cast<int>(std::lround(9.0f * static_cast<float>(outH) / kDesignHeight)));
+    // The caption drawn last sits on top: it chooses first.
+    for (std::size_t k = captionRequests_.size(); k-- > 0;) {
+        const CaptionRequest& c = captionRequests_[k];
+        std::size_t dimmed = c.after;
+        while (dimmed < covers_.size() &&
+               !(covers_[dimmed].dimmer && contains(covers_[dimmed].box, viewport_)))
+            ++dimmed;
+        bool done = false;
+        for (const std::string& text : c.texts) {
+            for (int px = c.pixelSize; px >= std::min(least, c.pixelSize) && !done; --px) {
+                const SDL_Point size = measure(text, px);
+                if (size.x <= 0) break;
+                const int bw = size.x + 2, bh = size.y + 2; // with the shadow
+                const SDL_Rect& o = c.owner;
+                std::vector<SDL_Point> spots;
+                if (c.fixed) {
+                    spots.push_back(SDL_Point{c.at.x - bw / 2, c.at.y - bh / 2});
+                } else {
+                    const bool fits = bw <= o.w - 6 && bh <= o.h - 4;
+                    const int l = o.x + 3, r = o.x + o.w - 3 - bw, cx = o.x + (o.w - bw) / 2;
+                    const int t = o.y + 2, b = o.y + o.h - 2 - bh, cy = o.y + (o.h - bh) / 2;
+                    if (!fits) {
+                    } else if (c.low) {
+                        const int low = std::max(t, o.y + o.h - bh - std::max(3, o.h / 8));
+                        spots = {{cx, low}, {cx, cy}, {cx, std::min(cy, t + o.h / 8)}};
+                    } else {
+                        spots = {{l, t}, {cx, t}, {r, t}, {l, b}, {cx, b}, {r, b}, {l, cy}, {cx, cy}};
+                    }
+                    // At the least size, a box with no room left for its caption has it just below.
+                    if (px == std::min(least, c.pixelSize)) spots.push_back(SDL_Point{cx, o.y + o.h + 1});
+                }
+                for (const SDL_Point& p : spots) {
+                    const SDL_Rect box{p.x, p.y, bw, bh};
+                    if (!contains(c.clip, box)) continue;
+                    bool free = true;
+                    for (const SDL_Rect& other : taken)
+                        if (overlaps(other, box)) {
+                            free = false;
+                            break;
+                        }
+                    if (!free) continue;
+                    // The place is chosen among what is drawn over the box up to the first dimmer
+                    // over the whole screen: a popup opened over it then darkens the caption where
+                    // it was, or hides it, but never moves it.
+                    float tone = 1.0f, beyondTone = 1.0f;
+                    const float a = c.alpha * showing(box, c.after, dimmed, tone);
+                    if (a < kReadableAlpha) continue;
+                    const float beyond = showing(box, dimmed, covers_.size(), beyondTone);
+                    done = true;
+                    if (a * beyond < kReadableAlpha) break;
+                    placed.push_back(Placed{k, text, box, px, a * beyond, tone * beyondTone});
+                    // A pixel of room around it.
+                    taken.push_back(SDL_Rect{box.x - 1, box.y - 1, box.w + 2, box.h + 2});
+                    break;
+                }
+            }
+            if (done) break;
+        }
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const Placed& a, const Placed& b) { return a.request < b.request; });
+    for (const Placed& p : placed) {
+        drawCaption(p.text, p.box, p.pixelSize, p.alpha, p.tone);
+        PlacedCaption drawn;
+        drawn.text.text = p.text;
+        drawn.text.box = p.box;
+        drawn.text.caption = true;
+        drawn.text.depth = depth_;
+        drawn.after = covers_.size();
+        placedCaptions_.push_back(std::move(drawn));
+    }
+    captionRequests_.clear();
+}
+
+std::vector<std::string> SceneRenderer::textFaults(const std::vector<DrawnText>& texts) {
+    std::vector<std::string> faults;
+    auto quoted = [](const DrawnText& t) {
+        return (t.caption ? "caption \"" : "text \"") + t.text + "\" at " + std::to_string(t.box.x) + "," +
+               std::to_string(t.box.y) + " " + std::to_string(t.box.w) + "x" + std::to_string(t.box.h);
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const DrawnText& a = texts[i];
+        if (a.hidden) continue;
+        if (a.clipped) faults.push_back("cut: " + quoted(a));
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const DrawnText& b = texts[j];
+            // A text under a popup's dimmer lies behind what the popup shows.
+            if (b.hidden || b.depth != a.depth) continue;
+            SDL_Rect both;
+            // Ink that touches by a pixel or two still reads.
+            if (SDL_IntersectRect(&a.box, &b.box, &both) && both.w > 2 && both.h > 2)
+                faults.push_back("overlap: " + quoted(a) + " and " + quoted(b));
+        }
+    }
+    return faults;
 }
 
 } // namespace engine::desktop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets/ImageLook.h"
 #include "engine/core/Types.h"
 #include "engine/desktop/Fonts.h"
 #include "engine/desktop/Sdl.h"
@@ -54,8 +55,14 @@ namespace engine::desktop {
 //   - sprites and buttons: their image, from the asset folder when a PNG of that name is there,
 //     otherwise a placeholder of the catalogued size drawn from the catalogue's look of the image
 //     (AssetCatalogue::look): its kind's colour and shape (box, panel, round, figure, outline,
-//     wheel, or nothing for an invisible tap area) and its caption small in a corner, never
-//     mirrored; an image of no kind is a rounded box in a colour derived from its name;
+//     wheel, or nothing for an invisible tap area), its state's colour when it shows one
+//     (raw, ready, burnt, full, ...), its marks, and its caption (with the state's word) small
+//     where it fits, never mirrored; an image of no kind is a rounded box in a colour derived
+//     from its name;
+//   - captions are placed after the frame is drawn: in the first free spot of their box (a
+//     corner, an edge's middle, the centre; low in the middle for round shapes), at the largest
+//     size that fits, never over a text, another caption or anything drawn after their box, and
+//     never cut; one that fits nowhere is left out (drawnTexts() lists what was drawn);
 //   - progress timers: the shown part of their sprite's image (bar rectangle or radial sweep);
 //   - labels: their lines in the label's font (see FontLibrary), colour, alignment and outline;
 //     without art (no asset folder) a node's labels are drawn after everything else of it, and
@@ -63,7 +70,8 @@ namespace engine::desktop {
 //     placeholder's colour;
 //   - layer colours: a filled rectangle;
 //   - skeletons: the placeholder of their look over their bounds when the catalogue gives them a
-//     kind (a customer's figure), else their bounds as a translucent box with the skeleton's and
+//     kind (a customer's figure; looked up also as "name:animation", so that it can show a mood
+//     or a customer walking off), else their bounds as a translucent box with the skeleton's and
 //     the current animations' names;
 //   - particle systems: a small diamond marker while active;
 //   - scroll and page views clip what is inside them to their view rectangle.
@@ -137,11 +145,32 @@ public:
     // How dark a spotlight's veil is round its hole.
     static constexpr int kVeilAlpha = 128;
 
+    // A text of the last frame, in output pixels: a line of a label (a game text) or a
+    // placeholder's caption or mark.
+    struct DrawnText {
+        std::string text;
+        SDL_Rect box{0, 0, 0, 0}; // its ink (a caption: its glyphs' box with their shadow)
+        bool caption = false;
+        // Wholly under something opaque drawn after it: the player does not see it.
+        bool hidden = false;
+        // Not shown whole: cut by the design area or a clipping view.
+        bool clipped = false;
+        // How many dimmers over the whole screen (a popup's, a spotlight) lie over it.
+        int depth = 0;
+    };
+    // The texts of the last drawFrame (or of the drawTree calls since), in drawing order.
+    const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
+    // What a player could not read among a frame's texts, one line each: two visible texts that
+    // overlap, a visible text that is cut. Empty when every text reads whole and alone.
+    static std::vector<std::string> textFaults(const std::vector<DrawnText>& texts);
+
 private:
     struct CachedTexture {
         TexturePtr texture;
         int width = 0;
         int height = 0;
+        // Texts: the box of the glyphs' ink inside the texture.
+        SDL_Rect ink{0, 0, 0, 0};
         std::uint64_t lastUsed = 0;
         // Every pixel fully opaque: copied without blending when drawn at full opacity.
         bool opaque = false;
@@ -160,7 +189,9 @@ private:
         bool hidden = false;         // a placeholder that shows nothing (an invisible tap area)
         bool themed = false;         // the catalogue gives it a look
         bool veil = false;           // a spotlight: dark all round a clear hole
+        bool dimmer = false;         // a screen dimmer's placeholder
         Color3B tone{255, 226, 110}; // its kind's colour (a spotlight's ring)
+        ImageLook look;              // the catalogue's look (placeholders)
         SurfacePtr source;           // the real PNG (32-bit), or null: a placeholder is drawn
         std::vector<ImageVariant> variants;
         // Sized variants made lately: an image resized every frame is drawn scaled instead.
@@ -218,6 +249,43 @@ private:
     bool pushClip(const AffineTransform& m, const Rect& local);
     void popClip();
 
+    // Captions are laid out when the frame's drawing is done, where they neither overlap a text or
+    // another caption nor lie under anything drawn after their placeholder, and drawn last.
+    struct Cover {
+        SDL_Rect box;
+        float alpha;
+        bool dimmer; // darkens what is under it, hides nothing
+    };
+    struct CaptionRequest {
+        std::vector<std::string> texts; // the caption and its shorter forms, best first
+        SDL_Rect owner;                 // the placeholder's box
+        SDL_Rect clip;                  // where it may show (design area, clipping views)
+        std::size_t after;              // covers drawn after the placeholder start here
+        float alpha;
+        int pixelSize;
+        bool low;   // round shapes: low in the middle first
+        bool fixed; // a mark: centred on `at`
+        bool numbered;
+        SDL_Point at;
+    };
+    struct LabelLine {
+        DrawnText text;
+        std::size_t after;
+        float alpha;
+    };
+    void beginTexts();
+    void finishTexts();
+    void placeCaptions();
+    void dimScreen();
+    bool hiddenAfter(const SDL_Rect& box, std::size_t after) const;
+    void recordCover(const SDL_Rect& box, const std::string& shape, float alpha, bool dimmer);
+    void recordVeil(const SDL_Rect& hole, float alpha);
+    void requestCaptions(const ImageLook& look, const AffineTransform& m, const Size& size, float alpha);
+    SDL_Rect currentClip() const;
+    SDL_Point measure(const std::string& text, int pixelSize);
+    void drawCaption(const std::string& text, const SDL_Rect& box, int pixelSize, float alpha,
+                     float tone = 1.0f);
+
     SDL_Renderer* renderer_;
     SdlLibraries libraries_;
     FontLibrary fonts_;
@@ -238,6 +306,18 @@ private:
     std::vector<SDL_Rect> clips_;
     std::uint64_t frame_ = 1;
     int drawn_ = 0;
+    bool inFrame_ = false;
+    std::vector<Cover> covers_;
+    std::vector<CaptionRequest> captionRequests_;
+    std::vector<LabelLine> labelLines_;
+    struct PlacedCaption {
+        DrawnText text;
+        std::size_t after = 0; // covers drawn over it from here on
+    };
+    std::vector<PlacedCaption> placedCaptions_;
+    int depth_ = 0; // dimmers over the whole screen drawn so far this frame
+    std::vector<DrawnText> drawnTexts_;
+    std::unordered_map<std::string, SDL_Point> measured_;
 };
 
 } // namespace engine::desktop

@@ -844,4 +844,372 @@ TEST_F(ScreenLookTest, WideScreenShowsTheSquashedLayoutOneToOne) {
     EXPECT_TRUE(isBar(wide.pixel(640, 10)));
 }
 
+// Captions laid out over the finished frame.
+constexpr const char* kCaptionCatalogue = R"({
+  "images": { "Button.png": [200, 80], "Card.png": [300, 200], "Small.png": [30, 30], "Pan.png": [120, 60],
+              "Reward.png": [420, 60] },
+  "looks": {
+    "kinds": { "button": { "colour": [240, 140, 40], "shape": "box" },
+               "panel": { "colour": [170, 150, 110], "shape": "box" } },
+    "captions": { "Button.png": "Buy", "Card.png": "Coin pack", "Small.png": "A long caption for a small box",
+                  "Pan.png": "Sausage pan" },
+    "rules": [ { "match": "Button.png", "kind": "button" }, { "match": "Card.png", "kind": "panel" },
+               { "match": "Pan.png", "kind": "panel", "numbered": true },
+               { "match": "Reward.png", "kind": "panel", "caption": "",
+                 "marks": [ { "text": "Diamonds", "at": [60, 45] }, { "text": "Coins", "at": [350, 45] } ] } ]
+  }
+})";
+
+class CaptionTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        ASSERT_TRUE(AssetCatalogue::instance().loadFromString(kCaptionCatalogue));
+        out.renderer().setCaptionsShown(true);
+    }
+    const SceneRenderer::DrawnText* find(const std::string& text) {
+        for (const auto& t : out.renderer().drawnTexts())
+            if (t.text == text) return &t;
+        return nullptr;
+    }
+    static bool inside(const SDL_Rect& inner, int x0, int y0, int x1, int y1) {
+        return inner.x >= x0 && inner.y >= y0 && inner.x + inner.w <= x1 && inner.y + inner.h <= y1;
+    }
+    std::string faults() {
+        std::string all;
+        for (const std::string& f : SceneRenderer::textFaults(out.renderer().drawnTexts())) all += f + "\n";
+        return all;
+    }
+};
+
+// A button's caption keeps clear of the button's own text wherever that text sits, and stays on
+// the button; the frame's texts then have no faults.
+TEST_F(CaptionTest, CaptionsKeepClearOfTextsAndStayInTheirBox) {
+    Sprite* button = addSprite("Button.png", Vec2(512, 384)); // pixels x 412..612, y 344..424
+    Label* price = Label::createWithSystemFont("$ 0.99", "Arial", 36);
+    button->addChild(price);
+    const Vec2 places[] = {{100, 40}, {60, 60}, {150, 20}, {100, 65}};
+    for (const Vec2& place : places) {
+        price->setPosition(place);
+        render();
+        const SceneRenderer::DrawnText* buy = find("Buy");
+        const SceneRenderer::DrawnText* text = find("$ 0.99");
+        ASSERT_NE(text, nullptr);
+        ASSERT_NE(buy, nullptr) << "no room found for the caption with the text at " << place.x << ","
+                                << place.y;
+        EXPECT_TRUE(buy->caption);
+        EXPECT_TRUE(inside(buy->box, 412, 344, 612, 424))
+            << buy->box.x << "," << buy->box.y << " " << buy->box.w << "x" << buy->box.h;
+        SDL_Rect both;
+        EXPECT_FALSE(SDL_IntersectRect(&buy->box, &text->box, &both))
+            << "price at " << place.x << "," << place.y;
+        EXPECT_EQ(faults(), "");
+    }
+}
+
+// Something drawn over a box takes its caption's place: the caption moves where it still shows,
+// or is left out; it is never drawn over what covers it.
+TEST_F(CaptionTest, CaptionsNeverLieUnderWhatIsDrawnAfterTheirBox) {
+    addSprite("Card.png", Vec2(512, 384));                               // pixels x 362..662, y 284..484
+    Sprite* cover = addSprite("Button.png", Vec2(462, 464), nullptr, 1); // over the card's top left
+    cover->setScale(1.2f);
+    render();
+    const SceneRenderer::DrawnText* caption = find("Coin pack");
+    ASSERT_NE(caption, nullptr);
+    const SDL_Rect over{462 - 120, 768 - 464 - 48, 240, 96};
+    SDL_Rect both;
+    EXPECT_FALSE(SDL_IntersectRect(&caption->box, &over, &both))
+        << caption->box.x << "," << caption->box.y << " " << caption->box.w << "x" << caption->box.h;
+    // Its pixels are the caption's white where it was put.
+    int white = 0;
+    for (int y = caption->box.y; y < caption->box.y + caption->box.h; ++y)
+        for (int x = caption->box.x; x < caption->box.x + caption->box.w; ++x)
+            white += near(out.pixel(x, y), Color3B(255, 255, 255), 10);
+    EXPECT_GT(white, 20);
+    // A cover over the whole card leaves no room: no caption.
+    cover->setPosition(512, 384);
+    cover->setScale(3.0f);
+    render();
+    EXPECT_EQ(find("Coin pack"), nullptr);
+    EXPECT_EQ(faults(), "");
+}
+
+// A caption too long for its box is made smaller, put just beside it, or left out, but never cut.
+TEST_F(CaptionTest, LongCaptionsShrinkOrGoButAreNeverCut) {
+    addSprite("Small.png", Vec2(200, 600));
+    addSprite("Card.png", Vec2(700, 300));
+    render();
+    for (const auto& t : out.renderer().drawnTexts()) {
+        if (!t.caption) continue;
+        const Color4B left = out.pixel(t.box.x + 1, t.box.y + t.box.h / 2);
+        (void)left;
+        EXPECT_LE(t.box.x + t.box.w, 1024) << t.text;
+        EXPECT_GE(t.box.x, 0) << t.text;
+    }
+    EXPECT_EQ(faults(), "");
+}
+
+// Placeholders that ask for it are numbered from the front row, then from the left; marks stand
+// where the art would print them.
+TEST_F(CaptionTest, NumbersTellTwinsApartAndMarksStandAtTheirPlace) {
+    addSprite("Pan.png", Vec2(300, 200));
+    addSprite("Pan.png", Vec2(600, 200));
+    addSprite("Pan.png", Vec2(450, 400));                     // a row further back, higher on the screen
+    Sprite* reward = addSprite("Reward.png", Vec2(512, 650)); // x 302..722, y 620..680
+    render();
+    const SceneRenderer::DrawnText* first = find("Sausage pan 1");
+    const SceneRenderer::DrawnText* second = find("Sausage pan 2");
+    const SceneRenderer::DrawnText* third = find("Sausage pan 3");
+    ASSERT_TRUE(first && second && third);
+    EXPECT_LT(first->box.x, 300);
+    EXPECT_GT(second->box.x, 500);
+    EXPECT_LT(third->box.y, 768 - 400);
+    const SceneRenderer::DrawnText* diamonds = find("Diamonds");
+    const SceneRenderer::DrawnText* coins = find("Coins");
+    ASSERT_TRUE(diamonds && coins);
+    // Centred on (60, 45) and (350, 45) of the image: pixels (362, 768 - 665) and (652, 103).
+    EXPECT_NEAR(diamonds->box.x + diamonds->box.w / 2, 362, 2);
+    EXPECT_NEAR(diamonds->box.y + diamonds->box.h / 2, 768 - 665, 2);
+    EXPECT_NEAR(coins->box.x + coins->box.w / 2, 652, 2);
+    // A single pan has no number.
+    scene->removeAllChildren();
+    addSprite("Pan.png", Vec2(300, 200));
+    render();
+    EXPECT_NE(find("Sausage pan"), nullptr);
+    (void)reward;
+}
+
+// A text whose middle lies on its placeholder but that runs past its edge is squeezed onto it (a
+// "Privacy Policy" at a popup's edge); a text beside its icon is left where the game puts it.
+TEST_F(CaptionTest, TextsStayOnThePlaceholderTheySitOn) {
+    Sprite* card = addSprite("Card.png", Vec2(512, 384)); // pixels x 362..662
+    Label* edge = Label::createWithSystemFont("Privacy Policy", "Arial", 26);
+    edge->setPosition(80, 30); // centred 80 units from the left edge, wider than 160
+    card->addChild(edge);
+    Sprite* icon = addSprite("Small.png", Vec2(200, 200));
+    Label* beside = Label::createWithSystemFont("70", "Arial", 30);
+    beside->setAnchorPoint(Vec2(0.0f, 0.5f));
+    beside->setPosition(38, 15);
+    icon->addChild(beside);
+    render();
+    const SceneRenderer::DrawnText* squeezed = find("Privacy Policy");
+    const SceneRenderer::DrawnText* number = find("70");
+    ASSERT_TRUE(squeezed && number);
+    EXPECT_GE(squeezed->box.x, 362) << squeezed->box.x;
+    EXPECT_FALSE(squeezed->clipped);
+    EXPECT_GT(number->box.x, 200 + 15) << "beside the icon, not on it";
+    EXPECT_FALSE(number->clipped);
+    EXPECT_EQ(faults(), "");
+}
+
+// A box that wobbles keeps its caption at every angle, upright and inside the turned box.
+TEST_F(CaptionTest, TurnedBoxesKeepTheirCaptionsUpright) {
+    Sprite* card = addSprite("Card.png", Vec2(512, 384)); // 300 x 200
+    for (float angle : {0.0f, 3.0f, -3.0f, 10.0f, 30.0f}) {
+        card->setRotation(angle);
+        render();
+        const SceneRenderer::DrawnText* caption = find("Coin pack");
+        ASSERT_NE(caption, nullptr) << angle;
+        // Every corner of the caption lies inside the turned card.
+        const float rad = angle * 3.14159265f / 180.0f;
+        for (const auto& [x, y] :
+             {std::pair{caption->box.x, caption->box.y},
+              std::pair{caption->box.x + caption->box.w, caption->box.y},
+              std::pair{caption->box.x, caption->box.y + caption->box.h},
+              std::pair{caption->box.x + caption->box.w, caption->box.y + caption->box.h}}) {
+            const float dx = static_cast<float>(x) - 512.0f, dy = static_cast<float>(y) - 384.0f;
+            const float u = dx * std::cos(rad) - dy * std::sin(rad),
+                        v = dx * std::sin(rad) + dy * std::cos(rad);
+            EXPECT_LE(std::fabs(u), 150.5f) << angle;
+            EXPECT_LE(std::fabs(v), 100.5f) << angle;
+        }
+    }
+}
+
+// What the faults say: overlapping visible texts and cut ones; hidden ones are not looked at.
+TEST(TextFaultsTest, OverlapsAndCutsOfVisibleTextsOnly) {
+    using T = SceneRenderer::DrawnText;
+    auto text = [](const char* s, SDL_Rect box, bool caption = false, bool hidden = false,
+                   bool clipped = false) {
+        T t;
+        t.text = s;
+        t.box = box;
+        t.caption = caption;
+        t.hidden = hidden;
+        t.clipped = clipped;
+        return t;
+    };
+    EXPECT_TRUE(SceneRenderer::textFaults({text("a", {0, 0, 10, 10}), text("b", {20, 0, 10, 10})}).empty());
+    // Touching by two pixels still reads.
+    EXPECT_TRUE(SceneRenderer::textFaults({text("a", {0, 0, 10, 10}), text("b", {8, 0, 10, 10})}).empty());
+    EXPECT_EQ(SceneRenderer::textFaults({text("a", {0, 0, 10, 10}), text("b", {5, 5, 10, 10}, true)}).size(),
+              1u);
+    EXPECT_TRUE(SceneRenderer::textFaults({text("a", {0, 0, 10, 10}), text("b", {5, 5, 10, 10}, true, true)})
+                    .empty());
+    const auto cut = SceneRenderer::textFaults({text("Privacy Policy", {0, 0, 10, 10}, false, false, true)});
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_NE(cut[0].find("Privacy Policy"), std::string::npos);
+}
+
+// The shipped catalogue: what cooks, fills or waits shows it by colour, read from the drawn pixels.
+class StateTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        AssetCatalogue::reset();
+        ASSERT_TRUE(AssetCatalogue::instance().load());
+        out.renderer().setCaptionsShown(true);
+    }
+    // The colour at the middle of a sprite of the image drawn alone at twice its size.
+    Color4B middleOf(const std::string& image) {
+        scene->removeAllChildren();
+        Sprite* s = addSprite(image, Vec2(512, 384));
+        s->setScale(2.0f);
+        render();
+        return at(512, 384);
+    }
+    const SceneRenderer::DrawnText* caption() {
+        for (const auto& t : out.renderer().drawnTexts())
+            if (t.caption) return &t;
+        return nullptr;
+    }
+    static float hue(const Color4B& c) {
+        const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
+        const float mx = std::max({r, g, b}), mn = std::min({r, g, b});
+        if (mx - mn < 1e-3f) return 0.0f;
+        float h = mx == r   ? (g - b) / (mx - mn)
+                  : mx == g ? 2.0f + (b - r) / (mx - mn)
+                            : 4.0f + (r - g) / (mx - mn);
+        h *= 60.0f;
+        return h < 0.0f ? h + 360.0f : h;
+    }
+    static float lightness(const Color4B& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+};
+
+TEST_F(StateTest, RawReadyAndBurntFoodDifferByColourAndSayWhichTheyAre) {
+    const char* kinds[][3] = {{"T2_StoveTikki1.png", "T2_StoveTikki2.png", "T2_StoveTikki3.png"},
+                              {"T2_SasgPanS1.png", "T2_SasgPanS2.png", "T2_SasgPanS3.png"},
+                              {"T1_MchBread1.png", "T1_MchBread2.png", "T1_MchBread3.png"},
+                              {"T3_PanNdl1.png", "T3_PanNdl2.png", "T3_PanNdl3.png"},
+                              {"T3_PanPst1.png", "T3_PanPst2.png", "T3_PanPst3.png"},
+                              {"T2_FFMachnF1.png", "T2_FFMachnF2.png", "T2_FFMachnF3.png"}};
+    for (const auto& images : kinds) {
+        const Color4B raw = middleOf(images[0]);
+        const std::string rawWord = caption() ? caption()->text : "";
+        const Color4B ready = middleOf(images[1]);
+        const std::string readyWord = caption() ? caption()->text : "";
+        const Color4B burnt = middleOf(images[2]);
+        const std::string burntWord = caption() ? caption()->text : "";
+        // Raw is pale and reddish, ready green, burnt nearly black.
+        EXPECT_TRUE(raw.r > raw.g && raw.r > raw.b && lightness(raw) > 150) << images[0] << describe(raw);
+        EXPECT_TRUE(hue(ready) > 80 && hue(ready) < 150 && ready.g > 150) << images[1] << describe(ready);
+        EXPECT_LT(lightness(burnt), 60.0f) << images[2] << describe(burnt);
+        EXPECT_NE(rawWord.find("raw"), std::string::npos) << images[0] << ": " << rawWord;
+        EXPECT_NE(readyWord.find("ready"), std::string::npos) << images[1] << ": " << readyWord;
+        EXPECT_NE(burntWord.find("burnt"), std::string::npos) << images[2] << ": " << burntWord;
+    }
+}
+
+TEST_F(StateTest, PatienceReadsGreenAmberRedAndBowlsEmptyOrFull) {
+    const Color4B high = middleOf("Cmn_CustomerProFrt1.png");
+    const Color4B mid = middleOf("Cmn_CustomerProFrt2.png");
+    const Color4B low = middleOf("Cmn_CustomerProFrt3.png");
+    EXPECT_TRUE(hue(high) > 90 && hue(high) < 150) << describe(high);
+    EXPECT_TRUE(hue(mid) > 25 && hue(mid) < 55) << describe(mid);
+    EXPECT_TRUE(hue(low) < 15 || hue(low) > 345) << describe(low);
+    const Color4B empty = middleOf("T3_SoupBwlE.png");
+    ASSERT_NE(caption(), nullptr);
+    EXPECT_NE(caption()->text.find("empty"), std::string::npos) << caption()->text;
+    const Color4B full = middleOf("T3_SoupBwl.png");
+    ASSERT_NE(caption(), nullptr);
+    EXPECT_NE(caption()->text.find("full"), std::string::npos) << caption()->text;
+    EXPECT_GT(std::abs(hue(empty) - hue(full)) + std::abs(lightness(empty) - lightness(full)), 40.0f)
+        << describe(empty) << " " << describe(full);
+}
+
+// The cooking dial: its front piece hides nothing, so the green sweep shows how much time is left.
+TEST_F(StateTest, CookingDialShowsHowFarItIs) {
+    Sprite* back = addSprite("Machn_ProbackGB.png", Vec2(512, 384));
+    back->setScale(3.0f);
+    const Size size = back->getContentSize();
+    ProgressTimer* dial = ProgressTimer::create("Machn_ProbackGC.png");
+    dial->setType(ProgressTimer::Type::Radial);
+    dial->setPercentage(25);
+    dial->setPosition(size.width / 2, size.height / 2);
+    back->addChild(dial);
+    Sprite* rim = Sprite::create("Machn_ProbackGU.png");
+    rim->setPosition(size.width / 2, size.height / 2);
+    back->addChild(rim, 1);
+    render();
+    const float r = std::min(size.width, size.height) * 3.0f * 0.25f; // halfway to the rim
+    const Color4B swept = at(512 + r * 0.7f, 384 + r * 0.7f);         // top right: the first quarter
+    const Color4B left = at(512 - r * 0.7f, 384 - r * 0.7f);          // bottom left: not yet
+    EXPECT_TRUE(hue(swept) > 90 && hue(swept) < 150 && swept.g > 150) << describe(swept);
+    EXPECT_LT(lightness(left), 70.0f) << describe(left);
+}
+
+// A customer shows its mood, and one walking off is seen to leave: colour and word.
+TEST_F(StateTest, CustomersShowWhenTheyAreUpsetAndWhenTheyLeave) {
+    SkeletonNode* customer = SkeletonNode::create("KPW_boy_1");
+    customer->setPosition(512, 200);
+    scene->addChild(customer);
+    const Rect box = customer->getBoundingBox();
+    const Vec2 body(box.getMidX(), box.getMinY() + box.size.height * 0.3f);
+    auto look = [&](const char* animation, float pace) {
+        customer->setAnimation(0, animation, true);
+        customer->setTimeScale(pace);
+        render();
+        const SceneRenderer::DrawnText* t = caption();
+        return std::pair{at(body.x, body.y), t ? t->text : std::string()};
+    };
+    const auto [calm, calmText] = look("Idle_eb_normal", 1.0f);
+    const auto [upset, upsetText] = look("Angry_2", 1.0f);
+    const auto [walking, walkingText] = look("Walk_normal", 1.0f);
+    const auto [leaving, leavingText] = look("Walk_normal", 1.5f);
+    EXPECT_EQ(calmText, "Customer");
+    EXPECT_EQ(walkingText, "Customer");
+    EXPECT_EQ(upsetText, "Customer: upset");
+    EXPECT_EQ(leavingText, "Customer: leaving");
+    EXPECT_TRUE(upset.r > upset.b + 60 && upset.r > upset.g + 60) << describe(upset);
+    EXPECT_TRUE(std::abs(leaving.r - leaving.b) < 20 &&
+                std::abs(leaving.r - calm.r) + std::abs(leaving.g - calm.g) > 40)
+        << describe(leaving) << " " << describe(calm);
+    EXPECT_TRUE(near(walking, Color3B(calm.r, calm.g, calm.b), 2)) << describe(walking);
+}
+
+// Bare numbers get the word the art would print beside them, and no word lands on a number: the
+// level-complete rewards ("1 1 35") and the versus results' rows, laid out as the game lays them.
+TEST_F(StateTest, NumbersSayWhatTheyCount) {
+    auto number = [&](Node* parent, const char* text, Vec2 at, float size) {
+        Label* label = Label::createWithSystemFont(text, "Arial", size);
+        label->setPosition(at);
+        parent->addChild(label);
+    };
+    Sprite* rewards = addSprite("CMN_LC_PopupRew.png", Vec2(512, 384));
+    number(rewards, "1", Vec2(60, 27), 36);
+    number(rewards, "1", Vec2(205, 27), 36);
+    number(rewards, "35", Vec2(350, 27), 36);
+    render();
+    std::vector<std::string> words;
+    for (const auto& t : out.renderer().drawnTexts())
+        if (t.caption) words.push_back(t.text);
+    EXPECT_EQ(words, (std::vector<std::string>{"Diamonds", "Keys", "Coins"}));
+    EXPECT_TRUE(SceneRenderer::textFaults(out.renderer().drawnTexts()).empty());
+
+    scene->removeAllChildren();
+    Sprite* results = addSprite("MltFinalBG.png", Vec2(512, 384));
+    (void)results;
+    for (const auto& [text, at] :
+         {std::pair{"60s", Vec2(296, 407)}, std::pair{"60s", Vec2(718, 407)}, std::pair{"0", Vec2(270, 352)},
+          std::pair{"38", Vec2(747, 352)}, std::pair{"0", Vec2(284, 296)}, std::pair{"43", Vec2(720, 296)},
+          std::pair{"05", Vec2(470, 165)}})
+        number(scene, text, at, 30);
+    render();
+    words.clear();
+    for (const auto& t : out.renderer().drawnTexts())
+        if (t.caption) words.push_back(t.text);
+    EXPECT_EQ(words, (std::vector<std::string>{"Time", "Customers", "Dishes", "Reward"}));
+    EXPECT_TRUE(SceneRenderer::textFaults(out.renderer().drawnTexts()).empty());
+}
+
 } // namespace
