@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 
 namespace galley {
@@ -46,8 +47,9 @@ public:
     std::optional<std::string> screenshot(const std::string& path) override {
         const std::optional<engine::desktop::WindowCapture> shot = host_.saveWindowPng(path);
         if (!shot) return "cannot save the window to " + path;
-        std::cout << "screenshot saved to " << path << " (" << shot->width << " x " << shot->height << ", "
-                  << shot->colours << (shot->colours == 1 ? " colour)" : " colours)") << std::endl;
+        // A message, like every other: standard output carries only the script's dumps.
+        std::cerr << "galley: screenshot saved to " << path << " (" << shot->width << " x " << shot->height
+                  << ", " << shot->colours << (shot->colours == 1 ? " colour)" : " colours)") << std::endl;
         return std::nullopt;
     }
 
@@ -83,6 +85,18 @@ private:
     bool unpaced_;
 };
 
+// The example script installed with galley beside its data folder (<prefix>/share/galley/scripts,
+// in the build tree a link to the sources' tools/scripts).
+std::string ExampleScript(const std::string& dataFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path data(dataFolder);
+    if (!data.has_filename()) data = data.parent_path();
+    const fs::path script = (data.parent_path() / "scripts" / "first-run.galley").lexically_normal();
+    if (fs::is_regular_file(script, ec)) return script.string();
+    return "first-run.galley";
+}
+
 } // namespace
 
 int PlayInWindow(const WindowOptions& options) {
@@ -92,7 +106,9 @@ int PlayInWindow(const WindowOptions& options) {
     if (!WindowHost::displayAvailable()) {
         std::cerr << "galley: there is no display here (DISPLAY is not set), so no window can open.\n"
                      "Any screen can be looked at headless instead, as a PNG:\n"
-                     "  galley --headless --script tools/scripts/first-run.galley --screenshot shot.png\n"
+                     "  galley --headless --script "
+                  << ExampleScript(options.dataFolder)
+                  << " --screenshot shot.png\n"
                      "(or a 'screenshot FILE.png' line anywhere in a script).\n";
         return 2;
     }
@@ -163,7 +179,7 @@ int PlayInWindow(const WindowOptions& options) {
             return 0;
         }
     }
-    std::cout << "galley: playing in a window (mouse = touch, Escape / Backspace = back; close the "
+    std::cerr << "galley: playing in a window (mouse = touch, Escape / Backspace = back; close the "
                  "window to quit)\n"
               << std::flush;
     return host.run();
