@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;
 
 std::string stringField(const json& object, const char* key) {
     auto it = object.find(key);

@@ -42,7 +42,7 @@ class ImageLooks {
 public:
     void clear();
     // Reads the section; entries of the wrong shape are skipped.
-    void load(const nlohmann::ordered_json& section);
+    void load(const nlohmann::json& section);
 
     ImageLook lookOf(const std::string& image) const;
 
