@@ -4,7 +4,8 @@
 # galley, built when missing) and fails when a screen's PNG is missing or empty, or when two
 # screens came out as the same image (a tap that missed leaves the screen as it was).
 #   bash tools/screenshots.sh [OUT_DIR]
-# SCREENS_SCRIPT=FILE plays another script instead of tools/screenshots/all-screens.galley.
+# SCREENS_SCRIPT=FILE plays another script instead of tools/screenshots/all-screens.galley;
+# FRAME_WIDTH=PX renders the pictures that many pixels wide (default 1280; the README's are 800).
 #
 # The folder may hold other files: the tool writes only the PNGs its script names and a list of
 # them (.screenshots-written), and removes only files on that list. It refuses to overwrite a
@@ -72,7 +73,8 @@ case "$GALLEY" in /*) ;; *) GALLEY="$PWD/$GALLEY" ;; esac
 NEW=$(mktemp -d "$OUT/.screenshots-new.XXXXXX")
 trap 'rm -rf "$NEW"' EXIT
 # A fixed clock and seed: the same screens every run.
-(cd "$NEW" && "$GALLEY" --headless --script "$SCRIPT" --clock 2024-01-15T10:30:00 --seed 7 >/dev/null)
+(cd "$NEW" && "$GALLEY" --headless --script "$SCRIPT" --clock 2024-01-15T10:30:00 --seed 7 \
+  --frame-width "${FRAME_WIDTH:-1280}" >/dev/null)
 
 missing=0
 for name in "${names[@]}"; do
