@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to galley's script reader and checker, as a whole script and line by line.
 // Any crash, sanitizer report or exception is a finding, and so is a broken promise of the reader:
-// every message is UTF-8 text (it quotes the line safely), a quoted text reads back, a line is read the same alone as in a
-// script, and what is read back is within the language's bounds.
+// every message is UTF-8 text (it quotes the line safely), a quoted text reads back, a line is
+// read the same alone as in a script, and what is read back is within the language's bounds.
 #include "app/Script.h"
 
 #include "engine/testkit/Registry.h"
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::istringstream in(text);
     const galley::Script script = galley::ReadScript(in);
-    for (const galley::ScriptError& error : script.errors) Check(galley::IsUtf8(error.message) && error.line >= 1);
+    for (const galley::ScriptError& error : script.errors)
+        Check(galley::IsUtf8(error.message) && error.line >= 1);
     for (const galley::ScriptCommand& command : script.commands) CheckCommand(command);
 
     // Line by line, each as the reader saw it: the same verdict.
