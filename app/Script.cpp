@@ -408,7 +408,8 @@ Each dump prints one JSON object on one line to standard output (JSON Lines: rea
 jq, or a line at a time); nothing else is printed there, in either mode.
 A script is UTF-8 text: a line with other bytes is a bad line (shown with them as \xHH).
 
-example:
+example (the example scripts are installed with galley in <prefix>/share/galley/scripts; in the
+sources they are tools/scripts):
   galley
   galley --headless --script tools/scripts/first-run.galley --screenshot build/loading.png
   printf 'wait 5\ndump director\n' | galley --headless --script -
