@@ -133,8 +133,6 @@ int PlayInWindow(const WindowOptions& options) {
     engine::desktop::WindowConfig config;
     config.assetFolder = options.assets;
     config.runSeconds = options.seconds;
-    // After a script the window closes unless it is to run on.
-    if (!script || options.seconds > 0.0) config.screenshotOnExit = options.screenshot;
     config.store.rewardCompleted = [fire] { fire(testkit::kRewardCompleted); };
     config.store.rewardClosed = [fire] { fire(testkit::kRewardClosed); };
     config.store.purchaseCompleted = [fire](const std::string&) { fire(testkit::kPurchaseCompleted); };
@@ -182,7 +180,16 @@ int PlayInWindow(const WindowOptions& options) {
     std::cerr << "galley: playing in a window (mouse = touch, Escape / Backspace = back; close the "
                  "window to quit)\n"
               << std::flush;
-    return host.run();
+    const int status = host.run();
+    // What the window showed last, saved by galley so that the message goes to standard error.
+    if (status == 0 && !options.screenshot.empty()) {
+        WindowInput input(host, options.unpaced);
+        if (std::optional<std::string> error = input.screenshot(options.screenshot)) {
+            std::cerr << "galley: " << *error << "\n";
+            return 1;
+        }
+    }
+    return status;
 }
 
 } // namespace galley
