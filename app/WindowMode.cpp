@@ -10,10 +10,15 @@
 #include "engine/testkit/Driver.h"
 #include "engine/testkit/Registry.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <ostream>
+#include <streambuf>
+#include <unistd.h>
 
 namespace galley {
 
@@ -83,6 +88,41 @@ private:
 
     engine::desktop::WindowHost& host_;
     bool unpaced_;
+};
+
+// An output stream onto a file descriptor (a small buffer, written out at each flush).
+class FdOutput final : public std::streambuf {
+public:
+    explicit FdOutput(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~FdOutput() override {
+        sync();
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (sync() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        const char* at = pbase();
+        while (at < pptr()) {
+            const ssize_t n = ::write(fd_, at, static_cast<std::size_t>(pptr() - at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return -1;
+            at += n;
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return 0;
+    }
+
+private:
+    int fd_;
+    char buffer_[4096];
 };
 
 // The example script installed with galley beside its data folder (<prefix>/share/galley/scripts,
@@ -160,9 +200,19 @@ int PlayInWindow(const WindowOptions& options) {
         std::cerr << "galley: the game did not launch\n";
         return 1;
     }
+    // Standard output carries the script's dumps alone: from here the process's standard output is
+    // standard error, so that whatever the desktop layer prints (the test store's and the links'
+    // lines) is a message there, and the dumps go to the real standard output through `dumps`.
+    std::cout.flush();
+    std::fflush(stdout);
+    const int dumpFd = ::dup(STDOUT_FILENO);
+    if (dumpFd >= 0) ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    FdOutput dumpBuffer(dumpFd);
+    std::ostream dumps(&dumpBuffer);
+    std::ostream& out = dumpFd >= 0 ? dumps : std::cout;
     if (script) {
         WindowInput input(host, options.unpaced);
-        ScriptRunner runner(game, std::cout, &input);
+        ScriptRunner runner(game, out, &input);
         if (std::optional<ScriptError> error = runner.run(*options.script)) {
             std::cerr << "galley: " << options.scriptName << ":" << error->line << ": " << error->message
                       << "\n";

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # In window mode too, galley's standard output is JSON Lines that jq reads whole: the script's two
-# dumps and nothing else (the screenshot messages are on standard error); a window played by hand
+# dumps and nothing else (the screenshot messages and the desktop's link line are on standard
+# error); a window played by hand
 # and saved at the end prints nothing there.
 # Usage: bash json-lines.sh XVFB_RUN GALLEY WORK_DIR
 set -euo pipefail
@@ -18,6 +19,7 @@ if [ "$lines" != $'"MainScreen"\n"LevelScreen"' ]; then
   exit 1
 fi
 grep -q '^galley: screenshot saved to trucks.png (1280 x 720, ' err
+grep -q '^\[url\] .* (not opened on the desktop)' err
 # Played by hand for a second, then saved: nothing on standard output either.
 "$xvfb" -a -s "-screen 0 1280x1024x24" "$galley" --seconds 1 --save-dir save --screenshot last.png >out 2>err
 if [ -s out ]; then
