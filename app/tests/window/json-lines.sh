@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # In window mode too, galley's standard output is JSON Lines that jq reads whole: the script's two
 # dumps and nothing else (the screenshot messages and the desktop's link line are on standard
-# error); a window played by hand
-# and saved at the end prints nothing there.
+# error); a window played by hand and saved at the end prints nothing there.
 # Usage: bash json-lines.sh XVFB_RUN GALLEY WORK_DIR
 set -euo pipefail
 xvfb=$1
