@@ -116,16 +116,14 @@ std::optional<std::string> CheckDataFolder(const std::string& folder) {
     } else if (!catalogue.load()) {
         problem = "the asset catalogue " + cataloguePath + " cannot be read or is no JSON object";
     } else {
+        // Each is there and readable; the game reads it (once) when a kitchen needs it, and says
+        // there what is wrong inside.
         for (const std::string& name : catalogue.names(engine::AssetKind::DataFile)) {
             const std::string path = (fs::path(folder) / name).string();
-            std::string text;
             if (TypeOf(path) != fs::file_type::regular) {
                 problem = "the data file " + path + " (listed in the catalogue) is missing";
-            } else if (!engine::fileio::readFile(path, text)) {
+            } else if (::access(path.c_str(), R_OK) != 0) {
                 problem = "the data file " + path + " cannot be read (" + Errno() + ")";
-            } else if (const engine::Value root = engine::parsePropertyList(text);
-                       !root.isMap() || root.asMap().empty()) {
-                problem = "the data file " + path + " is no property list with entries";
             }
             if (problem) break;
         }

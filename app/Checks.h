@@ -24,7 +24,7 @@ std::optional<std::string> CheckAssetFolder(const std::string& folder);
 std::optional<std::string> FindDataFolder(const std::string& given, std::string& found);
 
 // The data folder holds a well-formed asset catalogue and every data file it lists (the kitchens'
-// order files), each a readable property list.
+// order files), each a readable file.
 std::optional<std::string> CheckDataFolder(const std::string& folder);
 
 // The path made absolute (the game looks files up as names inside its folders); as given when it

@@ -46,7 +46,8 @@ struct ScriptCommand {
     double number = 0.0;
     // tap X Y: the design-space point.
     engine::Vec2 point;
-    // tap KIND=VALUE #K: kind (image, label, skeleton, tag), value and match (1 = the first).
+    // tap KIND=VALUE #K: kind (image, label, caption, skeleton, tag), value and match (1 = the
+    // first).
     std::string kind;
     std::string value;
     int match = 1;
@@ -61,6 +62,22 @@ struct Script {
     std::vector<ScriptCommand> commands;
     std::vector<ScriptError> errors;
 };
+
+// The longest wait a script may ask for: a day of game time (dates further on are set with clock).
+inline constexpr double kLongestWait = 86400.0;
+
+// What `dump` prints, by name.
+inline constexpr std::string_view kDumpNames[] = {"scene",    "save",    "sounds", "bridge", "urls",
+                                                  "director", "globals", "taps",   "texts"};
+// "scene, save, ... or taps".
+std::string DumpNames();
+
+// Whether the bytes are well-formed UTF-8 text.
+bool IsUtf8(std::string_view text);
+// The text with every byte that is not part of a well-formed UTF-8 sequence written as \xHH.
+std::string EscapeBytes(std::string_view text);
+// The text as a JSON string ("..." with escapes), its bad bytes escaped first: safe for any bytes.
+std::string QuoteText(std::string_view text);
 
 // Reads and checks every line of a script before any of it runs. A line is checked on its own:
 // what only the running game can tell (a tap on something not on screen) fails when it runs.
@@ -99,6 +116,7 @@ public:
 private:
     std::optional<std::string> tap(const ScriptCommand& command);
     std::optional<std::string> dump(const std::string& what);
+    std::optional<std::string> wait(double seconds);
 
     engine::testkit::Driver& driver_;
     std::ostream& out_;

@@ -10,9 +10,15 @@
 #include "engine/testkit/Driver.h"
 #include "engine/testkit/Registry.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
+#include <ostream>
+#include <streambuf>
+#include <unistd.h>
 
 namespace galley {
 
@@ -46,8 +52,9 @@ public:
     std::optional<std::string> screenshot(const std::string& path) override {
         const std::optional<engine::desktop::WindowCapture> shot = host_.saveWindowPng(path);
         if (!shot) return "cannot save the window to " + path;
-        std::cout << "screenshot saved to " << path << " (" << shot->width << " x " << shot->height << ", "
-                  << shot->colours << (shot->colours == 1 ? " colour)" : " colours)") << std::endl;
+        // A message, like every other: standard output carries only the script's dumps.
+        std::cerr << "galley: screenshot saved to " << path << " (" << shot->width << " x " << shot->height
+                  << ", " << shot->colours << (shot->colours == 1 ? " colour)" : " colours)") << std::endl;
         return std::nullopt;
     }
 
@@ -83,6 +90,53 @@ private:
     bool unpaced_;
 };
 
+// An output stream onto a file descriptor (a small buffer, written out at each flush).
+class FdOutput final : public std::streambuf {
+public:
+    explicit FdOutput(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+    ~FdOutput() override {
+        sync();
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (sync() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        const char* at = pbase();
+        while (at < pptr()) {
+            const ssize_t n = ::write(fd_, at, static_cast<std::size_t>(pptr() - at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return -1;
+            at += n;
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return 0;
+    }
+
+private:
+    int fd_;
+    char buffer_[4096];
+};
+
+// The example script installed with galley beside its data folder (<prefix>/share/galley/scripts,
+// in the build tree a link to the sources' tools/scripts).
+std::string ExampleScript(const std::string& dataFolder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path data(dataFolder);
+    if (!data.has_filename()) data = data.parent_path();
+    const fs::path script = (data.parent_path() / "scripts" / "first-run.galley").lexically_normal();
+    if (fs::is_regular_file(script, ec)) return script.string();
+    return "first-run.galley";
+}
+
 } // namespace
 
 int PlayInWindow(const WindowOptions& options) {
@@ -92,7 +146,9 @@ int PlayInWindow(const WindowOptions& options) {
     if (!WindowHost::displayAvailable()) {
         std::cerr << "galley: there is no display here (DISPLAY is not set), so no window can open.\n"
                      "Any screen can be looked at headless instead, as a PNG:\n"
-                     "  galley --headless --script tools/scripts/first-run.galley --screenshot shot.png\n"
+                     "  galley --headless --script "
+                  << ExampleScript(options.dataFolder)
+                  << " --screenshot shot.png\n"
                      "(or a 'screenshot FILE.png' line anywhere in a script).\n";
         return 2;
     }
@@ -117,8 +173,6 @@ int PlayInWindow(const WindowOptions& options) {
     engine::desktop::WindowConfig config;
     config.assetFolder = options.assets;
     config.runSeconds = options.seconds;
-    // After a script the window closes unless it is to run on.
-    if (!script || options.seconds > 0.0) config.screenshotOnExit = options.screenshot;
     config.store.rewardCompleted = [fire] { fire(testkit::kRewardCompleted); };
     config.store.rewardClosed = [fire] { fire(testkit::kRewardClosed); };
     config.store.purchaseCompleted = [fire](const std::string&) { fire(testkit::kPurchaseCompleted); };
@@ -146,9 +200,19 @@ int PlayInWindow(const WindowOptions& options) {
         std::cerr << "galley: the game did not launch\n";
         return 1;
     }
+    // Standard output carries the script's dumps alone: from here the process's standard output is
+    // standard error, so that whatever the desktop layer prints (the test store's and the links'
+    // lines) is a message there, and the dumps go to the real standard output through `dumps`.
+    std::cout.flush();
+    std::fflush(stdout);
+    const int dumpFd = ::dup(STDOUT_FILENO);
+    if (dumpFd >= 0) ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    FdOutput dumpBuffer(dumpFd);
+    std::ostream dumps(&dumpBuffer);
+    std::ostream& out = dumpFd >= 0 ? dumps : std::cout;
     if (script) {
         WindowInput input(host, options.unpaced);
-        ScriptRunner runner(game, std::cout, &input);
+        ScriptRunner runner(game, out, &input);
         if (std::optional<ScriptError> error = runner.run(*options.script)) {
             std::cerr << "galley: " << options.scriptName << ":" << error->line << ": " << error->message
                       << "\n";
@@ -163,10 +227,19 @@ int PlayInWindow(const WindowOptions& options) {
             return 0;
         }
     }
-    std::cout << "galley: playing in a window (mouse = touch, Escape / Backspace = back; close the "
+    std::cerr << "galley: playing in a window (mouse = touch, Escape / Backspace = back; close the "
                  "window to quit)\n"
               << std::flush;
-    return host.run();
+    const int status = host.run();
+    // What the window showed last, saved by galley so that the message goes to standard error.
+    if (status == 0 && !options.screenshot.empty()) {
+        WindowInput input(host, options.unpaced);
+        if (std::optional<std::string> error = input.screenshot(options.screenshot)) {
+            std::cerr << "galley: " << *error << "\n";
+            return 1;
+        }
+    }
+    return status;
 }
 
 } // namespace galley

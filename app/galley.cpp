@@ -2,6 +2,7 @@
 #include "app/Checks.h"
 #include "app/Screenshot.h"
 #include "app/Script.h"
+#include "app/Stop.h"
 #include "app/WindowMode.h"
 
 #include "engine/services/JavaBridge.h"
@@ -14,15 +15,23 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
 constexpr int kExitScriptError = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitInternal = 70;
+// A headless frame is at most this wide (the offscreen picture's limit; its height is 0.6 of it, the 5:3
+// screen).
+constexpr double kMaxFrameWidth = 8192;
 
 struct CommandLine {
     bool help = false;
@@ -58,9 +67,12 @@ template <class T> std::optional<T> Number(std::string_view text) {
 }
 
 // Reads the options; an error message when they are bad.
-std::optional<std::string> Parse(int argc, char** argv, CommandLine& cl) {
+std::optional<std::string> Parse(int argc, char** argv, CommandLine& cl, std::set<std::string>& given) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        const std::string name(arg == "-h" ? std::string_view("--help") : arg);
+        if (name.size() > 2 && name.compare(0, 2, "--") == 0 && !given.insert(name).second)
+            return name + " is given twice; give it once";
         auto value = [&]() -> std::optional<std::string_view> {
             if (i + 1 >= argc) return std::nullopt;
             return std::string_view(argv[++i]);
@@ -107,8 +119,8 @@ std::optional<std::string> Parse(int argc, char** argv, CommandLine& cl) {
                     return "--clock needs a local time YYYY-MM-DDTHH:MM:SS, got " + std::string(*v);
             } else {
                 const std::optional<double> width = Number<double>(*v);
-                if (!width || !std::isfinite(*width) || *width < 1 || *width > 100000)
-                    return "--frame-width needs a width in pixels (1..100000), got " + std::string(*v);
+                if (!width || !std::isfinite(*width) || *width < 1 || *width > kMaxFrameWidth)
+                    return "--frame-width needs a width in pixels, 1..8192, got " + std::string(*v);
                 cl.frameWidth = static_cast<float>(*width);
             }
         } else {
@@ -124,24 +136,56 @@ void InstallSilentJavaSide(engine::testkit::Driver&) {
     engine::JavaBridge::getInstance().setFallback([](const std::string&) { return 0; });
 }
 
-} // namespace
+// The --screenshot file: a .png name in a folder that exists and galley may write into.
+std::optional<std::string> CheckScreenshotPath(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension != ".png") return "--screenshot writes a PNG: the name must end in .png, got " + path;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return "--screenshot " + path + ": the folder " + folder.string() + " does not exist";
+    if (fs::is_directory(file, ec)) return "--screenshot " + path + " is a folder";
+    if (::access(folder.c_str(), W_OK) != 0)
+        return "--screenshot " + path + ": the folder " + folder.string() + " is not writable";
+    return std::nullopt;
+}
 
-int main(int argc, char** argv) {
+// Options that only one of the two modes has, refused in the other with why.
+std::optional<std::string> CheckMode(const CommandLine& cl, const std::set<std::string>& given) {
+    if (cl.headless) {
+        if (cl.script.empty()) return std::string("--headless needs --script FILE (or - for standard input)");
+        if (given.count("--seconds"))
+            return std::string(
+                "--seconds closes the window after N seconds; a headless run ends with its script");
+        if (given.count("--unpaced"))
+            return std::string(
+                "--unpaced sets how a script's waits run in the window; headless waits are never paced");
+        return std::nullopt;
+    }
+    if (cl.frameWidth)
+        return std::string(
+            "--frame-width sets the headless frame; the window opens at 1280 x 768 and is resized by hand");
+    if (cl.clock) return std::string("--clock sets the headless clock; the window runs on the system clock");
+    if (cl.unpaced && cl.script.empty())
+        return std::string("--unpaced sets how a script's waits run in the window; give --script FILE");
+    return std::nullopt;
+}
+
+int Run(int argc, char** argv) {
     CommandLine cl;
-    if (std::optional<std::string> error = Parse(argc, argv, cl)) return Usage(*error);
+    std::set<std::string> given;
+    if (std::optional<std::string> error = Parse(argc, argv, cl, given)) return Usage(*error);
     if (cl.help) {
         std::cout << galley::kScriptHelp;
         return 0;
     }
-    if (cl.headless && cl.script.empty())
-        return Usage("--headless needs --script FILE (or - for standard input)");
-    if (!cl.headless && cl.frameWidth)
-        return Usage(
-            "--frame-width sets the headless frame; the window opens at 1280 x 768 and is resized by hand");
-    if (!cl.headless && cl.clock)
-        return Usage("--clock sets the headless clock; the window runs on the system clock");
-    if (!cl.headless && cl.unpaced && cl.script.empty())
-        return Usage("--unpaced sets how a script's waits run in the window; give --script FILE");
+    if (std::optional<std::string> error = CheckMode(cl, given)) return Usage(*error);
+    if (!cl.screenshot.empty()) {
+        if (std::optional<std::string> error = CheckScreenshotPath(cl.screenshot)) return Usage(*error);
+    }
     // Everything is checked before the game runs: nothing is written for a bad command line.
     if (std::optional<std::string> error = galley::CheckAssetFolder(cl.assets)) return Refuse(*error);
     RegisterGameWithDriver();
@@ -183,6 +227,8 @@ int main(int argc, char** argv) {
         if (std::optional<std::string> error = galley::PrepareSaveFolder(cl.saveDir)) return Refuse(*error);
     }
 
+    // A signal from here on stops the script between two frames (see app/Stop.h).
+    galley::InstallStopSignals();
     engine::testkit::BootOptions options;
     options.frameWidth = cl.frameWidth.value_or(1280.0f);
     options.frameHeight = std::round(options.frameWidth * 0.6f); // the 5:3 screen
@@ -195,15 +241,37 @@ int main(int argc, char** argv) {
     options.beforeLaunch = InstallSilentJavaSide;
 
     engine::testkit::Driver driver(options);
-    if (!driver.boot()) {
+    if (!driver.boot() && !galley::StopRequested()) {
         std::cerr << "galley: the game did not launch\n";
         return kExitScriptError;
     }
     galley::ScriptRunner runner(driver, std::cout);
-    if (std::optional<galley::ScriptError> error = runner.run(script->script.commands)) {
+    std::optional<galley::ScriptError> error = runner.run(script->script.commands);
+    if (galley::StopRequested()) {
+        // The driver, going out of scope, removes the temporary save folder.
+        std::cerr << "galley: " << script->name << ":" << (error ? error->line : 0) << ": stopped by "
+                  << galley::StopSignalName() << "\n";
+        return 128 + galley::StopSignal();
+    }
+    if (error) {
         std::cerr << "galley: " << script->name << ":" << error->line << ": " << error->message << "\n";
         return kExitScriptError;
     }
     if (!cl.screenshot.empty() && !galley::SaveScreenshot(cl.screenshot)) return kExitScriptError;
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The last guard: whatever escapes is reported and ends galley with its own status, after the
+    // objects on the way out (the driver and its temporary save folder) are gone.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "galley: internal error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "galley: internal error: an unknown exception\n";
+    }
+    return kExitInternal;
 }

@@ -3,12 +3,19 @@
 #include "engine/core/Node.h"
 #include "foundation/Press.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace taps {
 namespace {
 
 constexpr std::uint8_t kLive = 255;
+
+// The tables alive now (the game runs on one thread).
+std::vector<const Table*>& AliveTables() {
+    static std::vector<const Table*> tables;
+    return tables;
+}
 
 template <class Map> int NextOrder(const Map& slots) {
     return slots.empty() ? 0 : slots.rbegin()->first + 1;
@@ -87,6 +94,19 @@ Group& Route::Slot(int order) {
 
 Group& Route::Add() {
     return groups[NextOrder(groups)];
+}
+
+Table::Table(const engine::Node* owner) : owner(owner) {
+    AliveTables().push_back(this);
+}
+
+Table::~Table() {
+    std::vector<const Table*>& tables = AliveTables();
+    tables.erase(std::remove(tables.begin(), tables.end(), this), tables.end());
+}
+
+std::vector<const Table*> Table::Alive() {
+    return AliveTables();
 }
 
 Route& Table::Slot(int order) {

@@ -132,6 +132,17 @@ struct Route {
 
 class Table {
 public:
+    // `owner`: the node whose touch handler dispatches into the table (tools list what can be
+    // tapped by it); the table is known to Alive() for as long as it lives.
+    explicit Table(const engine::Node* owner = nullptr);
+    ~Table();
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    const engine::Node* Owner() const { return owner; }
+    // Every table alive now, in the order they were made.
+    static std::vector<const Table*> Alive();
+
     // The route at `order`, made empty on first use.
     Route& Slot(int order);
     // A new route after the highest order.
@@ -143,6 +154,7 @@ public:
     const std::map<int, Route>& Routes() const { return routes; }
 
 private:
+    const engine::Node* owner = nullptr;
     std::map<int, Route> routes;
 };
 

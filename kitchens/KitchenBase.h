@@ -232,7 +232,7 @@ public:
     // HUD buttons (one chain; a button hit ends the touch), then the kitchen's stations, a group per
     // station kind in the kitchen's own StationTap order. Taps test the layer point (Space::Local).
     enum TouchRoute : int { HudRoute = 0, StationRoute = 1 };
-    taps::Table touches;
+    taps::Table touches{this};
     // The station route's group at `order`.
     taps::Group& Stations(int order) { return touches.Slot(StationRoute).Slot(order); }
 

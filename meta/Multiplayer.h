@@ -183,5 +183,5 @@ private:
 
     std::array<int, 2> pairPending_{}; // labels of each pair still counting
     CounterPanels panels_;
-    taps::Table touches;
+    taps::Table touches{this};
 };

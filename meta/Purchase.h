@@ -158,7 +158,7 @@ private:
     engine::Sprite* closeButton = nullptr;
     CounterPanels panels;
     engine::Sprite* spotlight = nullptr;
-    taps::Table touches;
+    taps::Table touches{this};
 
     // The shop.
     int shownTab = 1;

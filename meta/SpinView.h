@@ -108,5 +108,5 @@ private:
     void FlyCurrency(bool coins);
     void ShowBooster(const SegmentReward& reward);
 
-    taps::Table touches;
+    taps::Table touches{this};
 };

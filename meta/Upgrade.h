@@ -156,7 +156,7 @@ private:
     engine::Sprite* introPanel = nullptr;
     engine::Label* introText = nullptr;
     engine::SkeletonNode* guide = nullptr;
-    taps::Table touches;
+    taps::Table touches{this};
 
     bool touchLock = false;
     int selectedItem = 0;

@@ -156,7 +156,7 @@ private:
     // The truck page's groups: the locked-truck popup's OK (while the popup is not closed), the
     // trucks (while it is closed), the video icon.
     enum TruckPageGroup { LockedPopupGroup, TrucksGroup, VideoGroup };
-    taps::Table touches;
+    taps::Table touches{this};
     taps::Group& TopBarTaps();
     taps::Route& TruckPageTaps();
 

@@ -59,7 +59,7 @@ private:
     // games, versus (each only while its skeleton is live), settings, the video icon.
     enum TouchRoute { LockRoute, MenuRoute };
     enum MenuGroup { SkeletonButtons, CornerButtons }; // both end the touch: one chain of tests
-    taps::Table touches;
+    taps::Table touches{this};
 
     void InstallInput();
     void BuildScenery();

@@ -266,7 +266,7 @@ private:
     // The route of a popup, tested while `panel` is Open.
     taps::Route& PanelRoute(PopupRoute order, engine::Sprite* panel);
     bool OnTouchBegan(engine::Touch& touch);
-    taps::Table routes;
+    taps::Table routes{this};
 
     // ---- Building ---------------------------------------------------------------------------------
     engine::Sprite* MakePanel(const std::string& image, engine::Vec2 position = {512.0f, 384.0f});

@@ -8,7 +8,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status}):\n${out}\n${err}")
 endif()
-foreach(path bin/galley ${DRAW_MODULE} share/galley/data/assets/catalogue.json share/galley/data/Truck1.plist)
+foreach(path bin/galley ${DRAW_MODULE} share/galley/data/assets/catalogue.json share/galley/data/Truck1.plist
+             share/galley/scripts/first-run.galley)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "the install has no ${path}")
   endif()
@@ -22,5 +23,12 @@ execute_process(COMMAND "${PREFIX}/bin/galley" --headless --script "${name}" --s
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT status EQUAL 0 OR NOT err STREQUAL "" OR NOT out MATCHES "\"running\":\"MainScreen\"")
   message(FATAL_ERROR "the installed galley (exit ${status}):\n--- stdout:\n${out}\n--- stderr:\n${err}")
+endif()
+# Without a display its hint names the example script installed with it.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env DISPLAY= WAYLAND_DISPLAY= SDL_VIDEODRIVER= "${PREFIX}/bin/galley"
+                WORKING_DIRECTORY "${PREFIX}/elsewhere"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 2 OR NOT err MATCHES "--script ${PREFIX}/share/galley/scripts/first-run\\.galley --screenshot")
+  message(FATAL_ERROR "the installed galley's no-display hint (exit ${status}):\n${err}")
 endif()
 message("installed into ${PREFIX} and played ${name} from ${PREFIX}/elsewhere")

@@ -13,6 +13,10 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #ifndef GALLEY_SOURCE_DIR
 #define GALLEY_SOURCE_DIR "."
@@ -20,10 +24,156 @@
 
 namespace engine {
 
-using json = nlohmann::ordered_json;
+// Documents are parsed as plain JSON (objects are sorted maps, so a lookup is not a walk through
+// every key); where the order the keys were written in matters, it is noted while parsing (see
+// KeyOrder).
+using json = nlohmann::json;
 
 namespace {
 constexpr const char* kTag = "assets";
+
+// Parses a JSON text and notes, for the objects at the given paths, the order their keys were
+// written in ("*" in a path stands for any key). A key written twice keeps its first place (its
+// last value, as the parser keeps it). The document is built by the library's own builder; the
+// notes are taken on the way, from the parser's events.
+class KeyOrder {
+public:
+    explicit KeyOrder(std::vector<std::vector<std::string>> patterns) : patterns_(std::move(patterns)) {
+        for (const std::vector<std::string>& pattern : patterns_)
+            longest_ = std::max(longest_, pattern.size());
+    }
+
+    // The document; discarded when the text is no JSON.
+    json parse(std::string_view text) {
+        json doc;
+        Events events(*this, doc);
+        if (!json::sax_parse(text, &events, json::input_format_t::json, true) || events.failed)
+            return json(json::value_t::discarded);
+        return doc;
+    }
+
+    // The keys of the object at `path` in the order written; empty when none were noted there.
+    const std::vector<std::string>& of(const std::vector<std::string>& path) const {
+        static const std::vector<std::string> none;
+        auto it = orders_.find(joined(path));
+        return it == orders_.end() ? none : it->second;
+    }
+
+private:
+    struct Frame {
+        bool array = false;
+        std::string key;                           // the last key read in this object
+        std::vector<std::string>* order = nullptr; // where its keys go, when noted
+    };
+
+    // The parser's events: each goes to the document's builder; objects, arrays and keys are noted.
+    struct Events {
+        using Builder = nlohmann::detail::json_sax_dom_parser<json>;
+        Events(KeyOrder& order, json& doc) : order(order), builder(doc, false) {}
+
+        bool null() { return builder.null(); }
+        bool boolean(bool value) { return builder.boolean(value); }
+        bool number_integer(json::number_integer_t value) { return builder.number_integer(value); }
+        bool number_unsigned(json::number_unsigned_t value) { return builder.number_unsigned(value); }
+        bool number_float(json::number_float_t value, const json::string_t& text) {
+            return builder.number_float(value, text);
+        }
+        bool string(json::string_t& value) { return builder.string(value); }
+        bool binary(json::binary_t& value) { return builder.binary(value); }
+        bool start_object(std::size_t size) {
+            order.startObject();
+            return builder.start_object(size);
+        }
+        bool end_object() {
+            order.endObject();
+            return builder.end_object();
+        }
+        bool start_array(std::size_t size) {
+            order.frames_.push_back(Frame{true, {}, nullptr});
+            return builder.start_array(size);
+        }
+        bool end_array() {
+            if (!order.frames_.empty()) order.frames_.pop_back();
+            return builder.end_array();
+        }
+        bool key(json::string_t& key) {
+            order.key(key);
+            return builder.key(key);
+        }
+        bool parse_error(std::size_t at, const std::string& token, const nlohmann::detail::exception& e) {
+            failed = true;
+            return builder.parse_error(at, token, e);
+        }
+
+        KeyOrder& order;
+        Builder builder;
+        bool failed = false;
+    };
+
+    static std::string joined(const std::vector<std::string>& path) {
+        std::string out;
+        for (const std::string& key : path) out.append(key).push_back('\0');
+        return out;
+    }
+
+    void startObject() {
+        Frame frame;
+        // The keys that lead to this object (none through an array), when a pattern is that long.
+        if (frames_.size() <= longest_ &&
+            std::none_of(frames_.begin(), frames_.end(), [](const Frame& f) { return f.array; })) {
+            std::vector<std::string> path;
+            path.reserve(frames_.size());
+            for (const Frame& f : frames_) path.push_back(f.key);
+            if (matches(path)) frame.order = &orders_[joined(path)];
+        }
+        frames_.push_back(std::move(frame));
+    }
+
+    void key(const std::string& key) {
+        if (frames_.empty()) return;
+        Frame& frame = frames_.back();
+        frame.key = key;
+        if (frame.order) frame.order->push_back(key);
+    }
+
+    void endObject() {
+        if (frames_.empty()) return;
+        if (std::vector<std::string>* order = frames_.back().order) dropRepeats(*order);
+        frames_.pop_back();
+    }
+
+    bool matches(const std::vector<std::string>& path) const {
+        for (const std::vector<std::string>& pattern : patterns_) {
+            if (pattern.size() != path.size()) continue;
+            bool same = true;
+            for (std::size_t i = 0; i < path.size() && same; ++i)
+                same = pattern[i] == "*" || pattern[i] == path[i];
+            if (same) return true;
+        }
+        return false;
+    }
+
+    // A key written twice keeps its first place.
+    static void dropRepeats(std::vector<std::string>& keys) {
+        if (keys.size() < 2) return;
+        std::unordered_set<std::string_view> seen;
+        std::vector<std::string> once;
+        bool repeated = false;
+        for (const std::string& key : keys) repeated = !seen.insert(key).second || repeated;
+        if (!repeated) return;
+        seen.clear();
+        once.reserve(keys.size());
+        for (const std::string& key : keys)
+            if (seen.insert(key).second) once.push_back(key);
+        keys = std::move(once);
+    }
+
+    std::vector<std::vector<std::string>> patterns_;
+    std::size_t longest_ = 0;
+    std::vector<Frame> frames_;
+    std::unordered_map<std::string, std::vector<std::string>> orders_;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -229,7 +379,9 @@ std::optional<Size> AssetCatalogue::readPngSize(const std::string& path) {
 }
 
 std::optional<SkeletonData> AssetCatalogue::parseSkeletonJson(std::string_view text) {
-    const json doc = json::parse(text, nullptr, false);
+    // The animations in the order the file lists them.
+    KeyOrder order({{"animations"}});
+    const json doc = order.parse(text);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
     SkeletonData data;
     data.bounds = kDefaultSkeletonBounds;
@@ -253,8 +405,8 @@ std::optional<SkeletonData> AssetCatalogue::parseSkeletonJson(std::string_view t
             if (slot.is_object() && slot.contains("name") && slot["name"].is_string())
                 data.slots.push_back(slot["name"].get<std::string>());
     if (auto it = doc.find("animations"); it != doc.end() && it->is_object())
-        for (auto a = it->begin(); a != it->end(); ++a)
-            data.animations.emplace_back(a.key(), maxKeyTime(a.value()));
+        for (const std::string& name : order.of({"animations"}))
+            if (auto a = it->find(name); a != it->end()) data.animations.emplace_back(name, maxKeyTime(*a));
     return data;
 }
 
@@ -341,7 +493,10 @@ std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::sharedEntries(std
 
 std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std::string_view text) {
     auto out = std::make_shared<Entries>();
-    const json doc = json::parse(text, nullptr, false);
+    // Entries are read in the order written (the first of two patterns naming an image wins), and
+    // so are a skeleton's animations.
+    KeyOrder order({{"images"}, {"skeletons"}, {"skeletons", "*", "animations"}});
+    const json doc = order.parse(text);
     if (doc.is_discarded() || !doc.is_object()) return out;
     auto names = [&out](AssetKind kind) -> std::unordered_set<std::string>& {
         return out->names[static_cast<std::size_t>(kind)];
@@ -350,9 +505,10 @@ std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std:
     // Images: explicit entries first so that they win over pattern expansions.
     if (auto it = doc.find("images"); it != doc.end() && it->is_object()) {
         std::map<std::string, Size> expanded;
-        for (auto entry = it->begin(); entry != it->end(); ++entry) {
-            const std::string& name = entry.key();
-            const json& value = entry.value();
+        for (const std::string& name : order.of({"images"})) {
+            const auto entry = it->find(name);
+            if (entry == it->end()) continue;
+            const json& value = *entry;
             const auto size = parseSize(value.is_object() && value.contains("size") ? value["size"] : value);
             if (!size) continue;
             if (!isPattern(name)) {
@@ -374,21 +530,23 @@ std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std:
 
     if (auto it = doc.find("skeletons"); it != doc.end() && it->is_object()) {
         std::map<std::string, SkeletonData> expanded;
-        for (auto entry = it->begin(); entry != it->end(); ++entry) {
-            const json& value = entry.value();
+        for (const std::string& name : order.of({"skeletons"})) {
+            const auto entry = it->find(name);
+            if (entry == it->end()) continue;
+            const json& value = *entry;
             if (!value.is_object()) continue;
             SkeletonData data;
             data.bounds = parseRect(value.value("bounds", json())).value_or(kDefaultSkeletonBounds);
             if (auto a = value.find("animations"); a != value.end() && a->is_object())
-                for (auto anim = a->begin(); anim != a->end(); ++anim)
-                    data.animations.emplace_back(anim.key(), std::max(0.0f, toFloat(anim.value())));
+                for (const std::string& animation : order.of({"skeletons", name, "animations"}))
+                    if (auto anim = a->find(animation); anim != a->end())
+                        data.animations.emplace_back(animation, std::max(0.0f, toFloat(*anim)));
             if (auto sl = value.find("slots"); sl != value.end() && sl->is_array())
                 for (const auto& slot : *sl)
                     if (slot.is_string()) data.slots.push_back(slot.get<std::string>());
             if (auto b = value.find("bones"); b != value.end() && b->is_array())
                 for (const auto& bone : *b)
                     if (bone.is_string()) data.bones.push_back(bone.get<std::string>());
-            const std::string& name = entry.key();
             if (!isPattern(name)) {
                 out->skeletons[name] = data;
                 names(AssetKind::Skeleton).insert(name);

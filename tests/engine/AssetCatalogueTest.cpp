@@ -290,6 +290,23 @@ TEST_F(AssetCatalogueTest, LoadingTheSameTextAgainGivesTheSameEntriesAndWarnings
     Log::clear();
 }
 
+// Objects are read in the order they are written: a skeleton's animations keep the order the
+// catalogue lists them in, and of two patterns naming one image the first written wins (a key
+// written twice keeps its first place and its last value).
+TEST_F(AssetCatalogueTest, EntriesAreTakenInTheOrderWritten) {
+    ASSERT_TRUE(catalogue().loadFromString(R"({
+        "images": {"Q1%d.png": {"size": [2, 2], "range": [0, 1]}, "Q%d.png": {"size": [3, 3], "range": [10, 12]},
+                   "D.png": [1, 1], "X.png": [5, 5], "D.png": [4, 4]},
+        "skeletons": {"npc": {"animations": {"walk": 0.5, "idle": 1, "attack": 0.25, "Idle": 2}}}})"));
+    EXPECT_EQ(catalogue().imageSize("Q10.png"), Size(2, 2));
+    EXPECT_EQ(catalogue().imageSize("Q11.png"), Size(2, 2));
+    EXPECT_EQ(catalogue().imageSize("Q12.png"), Size(3, 3));
+    EXPECT_EQ(catalogue().imageSize("D.png"), Size(4, 4));
+    const std::vector<std::pair<std::string, float>> animations = {
+        {"walk", 0.5f}, {"idle", 1.0f}, {"attack", 0.25f}, {"Idle", 2.0f}};
+    EXPECT_EQ(catalogue().skeleton("npc").animations, animations);
+}
+
 TEST_F(AssetCatalogueTest, RealFilesInTheAssetFolderTakePrecedence) {
     const fs::path folder = scratch();
     writePng(folder / "Level_Btn1.png", 7, 3);
@@ -300,9 +317,9 @@ TEST_F(AssetCatalogueTest, RealFilesInTheAssetFolderTakePrecedence) {
         "bones": [{"name": "root"}, {"name": "hip"}],
         "slots": [{"name": "button  !_a"}, {"name": "body"}],
         "animations": {
-            "Stap_1": {"bones": {"root": {"rotate": [{"time": 0}, {"time": 0.75, "angle": 5}]}}},
+            "Still": {},
             "Stap_2": {"slots": {"body": {"color": [{"time": 1.25}]}}, "events": [{"time": 0.5}]},
-            "Still": {}
+            "Stap_1": {"bones": {"root": {"rotate": [{"time": 0}, {"time": 0.75, "angle": 5}]}}}
         }})");
     writeText(folder / "titel.json", "{ broken");
 
@@ -322,6 +339,9 @@ TEST_F(AssetCatalogueTest, RealFilesInTheAssetFolderTakePrecedence) {
     EXPECT_EQ(chef.duration("Stap_3"), 0.0f);
     EXPECT_EQ(chef.slots, (std::vector<std::string>{"button  !_a", "body"}));
     EXPECT_EQ(chef.bones, (std::vector<std::string>{"root", "hip"}));
+    ASSERT_EQ(chef.animations.size(), 3u);
+    EXPECT_EQ(chef.animations[0].first, "Still"); // in the file's order
+    EXPECT_EQ(chef.animations[2].first, "Stap_1");
     // A malformed skeleton file leaves the catalogue's data in place.
     EXPECT_FALSE(catalogue().skeleton("titel").placeholder);
     EXPECT_TRUE(catalogue().skeleton("titel").hasAnimation("Stap_2"));
