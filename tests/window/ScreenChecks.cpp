@@ -64,7 +64,11 @@ int Luminance(const Color3B& c) {
 }
 
 std::string Describe(const Color3B& c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    // Appended one piece at a time: a chain of + makes a Release build warn falsely of overlaps.
+    std::string text = "(";
+    text.append(std::to_string(c.r)).append(", ").append(std::to_string(c.g));
+    text.append(", ").append(std::to_string(c.b)).append(")");
+    return text;
 }
 
 bool Near(const Color3B& a, const Color3B& b, int tolerance) {
