@@ -16,8 +16,8 @@ namespace deliveries {
 
 namespace {
 
-using nlohmann::json;
 using engine::SettingsStore;
+using nlohmann::json;
 
 constexpr const char* kTag = "deliveries";
 
