@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -37,6 +39,21 @@ std::map<Channel, Expected>& expected() {
 Ticket& lastTicket() {
     static Ticket t = 0;
     return t;
+}
+
+// The keys a grant may change, and how: nothing a damaged save holds reaches any other key.
+bool Allowed(Change::Op op, const std::string& key) {
+    static const char* const kCounts[] = {"TotalCoins", "TotalDiamonds", "Life", "BoostNoBurn"};
+    switch (op) {
+    case Change::Op::Add:
+        return std::any_of(std::begin(kCounts), std::end(kCounts), [&](const char* k) { return key == k; });
+    case Change::Op::Set:
+    case Change::Op::Require:
+        return key == "ClaimDay";
+    case Change::Op::SetText:
+        return key == "LoginDayTime";
+    }
+    return false;
 }
 
 const char* OpName(Change::Op op) {
@@ -116,12 +133,18 @@ bool Apply(SettingsStore& store, const json& entry) {
         Change change;
         change.op = *op;
         change.key = c["key"].get<std::string>();
+        if (!Allowed(*op, change.key)) return false;
         if (*op == Change::Op::SetText) {
             if (!c.contains("text") || !c["text"].is_string()) return false;
             change.text = c["text"].get<std::string>();
         } else {
             if (!c.contains("value") || !c["value"].is_number_integer()) return false;
-            change.value = Saturated(c["value"].get<long long>());
+            if (c["value"].is_number_unsigned())
+                change.value = c["value"].get<std::uint64_t>() > INT_MAX ? INT_MAX : c["value"].get<int>();
+            else
+                change.value = Saturated(c["value"].get<long long>());
+            // A grant only ever adds.
+            if (*op == Change::Op::Add && change.value <= 0) return false;
         }
         parsed.push_back(std::move(change));
     }

@@ -15,7 +15,10 @@
 // grant and the entry's removal are one booking.
 //
 // The grants are kept as the changes they make to saved progress, so that the next start can
-// make them without the screen.
+// make them without the screen. What the next start takes from the saved entries is checked: only
+// the keys grants change (coins, diamonds, lives, the no-burn booster, the daily claim's day and
+// date), only positive additions; a malformed or no longer applying entry is dropped with a
+// warning.
 namespace deliveries {
 
 struct Change {

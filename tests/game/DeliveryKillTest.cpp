@@ -272,6 +272,47 @@ TEST_F(MapDeliveryTest, FreeDiamondsDeliveredJustBeforeAKillAreGrantedOnce) {
     }
 }
 
+// ---- What a damaged save holds pending ----------------------------------------------------------------
+
+TEST_F(ShopDeliveryTest, APendingEntryAGrantNeverMakesIsDroppedAtTheStartWithAWarning) {
+    struct Case {
+        const char* name;
+        std::string entries;
+        int coinsGained;
+        int warnings;
+    };
+    const std::string coins =
+        R"({"ticket":1,"what":"100 coins","changes":[{"op":"add","key":"TotalCoins","value":100}]})";
+    const std::vector<Case> cases = {
+        {"a good entry", "[" + coins + "]", 100, 0},
+        {"a key no grant changes",
+         R"([{"ticket":2,"what":"x","changes":[{"op":"set","key":"isonce","value":0}]},)" + coins + "]", 100,
+         1},
+        {"a negative addition",
+         R"([{"ticket":3,"what":"x","changes":[{"op":"add","key":"TotalCoins","value":-100}]}])", 0, 1},
+        {"an unknown operation",
+         R"([{"ticket":4,"what":"x","changes":[{"op":"mul","key":"TotalCoins","value":2}]}])", 0, 1},
+        {"no list at all", R"({"ticket":5})", 0, 0},
+        {"entries of the wrong shape", R"([1,"two",null,{"changes":7}])", 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BootGame();
+        const int before = Storage::GetTotalCoin();
+        Saved().setStringForKey(deliveries::kPendingKey, c.entries);
+        Saved().flush();
+        engine::Log::clear();
+        ASSERT_TRUE(D().killAndRestart());
+        EXPECT_EQ(Storage::GetTotalCoin(), before + c.coinsGained);
+        EXPECT_EQ(Saved().getIntegerForKey("isonce"), 1);
+        EXPECT_EQ(Saved().getStringForKey(deliveries::kPendingKey), "");
+        int warnings = 0;
+        for (const auto& e : engine::Log::entries())
+            warnings += e.tag == "deliveries" && e.level == engine::LogLevel::Warning ? 1 : 0;
+        EXPECT_EQ(warnings, c.warnings);
+    }
+}
+
 // ---- The callbacks on another thread ------------------------------------------------------------------
 
 TEST_F(ShopDeliveryTest, ACallbackOnAnotherThreadBooksWithoutTakingHalfOfABatch) {
