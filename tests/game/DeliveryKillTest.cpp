@@ -7,6 +7,8 @@
 #include "MetaFixture.h"
 #include "PopupFixture.h"
 
+#include "tests/engine/FileLayers.h"
+
 #include "foundation/Deliveries.h"
 #include "foundation/NativeCallbacks.h"
 #include "screens/LevelScreen.h"
@@ -15,6 +17,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -269,6 +272,50 @@ TEST_F(MapDeliveryTest, FreeDiamondsDeliveredJustBeforeAKillAreGrantedOnce) {
         d.fireNative("reward-completed");
         d.fireNative("reward-closed");
         KillAndExpectOnce(d, m.frames, "TotalDiamonds", before, 3);
+    }
+}
+
+// ---- Kills at every file operation ---------------------------------------------------------------------
+
+// The game dies at each file operation from the callback on (its own booking, the payment's, the
+// flight's): what it was delivered is granted at most once, and exactly once whenever the
+// callback's booking reached the file system.
+TEST_F(ShopDeliveryTest, AKillAtAnyFileOperationAfterTheCallbackNeverPaysTwice) {
+    for (bool video : {false, true}) {
+        for (std::size_t killAt = 0;; ++killAt) {
+            SCOPED_TRACE(std::string(video ? "video" : "store") + ", killed at file operation " +
+                         std::to_string(killAt));
+            BootGame();
+            Purchase* shop = OpenShop(1);
+            ASSERT_NE(shop, nullptr);
+            const int before = Storage::GetTotalCoin();
+            ASSERT_TRUE(D().tapNode(shop->CardButton(1, video ? 1 : 2)));
+            D().advance(0.3);
+            auto layer = std::make_shared<KillingFileLayer>(killAt);
+            Saved().setFileLayer(layer); // reads the same file again
+            Saved().setSyncDelay(std::chrono::hours(1));
+            if (video)
+                FinishVideo();
+            else
+                D().fireNative("purchase-completed");
+            const bool callbackBooked = layer->operations() <= killAt;
+            D().advance(2.0);
+            const bool killed = layer->killed();
+            ASSERT_TRUE(D().killAndRestart());
+            const int amount = video ? 50 : 100;
+            if (callbackBooked)
+                EXPECT_EQ(Storage::GetTotalCoin(), before + amount);
+            else
+                EXPECT_EQ(Storage::GetTotalCoin(), before) << "nothing reached the file system";
+            D().advance(1.0);
+            ASSERT_TRUE(D().killAndRestart());
+            EXPECT_EQ(Storage::GetTotalCoin(), before + (callbackBooked ? amount : 0));
+            if (!killed) {
+                // The callback's booking and the payment's: two writes and two renames at least.
+                EXPECT_GE(killAt, 4u);
+                break; // every operation ran: no later kill to try
+            }
+        }
     }
 }
 
