@@ -495,6 +495,9 @@ void Purchase::ShowNotEnoughPopup() {
 void Purchase::SendRequest(RequestKind kind, int tab, int card) {
     // Whatever an earlier request left behind can no longer pay: that request was cancelled.
     IS_ITEM_PURCHASED = false;
+    // Nor can its result deliver anything.
+    deliveries::Forget(deliveries::Channel::Store);
+    deliveries::Forget(deliveries::Channel::Video);
     pending = {kind, tab, card};
     pendingItem = card;
     deliveries::Grant grant = shopMode ? ShopGrant(tab, card) : DailyVideoGrant(card);

@@ -328,6 +328,8 @@ void Purchase::TakeClaim(int multiplier) {
     if (pending.kind == RequestKind::Video && pending.card == daily::kDoubledClaim) {
         pending = {};
         pendingItem = 0;
+        pendingTicket = 0;
+        deliveries::Forget(deliveries::Channel::Video);
     }
     daily::Nodes& n = dailyNodes;
     n.claimPopup->setTag(daily::Claiming);

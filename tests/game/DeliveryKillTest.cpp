@@ -207,6 +207,23 @@ TEST_F(DailyDeliveryTest, ADoubledClaimLeftPendingIsDroppedWhenItsDayWasClaimedS
     EXPECT_EQ(Saved().getStringForKey(deliveries::kPendingKey), "");
 }
 
+TEST_F(DailyDeliveryTest, APlainClaimWhileTheDoublingVideoPlaysLeavesThatVideoNothingToDeliver) {
+    BootDaily({2024, 3, 5, 10}, 3, "2024-3-04");
+    ASSERT_NE(Open(), nullptr);
+    OpenPopup();
+    const int before = Storage::GetTotalDiamond();
+    ASSERT_TRUE(D().tapNode(N().claimDoubleButton));
+    D().advance(0.7);
+    ASSERT_TRUE(D().tapNode(N().claimButton));
+    FinishVideo();
+    EXPECT_EQ(Saved().getStringForKey(deliveries::kPendingKey), "");
+    D().advance(2.0);
+    engine::Log::clear();
+    ASSERT_TRUE(D().killAndRestart());
+    EXPECT_EQ(Storage::GetTotalDiamond(), before + 5);
+    for (const auto& e : engine::Log::entries()) EXPECT_NE(e.tag, "deliveries") << e.message;
+}
+
 // ---- The energy popup and the level's end -------------------------------------------------------------
 
 class PopupDeliveryTest : public PopupTest {};
