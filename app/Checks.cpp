@@ -95,7 +95,9 @@ std::optional<std::string> PrepareSaveFolder(const std::string& folder) {
     if (lock.busy)
         return "the save folder " + folder + " " + lock.error + "; give another one with --save-dir";
     if (!lock.lock) {
-        if (lock.code == 0) return "the save folder " + folder + " cannot be locked: " + lock.error;
+        // Something that is no file in the lock file's place, or a link there.
+        if (lock.code == 0 || lock.code == EISDIR || lock.code == ELOOP)
+            return "the save folder " + folder + " cannot be locked: " + lock.error;
         return "the save folder " + folder + " is not writable (" + std::strerror(lock.code) +
                "): progress could not be saved";
     }
