@@ -3,18 +3,22 @@
 #include "engine/assets/AssetCatalogue.h"
 #include "engine/services/FileIo.h"
 #include "engine/services/PropertyList.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/services/Value.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #ifndef GALLEY_INSTALLED_DATA
 #define GALLEY_INSTALLED_DATA "../share/galley/data"
@@ -50,6 +54,26 @@ std::string Errno() {
     return std::strerror(errno);
 }
 
+constexpr const char* kWriteCheckPrefix = ".galley-write-check-";
+
+// What a write check killed before its unlink left: files of exactly the name mkstemp makes.
+void ClearWriteCheckLeftovers(const fs::path& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::string prefix = kWriteCheckPrefix;
+    std::vector<fs::path> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            leftovers.push_back(folder / name);
+    }
+    ::closedir(dir);
+    for (const fs::path& leftover : leftovers) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::symlink_status(leftover, ec))) fs::remove(leftover, ec);
+    }
+}
+
 } // namespace
 
 std::optional<std::string> PrepareSaveFolder(const std::string& folder) {
@@ -61,8 +85,27 @@ std::optional<std::string> PrepareSaveFolder(const std::string& folder) {
     std::error_code ec;
     fs::create_directories(path, ec);
     if (ec) return "the save folder " + folder + " cannot be made: " + ec.message();
-    // Writing is the only sure test (permissions, read-only mounts, quotas).
-    std::string probe = (path / ".galley-write-check-XXXXXX").string();
+    // One game per save folder: galley holds the store's lock on it until it exits (the store
+    // shares it), so a second galley on the folder stops here.
+    static std::vector<std::shared_ptr<engine::fileio::FolderLock>> held;
+    const std::string lockPath =
+        (path / (std::string(engine::SettingsStore::kFileName) + engine::SettingsStore::kLockSuffix))
+            .string();
+    engine::fileio::LockResult lock = engine::fileio::lockFile(lockPath);
+    if (lock.busy)
+        return "the save folder " + folder + " " + lock.error + "; give another one with --save-dir";
+    if (!lock.lock) {
+        // Something that is no file in the lock file's place, or a link there.
+        if (lock.code == 0 || lock.code == EISDIR || lock.code == ELOOP)
+            return "the save folder " + folder + " cannot be locked: " + lock.error;
+        return "the save folder " + folder + " is not writable (" + std::strerror(lock.code) +
+               "): progress could not be saved";
+    }
+    held.push_back(std::move(lock.lock));
+    // Writing is the only sure test (permissions, read-only mounts, quotas). A check killed before
+    // its unlink leaves its file: the next start clears it.
+    ClearWriteCheckLeftovers(path);
+    std::string probe = (path / (std::string(kWriteCheckPrefix) + "XXXXXX")).string();
     const int fd = ::mkstemp(probe.data());
     if (fd < 0)
         return "the save folder " + folder + " is not writable (" + Errno() +

@@ -12,7 +12,8 @@ namespace galley {
 // nothing when all is well, else the message.
 
 // The save folder: created when missing; a regular file, a path under a file or a folder galley
-// cannot write into is refused.
+// cannot write into is refused. galley then holds the folder's lock (one game per save folder) until
+// it exits, and a write check a kill left behind is cleared.
 std::optional<std::string> PrepareSaveFolder(const std::string& folder);
 
 // The folder with real images, fonts and sounds must be a folder.

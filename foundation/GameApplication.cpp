@@ -6,6 +6,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Platform.h"
 #include "engine/services/SettingsStore.h"
+#include "foundation/Deliveries.h"
 #include "foundation/FirstRun.h"
 #include "foundation/GameState.h"
 #include "foundation/SceneDirectory.h"
@@ -61,6 +62,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     ChooseUiScale(platform.targetPlatform(), width);
     SeedFirstRunIfNeeded();
+    // A purchase or video reward delivered just before the last run ended is granted now.
+    deliveries::RedeemLeftovers();
     engine::AudioEngine::getInstance().play(kBackgroundMusic, true, static_cast<float>(MUSIC));
     // Without a loading screen there is no game to run: the launch says it failed.
     return scenes::Run(SceneId::Loading);

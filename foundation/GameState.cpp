@@ -1,5 +1,7 @@
 #include "foundation/GameState.h"
 
+#include "foundation/Deliveries.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -139,5 +141,6 @@ const GlobalEntry* FindGameStateGlobal(std::string_view name) {
 }
 
 void ResetGameState() {
+    deliveries::Reset();
     for (const GlobalEntry& entry : kGlobals) entry.Set(entry.initial);
 }

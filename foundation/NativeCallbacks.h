@@ -3,7 +3,8 @@
 #include "engine/services/Jni.h"
 
 // The native functions the host's Java side calls. They carry no payload and ignore their
-// parameters; each only stores one-byte flags of the game state, so they are safe to call from
+// parameters; each stores one-byte flags of the game state, and a result that delivers books what
+// the waiting screen expects as pending first (see Deliveries.h), so they are safe to call from
 // any thread. The screen that waits polls the flags every frame, pays and clears them.
 extern "C" {
 

@@ -122,6 +122,7 @@ constexpr SavedKey kSavedKeys[] = {
     {"HINT_ACHIVE",             T::Bool,   "achievements tutorial done"},
     {"HINTCUPCAKE",             T::Bool,   "cupcake tutorial of the burger kitchen done"},
     {"HINTASERVE",              T::Bool,   "auto-serve tutorial of the burger kitchen done"},
+    {"PendingDeliveries",       T::String, "purchases and video rewards delivered, not paid yet"},
 };
 // clang-format on
 

@@ -21,6 +21,8 @@
 
 #include "engine/services/SettingsStore.h"
 
+#include <utility>
+
 using namespace engine;
 using meta::Format;
 
@@ -493,12 +495,18 @@ void Purchase::ShowNotEnoughPopup() {
 void Purchase::SendRequest(RequestKind kind, int tab, int card) {
     // Whatever an earlier request left behind can no longer pay: that request was cancelled.
     IS_ITEM_PURCHASED = false;
+    // Nor can its result deliver anything.
+    deliveries::Forget(deliveries::Channel::Store);
+    deliveries::Forget(deliveries::Channel::Video);
     pending = {kind, tab, card};
     pendingItem = card;
+    deliveries::Grant grant = shopMode ? ShopGrant(tab, card) : DailyVideoGrant(card);
     if (kind == RequestKind::Video) {
+        pendingTicket = deliveries::Expect(deliveries::Channel::Video, std::move(grant));
         ZEPADS::ShowRewardedVideo(); // clears both reward flags first
         return;
     }
+    pendingTicket = deliveries::Expect(deliveries::Channel::Store, std::move(grant));
     IS_REWARD_CLOSED = false;
     IS_REWARD_COMPLTED = false;
     const std::string product = shop::ProductId(tab, card);
@@ -521,12 +529,24 @@ void Purchase::CheckResults() {
         paid = true;
     }
     if (!paid) return;
+    const deliveries::Ticket ticket = std::exchange(pendingTicket, 0);
     pending = {};
     pendingItem = 0;
+    // The payment and the settling of what the callback booked land together.
+    Storage::Batch batch;
+    deliveries::Settle(ticket);
     if (shopMode)
         Credit(request);
     else
         DailyVideoReward(request.card);
+}
+
+deliveries::Grant Purchase::ShopGrant(int tab, int card) const {
+    const shop::Pack* pack = shop::FindPack(tab, card);
+    if (pack == nullptr || (tab != shop::kCoinTab && tab != shop::kDiamondTab)) return {};
+    const bool coins = tab == shop::kCoinTab;
+    return {Format("%d ", pack->amount) + (coins ? "coins (shop)" : "diamonds (shop)"),
+            {{deliveries::Change::Op::Add, coins ? "TotalCoins" : "TotalDiamonds", pack->amount, {}}}};
 }
 
 void Purchase::Credit(const Request& request) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Scene.h"
+#include "foundation/Deliveries.h"
 #include "foundation/TapRoutes.h"
 #include "meta/CurrencyFlight.h"
 #include "meta/PurchaseDaily.h"
@@ -25,7 +26,9 @@ class Touch;
 // arrives (IS_ITEM_PURCHASED for a store purchase, both reward flags for a video), whatever tab is
 // showing by then. A new request replaces one that never completed and clears a purchase flag
 // left from it. The pack is booked in saved progress when the result arrives; the currency flight
-// only animates it.
+// only animates it. The request also says what its result grants (deliveries::Expect), so that
+// the Java side's callback books the delivery at once and a game killed before the next frame
+// grants it at its next start; the per-frame payment settles that booking in its own.
 class Purchase : public engine::Layer {
 public:
     static engine::Scene* createScene();
@@ -139,6 +142,9 @@ private:
     // Pays the pending request if its result has arrived.
     void CheckResults();
     void Credit(const Request& request);
+    // What the result of a request grants, as saved changes.
+    deliveries::Grant ShopGrant(int tab, int card) const;
+    deliveries::Grant DailyVideoGrant(int item) const;
     void PackFlight(Currency currency, int card);
     void DailyVideoReward(int item);
 
@@ -151,6 +157,7 @@ private:
     int flightsRunning = 0;
     int pendingItem = 0; // the card (shop) or claim (daily reward) waiting for a result
     Request pending;
+    deliveries::Ticket pendingTicket = 0;
     bool cardsEnabled = false;
     float popupScale = 1.1f;
     int claimMultiplier = 0;

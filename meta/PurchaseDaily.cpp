@@ -328,6 +328,8 @@ void Purchase::TakeClaim(int multiplier) {
     if (pending.kind == RequestKind::Video && pending.card == daily::kDoubledClaim) {
         pending = {};
         pendingItem = 0;
+        pendingTicket = 0;
+        deliveries::Forget(deliveries::Channel::Video);
     }
     daily::Nodes& n = dailyNodes;
     n.claimPopup->setTag(daily::Claiming);
@@ -414,6 +416,36 @@ void Purchase::EffectClaim(int kind) {
 
 // ---- Video results
 // -----------------------------------------------------------------------------------------
+
+deliveries::Grant Purchase::DailyVideoGrant(int item) const {
+    using Op = deliveries::Change::Op;
+    switch (item) {
+    case daily::kVideoNoBurn:
+        return {"1 no-burn booster (daily video)", {{Op::Add, "BoostNoBurn", 1, {}}}};
+    case daily::kVideoDiamonds:
+        return {"2 diamonds (daily video)", {{Op::Add, "TotalDiamonds", 2, {}}}};
+    case daily::kVideoCoins:
+        return {"100 coins (daily video)", {{Op::Add, "TotalCoins", 100, {}}}};
+    case daily::kDoubledClaim: {
+        // The day's claim doubled, booked as ClaimReceived books it, as long as that day is still
+        // the one to claim.
+        if (!DailyClaimAvailable() || !Valid(claimDay)) return {};
+        const int amount = GetItemValue(claimDay) * 2;
+        const daily::Kind kind = daily::DayKind(claimDay);
+        const char* key = kind == daily::Coins    ? "TotalCoins"
+                          : kind == daily::NoBurn ? "BoostNoBurn"
+                                                  : "TotalDiamonds";
+        return {Format("the doubled claim of day %d (%d ", claimDay, amount) + key + ")",
+                {{Op::Require, "ClaimDay", Store().getIntegerForKey("ClaimDay"), {}},
+                 {Op::SetText, "LoginDayTime", 0,
+                  WallClock::formatShortDate(WallClock::getInstance().localNow())},
+                 {Op::Set, "ClaimDay", claimDay + 1, {}},
+                 {Op::Add, key, amount, {}}}};
+    }
+    default:
+        return {};
+    }
+}
 
 void Purchase::GrantDailyVideo(int item) {
     switch (item) {

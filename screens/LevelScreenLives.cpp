@@ -15,13 +15,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 using namespace engine;
 using namespace levelmap;
 
 namespace {
 
-constexpr int kFreeDiamonds = 3;
+constexpr int kFreeDiamonds = PopupManager::kFreeDiamondsReward;
 constexpr int kSecondsPerDay = 86400;
 // A stored period start below this is a second of the local day (older saves).
 constexpr std::int64_t kLegacyStartLimit = 2 * kSecondsPerDay;
@@ -193,8 +194,13 @@ void LevelScreen::update(float) {
 void LevelScreen::PayFreeDiamonds() {
     IS_REWARD_CLOSED = false;
     IS_REWARD_COMPLTED = false;
-    // Booked at once: a scene change during the flights below cannot lose the reward.
-    Storage::AddDiamonds(kFreeDiamonds);
+    // Booked at once: a scene change during the flights below cannot lose the reward. What the
+    // video's callback booked is settled in the same booking.
+    {
+        Storage::Batch batch;
+        deliveries::Settle(std::exchange(popupLayer->videoTicket, 0));
+        Storage::AddDiamonds(kFreeDiamonds);
+    }
 
     Sprite* popup = popupLayer->freeDiamondsPopup;
     popup->setTag(PopupTagState::Busy);

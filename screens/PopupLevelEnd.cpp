@@ -50,7 +50,8 @@ void PopupManager::BuildLevelCompletePopup() {
                 Press(levelCompletePopup, levelEndNodes.doubleCoin, PressSound::Click, true,
                       [this] { levelCompletePopup->setTag(PopupTagState::Open); });
                 videoRequested = true;
-                ZEPADS::ShowRewardedVideo();
+                RequestVideo({Format("%d coins (doubled level reward)", levelProgress),
+                              {{deliveries::Change::Op::Add, "TotalCoins", levelProgress, {}}}});
             })
         .Live();
     AddRays(levelCompletePopup);

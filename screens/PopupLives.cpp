@@ -141,7 +141,7 @@ void PopupManager::BuildEnergyPopup() {
                       [this] { energyPopup->setTag(PopupTagState::Open); });
                 // Paid by the per-frame check once the video completed.
                 videoRequested = true;
-                ZEPADS::ShowRewardedVideo();
+                RequestVideo({"1 life (video)", {{deliveries::Change::Op::Add, "Life", 1, {}}}});
             })
         .Live();
     buttons
@@ -163,7 +163,8 @@ void PopupManager::BuildFreeDiamondsPopup() {
                 freeDiamondsNodes.get->setOpacity(OpacityState::Used);
                 press::PressPulse(freeDiamondsNodes.get, [this] {
                     videoRequested = false;
-                    ZEPADS::ShowRewardedVideo();
+                    RequestVideo({Format("%d diamonds (free diamonds video)", kFreeDiamondsReward),
+                                  {{deliveries::Change::Op::Add, "TotalDiamonds", kFreeDiamondsReward, {}}}});
                     freeDiamondsNodes.get->runAction(Sequence::create(
                         DelayTime::create(1.0f),
                         CallFunc::create([this] { freeDiamondsNodes.get->setOpacity(OpacityState::Live); })));

@@ -15,6 +15,8 @@
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Press.h"
 #include "foundation/Sfx.h"
+#include "foundation/Storage.h"
+#include "foundation/ZEPADS.h"
 
 using namespace engine;
 using namespace popup;
@@ -207,10 +209,18 @@ void PopupManager::update(float) {
     videoRequested = false;
     IS_REWARD_CLOSED = false;
     IS_REWARD_COMPLTED = false;
+    // The payment and the settling of what the callback booked land together.
+    Storage::Batch batch;
+    deliveries::Settle(std::exchange(videoTicket, 0));
     if (popupType == PopupType::Energy)
         PayVideoLife();
     else
         PayDoubleCoins();
+}
+
+void PopupManager::RequestVideo(deliveries::Grant grant) {
+    videoTicket = deliveries::Expect(deliveries::Channel::Video, std::move(grant));
+    ZEPADS::ShowRewardedVideo();
 }
 
 void PopupManager::onEnter() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
+#include "foundation/Deliveries.h"
 #include "foundation/TapRoutes.h"
 #include "screens/PopupExtension.h"
 #include "screens/PopupLevelEnd.h"
@@ -212,6 +213,11 @@ public:
     // The row the claiming tutorial points at (1..4), 0 while it does not run on this layer.
     int AchievementTutorialRow() const { return achievementHintRow; }
 
+    // What the last video asked for here grants (see Deliveries.h); settled by its payment.
+    deliveries::Ticket videoTicket = 0;
+    // The free-diamonds video's reward (paid by the level map).
+    static constexpr int kFreeDiamondsReward = 3;
+
 private:
     // ---- The shared protocol ----------------------------------------------------------------------
     enum class PressSound { None, Click, Close, Toggle };
@@ -352,6 +358,8 @@ private:
     int coinCountUp = 0;
     // A rewarded video this layer asked for and has not paid yet.
     bool videoRequested = false;
+    // Asks for a rewarded video that grants `grant`.
+    void RequestVideo(deliveries::Grant grant);
 
     engine::Sprite* spotlight = nullptr;
 

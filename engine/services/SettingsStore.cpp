@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <condition_variable>
 #include <limits>
 #include <memory>
@@ -169,7 +170,7 @@ private:
     bool perform(Job& job) {
         fileio::FileLayer& files = *job.layer;
         const std::string synced = job.path + kSyncedSuffix;
-        const std::string temp = fileio::tempPathFor(synced);
+        const std::string temp = fileio::uniqueTempPathFor(synced);
         std::string error;
         const bool ok = files.syncFile(job.path, error) && files.write(temp, job.bytes, error) &&
                         files.syncFile(temp, error) && files.rename(temp, synced, error) &&
@@ -226,6 +227,8 @@ void SettingsStore::resetInstance() {
 
 void SettingsStore::dropMemory() {
     syncer_->drop();
+    lock_.reset();
+    lockProblem_.clear();
     values_.clear();
     entryText_.clear();
     loaded_ = false;
@@ -235,16 +238,19 @@ void SettingsStore::dropMemory() {
 }
 
 void SettingsStore::setSaveFolder(std::string folder) {
+    Guard guard(mutex_);
     dropMemory();
     folder_ = std::move(folder);
 }
 
 void SettingsStore::setFileLayer(std::shared_ptr<fileio::FileLayer> layer) {
+    Guard guard(mutex_);
     dropMemory();
     layer_ = layer ? std::move(layer) : fileio::systemFileLayer();
 }
 
 std::string SettingsStore::filePath() const {
+    Guard guard(mutex_);
     if (folder_.empty()) return {};
     std::string path = folder_;
     if (path.back() != '/') path += '/';
@@ -260,6 +266,7 @@ const SettingValue* SettingsStore::find(std::string_view key) {
 }
 
 int SettingsStore::getIntegerForKey(std::string_view key, int defaultValue) {
+    Guard guard(mutex_);
     const SettingValue* v = find(key);
     if (!v) return defaultValue;
     if (auto* i = std::get_if<int>(v)) return *i;
@@ -268,6 +275,7 @@ int SettingsStore::getIntegerForKey(std::string_view key, int defaultValue) {
 }
 
 bool SettingsStore::getBoolForKey(std::string_view key, bool defaultValue) {
+    Guard guard(mutex_);
     const SettingValue* v = find(key);
     if (!v) return defaultValue;
     if (auto* b = std::get_if<bool>(v)) return *b;
@@ -276,6 +284,7 @@ bool SettingsStore::getBoolForKey(std::string_view key, bool defaultValue) {
 }
 
 std::string SettingsStore::getStringForKey(std::string_view key, const std::string& defaultValue) {
+    Guard guard(mutex_);
     const SettingValue* v = find(key);
     if (!v) return defaultValue;
     if (auto* s = std::get_if<std::string>(v)) return *s;
@@ -297,27 +306,33 @@ void SettingsStore::store(std::string_view key, SettingValue value) {
 }
 
 void SettingsStore::setIntegerForKey(std::string_view key, int value) {
+    Guard guard(mutex_);
     store(key, SettingValue(value));
 }
 
 void SettingsStore::setBoolForKey(std::string_view key, bool value) {
+    Guard guard(mutex_);
     store(key, SettingValue(value));
 }
 
 void SettingsStore::setStringForKey(std::string_view key, std::string value) {
+    Guard guard(mutex_);
     store(key, SettingValue(std::move(value)));
 }
 
 bool SettingsStore::hasKey(std::string_view key) {
+    Guard guard(mutex_);
     return find(key) != nullptr;
 }
 
 const SettingsMap& SettingsStore::values() {
+    Guard guard(mutex_);
     ensureLoaded();
     return values_;
 }
 
 std::string SettingsStore::toJson() {
+    Guard guard(mutex_);
     return serialize(values());
 }
 
@@ -396,6 +411,66 @@ bool SettingsStore::loadFile(const std::string& path, std::string& why) {
     return true;
 }
 
+std::string SettingsStore::lockPath() const {
+    return filePath() + kLockSuffix;
+}
+
+// Takes the folder's lock; false (saving blocked, one error in the log) when another game holds
+// it or it cannot be taken.
+bool SettingsStore::takeLock() {
+    if (lock_) return true;
+    fileio::LockResult result = layer_->lockFolder(lockPath());
+    if (result.lock) {
+        lock_ = std::move(result.lock);
+        return true;
+    }
+    lockProblem_ = "the save folder " + folder_ + " " +
+                   (result.busy ? result.error : "cannot be locked (" + result.error + ")") +
+                   ": progress is not saved";
+    flushBlocked_ = true;
+    Log::error(kTag, lockProblem_);
+    std::lock_guard<std::mutex> lock(statusMutex_);
+    ++status_.failures;
+    status_.healthy = false;
+    status_.lastError = lockProblem_;
+    return false;
+}
+
+// Whatever a booking or a sync left behind when it never reached its rename: its temporary file
+// (the names of every version so far), or something else under such a name. Files are removed;
+// anything else (a folder) is moved aside, so that no leftover can stop a booking.
+void SettingsStore::clearLeftovers() {
+    const std::string path = filePath();
+    const std::string folder = fileio::folderOf(path);
+    const std::string prefixes[] = {fileio::nameOf(fileio::tempPathFor(path)),
+                                    fileio::nameOf(fileio::tempPathFor(path + kSyncedSuffix))};
+    std::vector<std::string> names = layer_->list(folder);
+    for (const std::string& prefix : prefixes)
+        if (std::find(names.begin(), names.end(), prefix) == names.end() &&
+            layer_->exists(folder + "/" + prefix))
+            names.push_back(prefix);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const bool ours =
+            std::any_of(std::begin(prefixes), std::end(prefixes), [&](const std::string& prefix) {
+                return name.compare(0, prefix.size(), prefix) == 0;
+            });
+        if (!ours) continue;
+        const std::string leftover = folder + "/" + name;
+        std::string error;
+        if (layer_->remove(leftover, error)) {
+            Log::info(kTag, "removed unfinished save " + leftover);
+            continue;
+        }
+        const std::string aside = moveAside(leftover, path + ".leftover-");
+        if (aside.empty())
+            Log::error(kTag, "the leftover " + leftover + " can be neither removed (" + error +
+                                 ") nor moved aside");
+        else
+            Log::warning(kTag, "moved the leftover " + leftover + " aside as " + aside + " (" + error + ")");
+    }
+}
+
 void SettingsStore::load() {
     values_.clear();
     entryText_.clear();
@@ -404,16 +479,11 @@ void SettingsStore::load() {
     const std::string path = filePath();
     const std::string synced = path + kSyncedSuffix;
 
-    // Temporary files left by a booking or a sync that never reached its rename hold nothing we
-    // trust.
-    for (const std::string& temp : {fileio::tempPathFor(path), fileio::tempPathFor(synced)}) {
-        if (!layer_->exists(temp)) continue;
-        std::string error;
-        if (layer_->remove(temp, error))
-            Log::info(kTag, "removed unfinished save " + temp);
-        else
-            Log::warning(kTag, error);
-    }
+    // A folder that does not exist yet holds nothing: it is made, and locked, by the first booking.
+    const bool folderThere = layer_->exists(folder_);
+    // Another game on the folder: its files are read but never changed.
+    const bool owned = !folderThere || takeLock();
+    if (owned && folderThere) clearLeftovers();
 
     std::string problem; // what was wrong with the current file, and where it went
     if (layer_->exists(path)) {
@@ -422,9 +492,9 @@ void SettingsStore::load() {
             dirty_ = false;
             return;
         }
-        const std::string aside = keepCorruptFileAside(path);
+        const std::string aside = owned ? keepCorruptFileAside(path) : std::string();
         problem = "save file " + path + " is " + why +
-                  (aside.empty() ? " and could not be moved aside" : "; kept as " + aside);
+                  (aside.empty() ? (owned ? " and could not be moved aside" : "") : "; kept as " + aside);
     } else if (layer_->exists(synced)) {
         problem = "save file " + path + " is missing";
     } else {
@@ -444,36 +514,47 @@ void SettingsStore::load() {
     }
 }
 
-// The path the bad file was moved to; "" (and no more bookings) when it could not be moved.
-std::string SettingsStore::keepCorruptFileAside(const std::string& path) {
+// The first free `<prefix>N` the entry was renamed to; "" when it could not be moved.
+std::string SettingsStore::moveAside(const std::string& path, const std::string& prefix) {
     for (int n = 1; n < 100000; ++n) {
-        std::string aside = path + ".corrupt-" + std::to_string(n);
+        std::string aside = prefix + std::to_string(n);
         if (layer_->exists(aside)) continue;
         std::string error;
         if (layer_->rename(path, aside, error)) return aside;
         break;
     }
-    flushBlocked_ = true;
     return {};
+}
+
+// The path the bad file was moved to; "" (and no more bookings) when it could not be moved.
+std::string SettingsStore::keepCorruptFileAside(const std::string& path) {
+    std::string aside = moveAside(path, path + ".corrupt-");
+    if (aside.empty()) flushBlocked_ = true;
+    return aside;
 }
 
 // ---- booking ------------------------------------------------------------------------------------
 
 bool SettingsStore::flush() {
+    Guard guard(mutex_);
     ensureLoaded();
     if (batchDepth_ > 0) return true;
     return book();
 }
 
+// The outermost batch holds the store's lock until it ends (see the header).
 void SettingsStore::beginBatch() {
+    mutex_.lock();
     ++batchDepth_;
 }
 
 bool SettingsStore::endBatch() {
+    Guard guard(mutex_);
     if (batchDepth_ == 0) {
         Log::warning(kTag, "a batch was closed that was never opened");
         return false;
     }
+    mutex_.unlock(); // the hold of beginBatch(); `guard` keeps the lock to the end
     if (--batchDepth_ > 0) return true;
     ensureLoaded();
     return book();
@@ -498,13 +579,15 @@ bool SettingsStore::book() {
     if (!dirty_) return true;
 
     const std::string path = filePath();
-    const std::string temp = fileio::tempPathFor(path);
+    const std::string temp = fileio::uniqueTempPathFor(path);
     std::string bytes = documentText(entryText_);
     std::string error;
-    bool written = folderMade_ && layer_->write(temp, bytes, error);
+    bool written = folderMade_ && lock_ && layer_->write(temp, bytes, error);
     if (!written) {
-        // The folder is made on the first booking, and again when it went away since.
-        written = layer_->makeFolder(folder_, error) && layer_->write(temp, bytes, error);
+        // The folder is made (and locked) on the first booking, and again when it went away since.
+        written = layer_->makeFolder(folder_, error);
+        if (written && !takeLock()) return false;
+        written = written && layer_->write(temp, bytes, error);
         folderMade_ = written;
     }
     if (!written) {
@@ -527,6 +610,7 @@ bool SettingsStore::book() {
 // ---- syncing and status -------------------------------------------------------------------------
 
 bool SettingsStore::syncNow() {
+    Guard guard(mutex_);
     const bool booked = batchDepth_ > 0 || !dirty_ || book();
     return syncer_->syncNow() && booked;
 }

@@ -15,7 +15,8 @@ namespace engine {
 
 namespace fileio {
 class FileLayer;
-}
+class FolderLock;
+} // namespace fileio
 
 // One stored setting: an integer, a bool or a string.
 using SettingValue = std::variant<int, bool, std::string>;
@@ -36,7 +37,21 @@ using SettingsMap = std::map<std::string, SettingValue, std::less<>>;
 // Changes made between beginBatch() and the matching endBatch() (see Batch) land in one booking
 // or not at all. The file is read on first use; a missing one reads as empty, an unreadable one
 // is renamed to `settings.json.corrupt-N` (never overwritten) and the last synced copy is loaded
-// in its place (defaults when there is none), with one warning in the log.
+// in its place (defaults when there is none), with one warning in the log. Anything that is no
+// regular file (a folder, a FIFO, a device, a socket) in place of the file is unreadable in the
+// same way; the warning names the cause.
+//
+// One game per save folder: the store locks `settings.json.lock` (an advisory lock, see
+// fileio::lockFile) when it loads, or at the first booking when the folder is made then, and holds
+// it until the folder changes or the store goes. When another process holds it the store reads
+// the files but changes nothing in the folder: no booking, no cleanup (lockProblem() and
+// saveStatus() say why). Temporary files get a name no other write uses; whatever a booking or a
+// sync left under those names is removed at load (an info line), or moved aside as
+// `settings.json.leftover-N` with a warning when it cannot be removed (a folder).
+//
+// Every call may come from any thread (the Java side's callbacks book from theirs): each takes
+// the store's lock, and an open batch keeps it until it ends, so no other thread's booking takes
+// half of a batch. values() hands out the map itself: the game thread's only.
 class SettingsStore {
 public:
     static SettingsStore& getInstance();
@@ -53,6 +68,12 @@ public:
     // The application's store starts with FileUtils::defaultWritablePath().
     void setSaveFolder(std::string folder);
     const std::string& saveFolder() const { return folder_; }
+    // Why the store does not save in its folder because it could not lock it (another game holds
+    // it); "" when it holds the lock or has not tried yet.
+    std::string lockProblem() const {
+        Guard guard(mutex_);
+        return lockProblem_;
+    }
     // The settings file's full path ("" when in memory only).
     std::string filePath() const;
 
@@ -69,7 +90,10 @@ public:
     // a kill before that loses it.
     //
     // Whether something changed since the file last took the values.
-    bool hasUnbookedChanges() const { return dirty_; }
+    bool hasUnbookedChanges() const {
+        Guard guard(mutex_);
+        return dirty_;
+    }
 
     // Books every value into the settings file (see above). True when the file now holds them
     // (always true in memory only, and when nothing changed since the last booking). Failures
@@ -139,6 +163,8 @@ public:
     static constexpr const char* kFileName = "settings.json";
     // Beside the settings file: the state of the last sync.
     static constexpr const char* kSyncedSuffix = ".synced";
+    // Beside the settings file: the lock a game holds on its save folder.
+    static constexpr const char* kLockSuffix = ".lock";
     static constexpr int kFormatVersion = 1;
 
 private:
@@ -148,6 +174,10 @@ private:
     void load();
     bool loadFile(const std::string& path, std::string& why);
     std::string keepCorruptFileAside(const std::string& path);
+    std::string moveAside(const std::string& path, const std::string& prefix);
+    std::string lockPath() const;
+    bool takeLock();
+    void clearLeftovers();
     const SettingValue* find(std::string_view key);
     void store(std::string_view key, SettingValue value);
     bool book();
@@ -174,6 +204,12 @@ private:
     bool bookingFailing_ = false;
     bool syncFailing_ = false;
     std::unique_ptr<Syncer> syncer_;
+    // The folder's lock, held from the load (or the first booking) until the folder changes.
+    std::shared_ptr<fileio::FolderLock> lock_;
+    std::string lockProblem_;
+    // Every public call holds it; an open batch holds it until it ends.
+    using Guard = std::lock_guard<std::recursive_mutex>;
+    mutable std::recursive_mutex mutex_;
 };
 
 } // namespace engine

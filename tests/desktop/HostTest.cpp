@@ -272,11 +272,12 @@ TEST_F(HostTest, FrameRunsTheDirectorAndStopsWhenTheGameEnds) {
 // lands again the notice goes.
 TEST_F(HostTest, ANoticeShowsWhileProgressIsNotBeingSaved) {
     const TempFolder folder;
-    // A folder where the save's temporary file must go: every save fails, for root too.
-    std::filesystem::create_directories(folder.path() / "settings.json.tmp" / "kept");
     SettingsStore::resetInstance();
     SettingsStore& progress = SettingsStore::getInstance();
     progress.setSaveFolder(folder.str());
+    (void)progress.values(); // loaded
+    // A folder in the save's place once the game runs: every save's rename fails, for root too.
+    std::filesystem::create_directories(folder.path() / "settings.json" / "kept");
     WindowHost host;
     EXPECT_EQ(host.notice(), "");
     progress.setIntegerForKey("TotalCoins", 5);
@@ -284,7 +285,7 @@ TEST_F(HostTest, ANoticeShowsWhileProgressIsNotBeingSaved) {
     EXPECT_EQ(host.notice(), WindowHost::kProgressNotSaved);
     host.frame(0.1); // drawn without a window: nothing to draw on, nothing breaks
 
-    std::filesystem::remove_all(folder.path() / "settings.json.tmp");
+    std::filesystem::remove_all(folder.path() / "settings.json");
     progress.setIntegerForKey("TotalCoins", 6);
     EXPECT_TRUE(progress.flush());
     EXPECT_EQ(host.notice(), "");

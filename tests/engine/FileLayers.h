@@ -104,7 +104,11 @@ public:
 
     bool exists(const std::string& path) override {
         std::lock_guard<std::mutex> lock(mutex_);
-        return live_.count(path) > 0 || folders_.count(path) > 0;
+        if (live_.count(path) > 0 || folders_.count(path) > 0) return true;
+        // A folder that holds files exists, made here or not.
+        for (const auto& [file, content] : live_)
+            if (engine::fileio::folderOf(file) == path) return true;
+        return false;
     }
     bool read(const std::string& path, std::string& out, std::string& error) override {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -169,6 +173,13 @@ public:
         cut();
         durable_ = live_;
         return true;
+    }
+    std::vector<std::string> list(const std::string& folder) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::string> names;
+        for (const auto& [path, file] : live_)
+            if (engine::fileio::folderOf(path) == folder) names.push_back(engine::fileio::nameOf(path));
+        return names;
     }
 
 private:

@@ -259,8 +259,12 @@ TEST_F(SettingsDurabilityTest, APowerLossAnywhereLeavesABookedStateNoOlderThanTh
             for (const auto& [ops, value] : syncs)
                 if (ops <= cut) synced = value;
             Log::clear();
-            restartOn(layer->afterPowerLoss(cut), "/save");
+            std::shared_ptr<PowerLossFileLayer> lost = layer->afterPowerLoss(cut);
+            restartOn(lost, "/save");
             const int found = store().getIntegerForKey("Counter");
+            for (const std::string& name : lost->list("/save"))
+                EXPECT_EQ(name.find(".tmp"), std::string::npos)
+                    << "a temporary file left after the load: " << name;
             EXPECT_GE(found, synced);
             EXPECT_LE(found, kBookings);
             if (found > 0) {

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using engine::Log;
 using engine::LogLevel;
@@ -31,7 +33,17 @@ protected:
     }
     SettingsStore& store() { return SettingsStore::getInstance(); }
     std::string settingsPath() const { return folder.file(SettingsStore::kFileName); }
+    // The fixed temporary name of older versions.
     std::string tempPath() const { return settingsPath() + ".tmp"; }
+    // The temporary files in the folder, by name.
+    std::vector<std::string> temps() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(std::string(SettingsStore::kFileName) + ".tmp", 0) == 0) names.push_back(name);
+        }
+        return names;
+    }
 
     std::size_t settingsLines(LogLevel level) const {
         std::size_t n = 0;
@@ -103,12 +115,12 @@ TEST_F(SettingsStoreTest, KillBetweenTempWriteAndRenameKeepsTheOldState) {
     store().setStopFlushAfterTempWrite(true);
     store().setIntegerForKey("TotalCoins", 250);
     EXPECT_FALSE(store().flush());
-    EXPECT_TRUE(fs::exists(tempPath())) << "the simulated kill leaves the new state in the temporary file";
+    EXPECT_EQ(temps().size(), 1u) << "the simulated kill leaves the new state in the temporary file";
     EXPECT_EQ(readText(settingsPath()), before);
 
     SettingsStore& s = restart();
     EXPECT_EQ(s.getIntegerForKey("TotalCoins"), 100);
-    EXPECT_FALSE(fs::exists(tempPath())) << "leftover temporary file is cleaned on load";
+    EXPECT_TRUE(temps().empty()) << "leftover temporary file is cleaned on load";
     EXPECT_EQ(settingsLines(LogLevel::Warning), 0u);
 
     s.setIntegerForKey("TotalCoins", 300);

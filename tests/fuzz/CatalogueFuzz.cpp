@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes to the asset catalogue's reader and looks every name it kept up again. Any
-// crash, sanitizer report, runaway expansion or broken invariant is a finding.
+// Feeds arbitrary bytes to the asset catalogue's reader and looks every name it kept up again, with
+// the look of every image. Any crash, sanitizer report, runaway expansion or broken invariant is a
+// finding.
 #include "engine/assets/AssetCatalogue.h"
+#include "engine/assets/ImageLook.h"
 #include "engine/services/Log.h"
 
 #include <cstddef>
@@ -31,6 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (kind == engine::AssetKind::Image) {
                 const engine::Size s = catalogue.imageSize(name);
                 if (!(s.width >= 0.0f && s.height >= 0.0f)) __builtin_trap();
+                // The looks' rules and patterns, read for every image kept.
+                const engine::ImageLook look = catalogue.look(name);
+                if (look.red < 0 || look.red > 255 || look.green < 0 || look.green > 255 || look.blue < 0 ||
+                    look.blue > 255)
+                    __builtin_trap();
+                (void)engine::ImageLooks::shortName(name);
             }
             if (kind == engine::AssetKind::Skeleton) (void)catalogue.animationDuration(name, "Idle");
         }
