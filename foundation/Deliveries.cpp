@@ -175,7 +175,11 @@ bool Apply(SettingsStore& store, const json& entry) {
 Ticket Expect(Channel channel, Grant grant) {
     std::lock_guard<std::mutex> lock(mutex());
     const Ticket ticket = ++lastTicket();
-    expected()[channel] = Expected{ticket, std::move(grant)};
+    // A result that grants nothing has nothing to book.
+    if (grant.changes.empty())
+        expected().erase(channel);
+    else
+        expected()[channel] = Expected{ticket, std::move(grant)};
     return ticket;
 }
 
