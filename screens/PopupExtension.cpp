@@ -75,14 +75,14 @@ popup::OfferNodes& PopupManager::NodesOf(PopupType type) {
 }
 
 void PopupManager::BuildExtensionPopups() {
-    struct Popup {
+    struct Offer {
         PopupType type;
-        PopupRoute route;
+        RouteOrder route;
     };
-    constexpr Popup kPopups[] = {{PopupType::TimeExtension, TimeRoute},
+    constexpr Offer kPopups[] = {{PopupType::TimeExtension, TimeRoute},
                                  {PopupType::CustomerExtension, CustomerRoute},
                                  {PopupType::SecondChance, SecondChanceRoute}};
-    for (const Popup& popup : kPopups) {
+    for (const Offer& popup : kPopups) {
         const PopupType type = popup.type;
         const ExtensionOffer& offer = OfferOf(type);
         Sprite* panel = MakePanel(offer.panelImage);

@@ -53,9 +53,11 @@ bool PopupManager::init() {
     popupDimmer->setOpacity(0);
 
     // Later panels draw above earlier ones.
-    BuildPlayPopup();
-    BuildLevelCompletePopup();
-    BuildLevelFailedPopup();
+    play.Build();
+    playPopupPlayButton = play.playButton;
+    playPopupUpgradeButton = play.upgradeButton;
+    levelComplete.Build();
+    levelFailed.Build();
     BuildPausePopup();
     BuildQuitPopup();
     BuildExtensionPopups();
@@ -95,18 +97,6 @@ Sprite* PopupManager::MakeCloseButton(Sprite* panel, Vec2 pos) {
 void PopupManager::AddRays(Sprite* panel) {
     Sprite* rays = Gen.GetSprite(panel, 0.5f, "CMN_LC_PopRay.png", Vec2(231, 312), -1);
     rays->runAction(RepeatForever::create(RotateBy::create(3.6f, 360.0f)));
-}
-
-void PopupManager::AddStars(Node* parent, Vec2 first, Vec2 second) {
-    // Two stars that fade in and out out of step with each other.
-    const Vec2 places[] = {first, second};
-    for (int i = 0; i < 2; ++i) {
-        Sprite* star = Gen.GetSprite(parent, 0.6f, "CMNShineStar.png", places[i], 2);
-        star->setOpacity(0);
-        star->runAction(RepeatForever::create(
-            Sequence::create(DelayTime::create(0.3f + 0.5f * static_cast<float>(i)),
-                             FadeTo::create(0.4f, 255), FadeTo::create(0.4f, 0), DelayTime::create(0.4f))));
-    }
 }
 
 // ---- The shared protocol ------------------------------------------------------------------------------
@@ -159,10 +149,6 @@ void PopupManager::Close(Sprite* panel, std::function<void()> endStep, bool fade
                                       CallFunc::create(std::move(endStep))));
 }
 
-void PopupManager::HandOver(Node* panel) {
-    panel->setPosition(ParkPosition);
-}
-
 void PopupManager::Press(Sprite* panel, Node* button, PressSound sound, bool busy,
                          std::function<void()> action) {
     switch (sound) {
@@ -182,13 +168,9 @@ void PopupManager::Press(Sprite* panel, Node* button, PressSound sound, bool bus
     press::PressPulse(button, std::move(action));
 }
 
-void PopupManager::StartMusic() {
-    AudioEngine::getInstance().play("BGMUSIC.mp3", true, static_cast<float>(MUSIC));
-}
-
 // ---- Touch routing ------------------------------------------------------------------------------------
 
-taps::Route& PopupManager::PanelRoute(PopupRoute order, Sprite* panel) {
+taps::Route& PopupManager::PanelRoute(RouteOrder order, Sprite* panel) {
     return routes.Slot(order).When([panel] { return panel->getTag() == PopupTagState::Open; });
 }
 
@@ -215,7 +197,7 @@ void PopupManager::update(float) {
     if (popupType == PopupType::Energy)
         PayVideoLife();
     else
-        PayDoubleCoins();
+        levelComplete.PayDoubleCoins();
 }
 
 void PopupManager::RequestVideo(deliveries::Grant grant) {
@@ -225,34 +207,44 @@ void PopupManager::RequestVideo(deliveries::Grant grant) {
 
 void PopupManager::onEnter() {
     // Boosters bought in a shop pushed from a slot show at once.
-    RefreshPlaySlots();
+    play.RefreshSlots();
     RefreshPauseSlots();
 }
 
 // ---- Tutorial steps -----------------------------------------------------------------------------------
 
+void PopupManager::ShowPlayPopup() {
+    play.Show();
+}
+
+void PopupManager::ShowLevelComplete(int coins) {
+    levelComplete.Show(coins);
+}
+
+void PopupManager::ShowLevelFailed(int) {
+    levelFailed.Show();
+}
+
+int PopupManager::GetBoosterAvailiable(int slot) const {
+    switch (slot) {
+    case 1:
+        return Storage::GetBoostNoBurn();
+    case 2:
+        return Storage::GetBoostInstaCook();
+    default:
+        return Storage::GetBoostDoubleCoin();
+    }
+}
+
 void PopupManager::ShowIndication(int step) {
+    if (step >= 1 && step <= 4) {
+        play.ShowIndication(step);
+        return;
+    }
     Node* target = nullptr;
-    std::vector<Node*> setAside;
     Vec2 shift;
     std::function<void()> afterPop;
     switch (step) {
-    case 1:
-        setAside = {playPopupPlayButton, playPopupUpgradeButton, playSlots[1].icon, playSlots[2].icon};
-        target = playSlots[0].back;
-        break;
-    case 2:
-        playPopupPlayButton->setOpacity(OpacityState::Live);
-        target = playPopupPlayButton;
-        break;
-    case 3:
-        setAside = {playPopupPlayButton, playPopupUpgradeButton, playSlots[0].icon, playSlots[2].icon};
-        target = playSlots[1].back;
-        break;
-    case 4:
-        setAside = {playPopupPlayButton, playPopupUpgradeButton, playSlots[0].icon, playSlots[1].icon};
-        target = playSlots[2].back;
-        break;
     case 5: {
         if (achievementHintRow < 1 || achievementHintRow > kAchievementRows) return;
         target = achievementRows[static_cast<std::size_t>(achievementHintRow - 1)].claimButton;
@@ -267,17 +259,12 @@ void PopupManager::ShowIndication(int step) {
     default:
         return;
     }
-    for (Node* node : setAside) node->setOpacity(OpacityState::SetAside);
-
     const Vec2 world = target->getParent()->convertToWorldSpace(target->getPosition());
     const Vec2 at = convertToNodeSpace(world) + shift;
     spotlight->stopAllActions();
     spotlight->setPosition(at);
     spotlight->setScale(4.0f);
-    if (afterPop)
-        spotlight->runAction(
-            Sequence::create(ScaleTo::create(0.2f, 1.0f), CallFunc::create(std::move(afterPop))));
-    else
-        spotlight->runAction(ScaleTo::create(0.2f, 1.0f));
+    spotlight->runAction(
+        Sequence::create(ScaleTo::create(0.2f, 1.0f), CallFunc::create(std::move(afterPop))));
     Gen.SetScaleInstruction(this, Vec2(at.x + 15.0f, at.y - 15.0f), 0.2f);
 }

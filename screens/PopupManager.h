@@ -5,7 +5,8 @@
 #include "foundation/Deliveries.h"
 #include "foundation/TapRoutes.h"
 #include "screens/PopupExtension.h"
-#include "screens/PopupLevelEnd.h"
+#include "screens/PopupLevelComplete.h"
+#include "screens/PopupLevelFailed.h"
 #include "screens/PopupLives.h"
 #include "screens/PopupPause.h"
 #include "screens/PopupPlay.h"
@@ -172,9 +173,9 @@ public:
     engine::Sprite* playPopupUpgradeButton = nullptr;
 
     // ---- Read-only views for tests and tools -------------------------------------------------------
-    engine::Sprite* PlayPopup() const { return playPopup; }
-    engine::Sprite* LevelCompletePopup() const { return levelCompletePopup; }
-    engine::Sprite* LevelFailedPopup() const { return levelFailedPopup; }
+    engine::Sprite* PlayPopup() const { return play.Panel(); }
+    engine::Sprite* LevelCompletePopup() const { return levelComplete.Panel(); }
+    engine::Sprite* LevelFailedPopup() const { return levelFailed.Panel(); }
     engine::Sprite* PausePopup() const { return pausePopup; }
     engine::Sprite* QuitPopup() const { return quitPopup; }
     engine::Sprite* TimePopup() const { return timePopup; }
@@ -189,13 +190,8 @@ public:
     float PopupScale() const { return popupScale; }
 
     // One booster slot of the play or pause popup.
-    struct BoosterSlot {
-        engine::Sprite* back = nullptr;
-        engine::Sprite* icon = nullptr;  // child of the back
-        engine::Sprite* panel = nullptr; // count panel, child of the back; tag 1 unlocked, 0 locked
-        engine::Label* count = nullptr;  // child of the panel
-    };
-    const BoosterSlot& PlaySlot(int index) const { return playSlots[index]; }
+    using BoosterSlot = popup::BoosterSlot;
+    const BoosterSlot& PlaySlot(int index) const { return play.slots[index]; }
     const BoosterSlot& PauseSlot(int index) const { return pauseSlots[index]; }
 
     // One achievement row of the popup (index 0 is row 1).
@@ -219,6 +215,8 @@ public:
     static constexpr int kFreeDiamondsReward = 3;
 
 private:
+    friend class popup::Popup;
+
     // ---- The shared protocol ----------------------------------------------------------------------
     enum class PressSound { None, Click, Close, Toggle };
 
@@ -238,39 +236,16 @@ private:
     // The dimmer waits 0.2 s and fades out; the panel scales away and then runs `endStep`.
     void Close(engine::Sprite* panel, std::function<void()> endStep, bool fadeDimmer = true);
     // Straight to another popup: the panel is parked at once; the dimmer is left alone.
-    static void HandOver(engine::Node* panel);
     void FadeDimmerIn();
     void FadeDimmerOut();
     // Press sound, Busy tag (when `busy`), press pulse on the button, then the action.
     void Press(engine::Sprite* panel, engine::Node* button, PressSound sound, bool busy,
                std::function<void()> action);
-    static void StartMusic();
 
-    // ---- Where taps land ----------------------------------------------------------------------------
-    // Every touch tests the popups' routes in this order, each only while its panel's tag is Open;
-    // a hit in one popup does not stop the test of the next ones. A route's groups are all tested,
-    // and in a group the first tap hit wins. Each tap is registered where its popup is built.
-    enum PopupRoute {
-        PlayRoute,
-        LevelCompleteRoute,
-        LevelFailedRoute,
-        PauseRoute,
-        QuitRoute,
-        TimeRoute, // the three extension offers, in PopupType order of OfferOf
-        CustomerRoute,
-        SecondChanceRoute,
-        NoJobRoute,
-        NotEnoughRoute,
-        SettingsRoute,
-        EnergyRoute,
-        AchievementsRoute, // only the close button: the claim buttons are engine buttons
-        FreeDiamondsRoute,
-    };
-    // The groups of the play and pause popups (the others have one group).
-    enum PlayGroup { PlayButtons, PlaySlots, PlayIcons };
+    // ---- Where taps land (order: popup::RouteOrder) -------------------------------------------------
     enum PauseGroup { PauseButtons, PauseSlots };
     // The route of a popup, tested while `panel` is Open.
-    taps::Route& PanelRoute(PopupRoute order, engine::Sprite* panel);
+    taps::Route& PanelRoute(popup::RouteOrder order, engine::Sprite* panel);
     bool OnTouchBegan(engine::Touch& touch);
     taps::Table routes{this};
 
@@ -280,13 +255,6 @@ private:
                              engine::Color3B colour, int z = 0);
     engine::Sprite* MakeCloseButton(engine::Sprite* panel, engine::Vec2 pos);
     void AddRays(engine::Sprite* panel);
-    void AddStars(engine::Node* parent, engine::Vec2 first, engine::Vec2 second);
-    BoosterSlot MakeSlot(engine::Sprite* panel, engine::Vec2 pos, float scale);
-    engine::Sprite* MakeTooltip(engine::Sprite* panel, engine::Label*& label);
-
-    void BuildPlayPopup();
-    void BuildLevelCompletePopup();
-    void BuildLevelFailedPopup();
     void BuildPausePopup();
     void BuildQuitPopup();
     void BuildExtensionPopups();
@@ -296,23 +264,6 @@ private:
     void BuildEnergyPopup();
     void BuildAchievementsPopup();
     void BuildFreeDiamondsPopup();
-
-    // ---- Play popup and booster slots -------------------------------------------------------------
-    static bool SlotUnlocked(int index);
-    static int SlotCount(int index);
-    void ResetSlotLabels(std::array<BoosterSlot, 3>& slots);
-    void ShowSlotCount(BoosterSlot& slot, int count);
-    void RefreshPlaySlots();
-    void TapPlaySlot(int index);
-    void ShowTooltip(engine::Sprite* tooltip, engine::Vec2 at, float hold);
-    void TapTargetIcon(int which);
-    void StartLevel();
-    void LayOutPlayIcons(int extraTarget);
-
-    // ---- Level end ----------------------------------------------------------------------------------
-    void PayDoubleCoins();
-    void CoinCountUpTick();
-    void LeaveFinishedLevel();
 
     // ---- Pause and quit -----------------------------------------------------------------------------
     void RefreshPauseSlots();
@@ -348,24 +299,21 @@ private:
     void LivesFull();
     void OpenShopFromNotEnough();
     void CloseNotEnough();
-    static void PushShop(int tab);
 
     // ---- State ------------------------------------------------------------------------------------
     float popupScale = 1.1f;
-    bool boosterTapBusy = false;
     bool pauseBoosterTapBusy = false;
-    bool tooltipBusy = false;
-    int coinCountUp = 0;
     // A rewarded video this layer asked for and has not paid yet.
     bool videoRequested = false;
     // Asks for a rewarded video that grants `grant`.
     void RequestVideo(deliveries::Grant grant);
 
+    popup::PlayPopup play{*this};
+    popup::LevelCompletePopup levelComplete{*this};
+    popup::LevelFailedPopup levelFailed{*this};
+
     engine::Sprite* spotlight = nullptr;
 
-    engine::Sprite* playPopup = nullptr;
-    engine::Sprite* levelCompletePopup = nullptr;
-    engine::Sprite* levelFailedPopup = nullptr;
     engine::Sprite* pausePopup = nullptr;
     engine::Sprite* quitPopup = nullptr;
     engine::Sprite* timePopup = nullptr;
@@ -381,13 +329,6 @@ private:
     engine::Node* achievementRunner = nullptr;
     int achievementHintRow = 0;
     std::array<bool, kAchievementRows> achievementClaimPending{};
-
-    // Play popup.
-    popup::PlayNodes playNodes;
-    std::array<BoosterSlot, 3> playSlots{};
-
-    // Level complete and failed.
-    popup::LevelEndNodes levelEndNodes;
 
     // Pause and quit.
     popup::PauseNodes pauseNodes;
