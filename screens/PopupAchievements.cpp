@@ -223,12 +223,7 @@ void AchievementsPopup::CloseAchievements() {
         hintRow = 0;
         ClearSpotlight();
     }
-    Press(close, PressSound::Close, true, [this] {
-        Close([this] {
-            panel->setTag(PopupTagState::Closed);
-            layer.popupOpen = false;
-        });
-    });
+    Press(close, PressSound::Close, true, [this] { CloseAndUnlock(); });
 }
 
 // ---- Claims ---------------------------------------------------------------------------------------------

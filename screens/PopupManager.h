@@ -18,14 +18,11 @@
 #include "screens/PopupSettings.h"
 
 #include <array>
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace engine {
 class Button;
 class Label;
-class ProgressTimer;
 class ScrollView;
 class Sprite;
 class Touch;
@@ -142,8 +139,6 @@ public:
     // Four rows per kitchen, three tiers each; a claim pays tier + 1 diamonds and raises the tier,
     // and a tier of 3 (or more) is a finished row. Tiers are saved per kitchen: "Achivement<row>" in
     // the first, "T<truck>Achivement<row>" in the others; the counters are Storage's.
-    static constexpr int kAchievementRows = popup::AchievementsPopup::kRows;
-    static constexpr int kAchievementTiers = popup::AchievementsPopup::kTiers;
     // Refreshes the four rows of TRUCKNO and anyAchievementClaimable.
     void UpdateAchivement();
     // The row's target at its current tier for TRUCKNO; a finished row gives its last target. 0 for

@@ -21,12 +21,7 @@ void NoJobPopup::Build() {
     text->setHorizontalAlignment(TextHAlignment::Center);
     ok = Gen.GetSprite(panel, 0.0f, "CMN_QT_Popok.png", Vec2(250, 60), 1);
     Route(NoJobRoute).Add().On({ok}, [this] {
-        Press(ok, PressSound::Click, true, [this] {
-            Close([this] {
-                panel->setTag(PopupTagState::Closed);
-                layer.popupOpen = false;
-            });
-        });
+        Press(ok, PressSound::Click, true, [this] { CloseAndUnlock(); });
     });
 }
 

@@ -68,7 +68,8 @@ bool NotEnoughPopup::ReturnToOrigin() {
 void NotEnoughPopup::OpenShop() {
     // The dimmer stays: the popup that sent us opens again under the shop.
     panel->runAction(Sequence::create(CallFunc::create([] { sfx::Play("PopupClose.mp3"); }),
-                                      EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this] {
+                                      EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)),
+                                      CallFunc::create([this] {
                                           panel->setTag(PopupTagState::Closed);
                                           int tab = 2; // diamonds
                                           if (!ReturnToOrigin()) {

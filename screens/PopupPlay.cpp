@@ -29,16 +29,17 @@ constexpr float kIconY = 345;
 // The Upgrade button is not offered in the first levels of a kitchen.
 constexpr int kLevelsWithoutUpgrade = 4;
 
-// The tutorial level of each booster slot and the tutorial step that opens on it.
+// The booster tutorial of each slot runs on the first level the slot opens on, with this step.
 struct BoosterTutorial {
-    int level;
+    int slot;
     int step;
     const char* savedKey;
+    bool RunsOn(int level) const { return level == SlotRule(slot).unlockedAbove + 1; }
 };
 constexpr BoosterTutorial kBoosterTutorials[] = {
-    {8, 1, "HINT_BOOST1"},
-    {14, 3, "HINT_BOOST2"},
-    {17, 4, "HINT_BOOST3"},
+    {0, 1, "HINT_BOOST1"},
+    {1, 3, "HINT_BOOST2"},
+    {2, 4, "HINT_BOOST3"},
 };
 
 // Whether `level` is one of the first levels of kitchen `truck` (levels are numbered across the
@@ -240,7 +241,7 @@ void PlayPopup::Show() {
     opening.middle = [this] {
         if (!HINT_BOOSTER_SHOW) return;
         for (const BoosterTutorial& tutorial : kBoosterTutorials)
-            if (tutorial.level == LEVEL) layer.ShowIndication(tutorial.step);
+            if (tutorial.RunsOn(LEVEL)) layer.ShowIndication(tutorial.step);
     };
     Open(std::move(opening));
 }
@@ -343,7 +344,7 @@ void PlayPopup::StartLevel() {
         HINT_BOOSTER_SHOW = false;
         SettingsStore& store = SettingsStore::getInstance();
         for (const BoosterTutorial& tutorial : kBoosterTutorials)
-            if (tutorial.level == LEVEL) store.setBoolForKey(tutorial.savedKey, true);
+            if (tutorial.RunsOn(LEVEL)) store.setBoolForKey(tutorial.savedKey, true);
         store.flush();
         ClearSpotlight();
     }

@@ -120,6 +120,13 @@ void Popup::Close(std::function<void()> endStep) {
                                       CallFunc::create(std::move(endStep))));
 }
 
+void Popup::CloseAndUnlock() {
+    Close([this] {
+        panel->setTag(PopupTagState::Closed);
+        layer.popupOpen = false;
+    });
+}
+
 void Popup::Press(Node* button, PressSound sound, bool busy, std::function<void()> action) {
     switch (sound) {
     case PressSound::Click:
@@ -127,9 +134,6 @@ void Popup::Press(Node* button, PressSound sound, bool busy, std::function<void(
         break;
     case PressSound::Close:
         sfx::Play("ClosePop.mp3");
-        break;
-    case PressSound::Toggle:
-        sfx::Play("SoundBtnEffect.mp3");
         break;
     case PressSound::None:
         break;

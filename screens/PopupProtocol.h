@@ -40,7 +40,7 @@ enum RouteOrder {
     FreeDiamondsRoute,
 };
 
-enum class PressSound { None, Click, Close, Toggle };
+enum class PressSound { None, Click, Close };
 
 // How a panel opens.
 struct Opening {
@@ -93,6 +93,8 @@ protected:
     void Open(Opening opening);
     // The dimmer waits 0.2 s and fades out; the panel scales away and then runs `endStep`.
     void Close(std::function<void()> endStep);
+    // Close, then the tag becomes Closed and the owner's touches are let through (popupOpen = 0).
+    void CloseAndUnlock();
     // Press sound, Busy tag (when `busy`), press pulse on the button, then the action.
     void Press(engine::Node* button, PressSound sound, bool busy, std::function<void()> action);
     void FadeDimmerIn();

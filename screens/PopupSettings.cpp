@@ -36,14 +36,7 @@ void SettingsPopup::Build() {
     version =
         MakeLabel(panel, "Version " + Platform::getInstance().appVersion(), Vec2(492, 40), 26, kTextBrown, 1);
     close = MakeCloseButton(Vec2(577, 538));
-    buttons.On({close}, [this] {
-        Press(close, PressSound::Close, true, [this] {
-            Close([this] {
-                panel->setTag(PopupTagState::Closed);
-                layer.popupOpen = false;
-            });
-        });
-    });
+    buttons.On({close}, [this] { Press(close, PressSound::Close, true, [this] { CloseAndUnlock(); }); });
     // The switches are tested after the buttons.
     AddToggleTaps(buttons, toggles);
 }
