@@ -1,12 +1,15 @@
 #include "screens/PopupBoosters.h"
 
 #include "screens/PopupCommon.h"
+#include "screens/PopupProtocol.h"
 
 #include "engine/core/Action.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
+#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 
 using namespace engine;
@@ -62,6 +65,21 @@ void ShowSlotCount(BoosterSlot& slot, int count) {
     } else {
         slot.count->setString(Format("%d", count));
     }
+}
+
+bool BeginSlotTap(BoosterSlot& slot, int index, bool& busy) {
+    busy = true;
+    sfx::Play("BtnClick.mp3");
+    if (slot.panel->getTag() == 1 && SlotCount(index) == 0) {
+        // None owned: the shop, over the paused kitchen or the map; the slots refresh when it pops.
+        press::PressPulse(slot.icon, [&busy] {
+            busy = false;
+            PushShop(3);
+        });
+        return true;
+    }
+    sfx::Play("LockTap.mp3");
+    return false;
 }
 
 bool ToggleChosen(BoosterSlot& slot, const BoosterSlotRule& rule) {

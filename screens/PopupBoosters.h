@@ -47,6 +47,10 @@ int SlotCount(int index);
 void ResetSlotLabels(BoosterSlots& slots);
 // The count, or "+" when none is owned.
 void ShowSlotCount(BoosterSlot& slot, int count);
+// The start of a tap on a slot, the same in both popups: the click and the busy flag; an open slot
+// with none owned opens the shop's booster tab after the pulse (true: nothing more to do), any
+// other slot gets the lock-tap sound (false).
+bool BeginSlotTap(BoosterSlot& slot, int index, bool& busy);
 // Switches the slot between chosen and not chosen; true when it is chosen now.
 bool ToggleChosen(BoosterSlot& slot, const BoosterSlotRule& rule);
 

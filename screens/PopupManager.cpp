@@ -22,6 +22,21 @@ Scene* PopupManager::createScene() {
 }
 
 bool PopupManager::init() {
+    AddListeners();
+    popupScale = iPhone5 ? 1.0f : 1.1f;
+    popupDimmer = Gen.GetSprite(this, 1.0f, "BlackBg.png", Vec2(512, 384));
+    popupDimmer->setOpacity(0);
+    BuildPopups();
+    spotlight = Gen.GetSprite(this, 1.0f, "CMN_Intro_Bg.png", ParkPosition, 15);
+    achievements.runner = Gen.GetSprite(this, 1.0f, ParkPosition);
+
+    // Owners read the claim badge's flag as soon as the layer exists.
+    UpdateAchivement();
+    scheduleUpdate();
+    return true;
+}
+
+void PopupManager::AddListeners() {
     // The owner's own listener still gets every touch: this one claims without swallowing. The back
     // key is the owner's, so the keyboard listener does nothing.
     auto touches = EventListenerTouchOneByOne::create();
@@ -35,12 +50,9 @@ bool PopupManager::init() {
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     events->addListener(touches, this);
     events->addListener(keys, this);
+}
 
-    popupScale = iPhone5 ? 1.0f : 1.1f;
-
-    popupDimmer = Gen.GetSprite(this, 1.0f, "BlackBg.png", Vec2(512, 384));
-    popupDimmer->setOpacity(0);
-
+void PopupManager::BuildPopups() {
     // Later panels draw above earlier ones.
     for (popup::Popup* each : std::initializer_list<popup::Popup*>{
              &play, &levelComplete, &levelFailed, &pause, &quit, &timeOffer, &customerOffer,
@@ -54,14 +66,6 @@ bool PopupManager::init() {
     energyRefillButton = energy.refillButton;
     energyTimerLabel = energy.timerLabel;
     freeDiamondsPopup = freeDiamonds.Panel();
-
-    spotlight = Gen.GetSprite(this, 1.0f, "CMN_Intro_Bg.png", ParkPosition, 15);
-    achievements.runner = Gen.GetSprite(this, 1.0f, ParkPosition);
-
-    // Owners read the claim badge's flag as soon as the layer exists.
-    UpdateAchivement();
-    scheduleUpdate();
-    return true;
 }
 
 bool PopupManager::OnTouchBegan(Touch& touch) {

@@ -210,8 +210,12 @@ private:
     // The protocol's steps reach the layer's dimmer, spotlight, routes and video flag.
     friend class popup::Popup;
 
+    // The touch listener (claims without swallowing) and a keyboard listener that does nothing.
+    void AddListeners();
     // Every tap is tested against the world point of the touch's round trip through the layer.
     bool OnTouchBegan(engine::Touch& touch);
+    // Builds the popups in drawing order and keeps the nodes owners read.
+    void BuildPopups();
 
     float popupScale = 1.1f;
     // A rewarded video this layer asked for and pays itself (level complete, energy), not paid yet.

@@ -8,7 +8,6 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Press.h"
-#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 
 using namespace engine;
@@ -87,18 +86,8 @@ void PausePopup::Show() {
 void PausePopup::TapSlot(int index) {
     BoosterSlot& slot = slots[index];
     const BoosterSlotRule& rule = SlotRule(index);
-    sfx::Play("BtnClick.mp3");
-    slotTapBusy = true;
+    if (BeginSlotTap(slot, index, slotTapBusy)) return;
     const bool unlocked = slot.panel->getTag() == 1;
-    if (unlocked && SlotCount(index) == 0) {
-        // The kitchen stays paused under the shop; the slots refresh when it pops.
-        press::PressPulse(slot.icon, [this] {
-            slotTapBusy = false;
-            PushShop(3);
-        });
-        return;
-    }
-    sfx::Play("LockTap.mp3");
     press::PressPulse(slot.icon, [this] { slotTapBusy = false; });
     if (!unlocked) {
         tooltipLabel->setString(rule.lockedText);

@@ -13,7 +13,6 @@
 #include "foundation/LevelManager.h"
 #include "foundation/Press.h"
 #include "foundation/SceneDirectory.h"
-#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 
 using namespace engine;
@@ -292,18 +291,8 @@ void PlayPopup::RefreshSlots() {
 void PlayPopup::TapSlot(int index) {
     BoosterSlot& slot = slots[index];
     const BoosterSlotRule& rule = SlotRule(index);
-    slotTapBusy = true;
-    sfx::Play("BtnClick.mp3");
+    if (BeginSlotTap(slot, index, slotTapBusy)) return;
     const bool unlocked = slot.panel->getTag() == 1;
-    if (unlocked && SlotCount(index) == 0) {
-        // None owned: the shop's booster tab.
-        press::PressPulse(slot.icon, [this] {
-            slotTapBusy = false;
-            PushShop(3);
-        });
-        return;
-    }
-    sfx::Play("LockTap.mp3");
     if (!unlocked) {
         tooltipLabel->setString(rule.lockedText);
         ShowTooltip(tooltip, slot.back->getPosition() + Vec2(0, 60), 0.3f);
