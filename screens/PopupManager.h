@@ -4,21 +4,25 @@
 #include "engine/core/Types.h"
 #include "foundation/Deliveries.h"
 #include "foundation/TapRoutes.h"
+#include "screens/PopupAchievements.h"
+#include "screens/PopupEnergy.h"
 #include "screens/PopupExtension.h"
-#include "screens/PopupLevelEnd.h"
-#include "screens/PopupLives.h"
+#include "screens/PopupFreeDiamonds.h"
+#include "screens/PopupLevelComplete.h"
+#include "screens/PopupLevelFailed.h"
+#include "screens/PopupNoJob.h"
+#include "screens/PopupNotEnough.h"
 #include "screens/PopupPause.h"
 #include "screens/PopupPlay.h"
+#include "screens/PopupQuit.h"
+#include "screens/PopupSettings.h"
 
 #include <array>
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace engine {
 class Button;
 class Label;
-class ProgressTimer;
 class ScrollView;
 class Sprite;
 class Touch;
@@ -71,9 +75,9 @@ enum Value : int {
 };
 } // namespace PauseBoosterState
 
-// The shared popup layer: every dialog of the game except the shop's, the upgrade screen's and the
-// level map's locked-truck popup. A scene that needs dialogs creates one, adds it at z-order 10 and
-// keeps it as its `popupLayer`.
+// The shared popup layer, a thin front over the popups (one class each, screens/Popup*.h): every dialog of
+// the game except the shop's, the upgrade screen's and the level map's locked-truck popup. A scene that needs
+// dialogs creates one, adds it at z-order 10 and keeps it as its `popupLayer`.
 //
 // The layer never calls its owner. Owners open popups through the Show operations and read a few
 // public members: `popupOpen` (the level map and main menu keep their own touches locked while it is
@@ -85,7 +89,7 @@ enum Value : int {
 //
 // Every panel is built once, hidden at scale 0, and afterwards only refilled, shown and hidden. A
 // panel's tag is a PopupTagState; its buttons act only while the tag is Open, and most only while
-// their opacity is 255.
+// their opacity is 255. The steps every popup follows are in PopupProtocol.h.
 class PopupManager : public engine::Layer {
 public:
     // A new, built layer owned by the autorelease pool; null when the build fails.
@@ -135,8 +139,6 @@ public:
     // Four rows per kitchen, three tiers each; a claim pays tier + 1 diamonds and raises the tier,
     // and a tier of 3 (or more) is a finished row. Tiers are saved per kitchen: "Achivement<row>" in
     // the first, "T<truck>Achivement<row>" in the others; the counters are Storage's.
-    static constexpr int kAchievementRows = 4;
-    static constexpr int kAchievementTiers = 3;
     // Refreshes the four rows of TRUCKNO and anyAchievementClaimable.
     void UpdateAchivement();
     // The row's target at its current tier for TRUCKNO; a finished row gives its last target. 0 for
@@ -172,46 +174,32 @@ public:
     engine::Sprite* playPopupUpgradeButton = nullptr;
 
     // ---- Read-only views for tests and tools -------------------------------------------------------
-    engine::Sprite* PlayPopup() const { return playPopup; }
-    engine::Sprite* LevelCompletePopup() const { return levelCompletePopup; }
-    engine::Sprite* LevelFailedPopup() const { return levelFailedPopup; }
-    engine::Sprite* PausePopup() const { return pausePopup; }
-    engine::Sprite* QuitPopup() const { return quitPopup; }
-    engine::Sprite* TimePopup() const { return timePopup; }
-    engine::Sprite* CustomerPopup() const { return customerPopup; }
-    engine::Sprite* SecondChancePopup() const { return secondChancePopup; }
-    engine::Sprite* NoJobPopup() const { return noJobPopup; }
-    engine::Sprite* SettingsPopup() const { return settingsPopup; }
-    engine::Sprite* AchievementsPopup() const { return achievementsPopup; }
-    engine::Sprite* AchievementsClose() const { return achievementsClose; }
-    engine::ScrollView* AchievementsList() const { return achievementsList; }
+    engine::Sprite* PlayPopup() const { return play.Panel(); }
+    engine::Sprite* LevelCompletePopup() const { return levelComplete.Panel(); }
+    engine::Sprite* LevelFailedPopup() const { return levelFailed.Panel(); }
+    engine::Sprite* PausePopup() const { return pause.Panel(); }
+    engine::Sprite* QuitPopup() const { return quit.Panel(); }
+    engine::Sprite* TimePopup() const { return timeOffer.Panel(); }
+    engine::Sprite* CustomerPopup() const { return customerOffer.Panel(); }
+    engine::Sprite* SecondChancePopup() const { return secondChanceOffer.Panel(); }
+    engine::Sprite* NoJobPopup() const { return noJob.Panel(); }
+    engine::Sprite* SettingsPopup() const { return settings.Panel(); }
+    engine::Sprite* AchievementsPopup() const { return achievements.Panel(); }
+    engine::Sprite* AchievementsClose() const { return achievements.close; }
+    engine::ScrollView* AchievementsList() const { return achievements.list; }
     engine::Sprite* Spotlight() const { return spotlight; }
     float PopupScale() const { return popupScale; }
 
     // One booster slot of the play or pause popup.
-    struct BoosterSlot {
-        engine::Sprite* back = nullptr;
-        engine::Sprite* icon = nullptr;  // child of the back
-        engine::Sprite* panel = nullptr; // count panel, child of the back; tag 1 unlocked, 0 locked
-        engine::Label* count = nullptr;  // child of the panel
-    };
-    const BoosterSlot& PlaySlot(int index) const { return playSlots[index]; }
-    const BoosterSlot& PauseSlot(int index) const { return pauseSlots[index]; }
+    using BoosterSlot = popup::BoosterSlot;
+    const BoosterSlot& PlaySlot(int index) const { return play.slots[index]; }
+    const BoosterSlot& PauseSlot(int index) const { return pause.slots[index]; }
 
     // One achievement row of the popup (index 0 is row 1).
-    struct AchievementRow {
-        engine::Sprite* panel = nullptr;
-        engine::Label* title = nullptr;
-        engine::Sprite* progressGroup = nullptr; // holds the bar and its label
-        engine::ProgressTimer* bar = nullptr;
-        engine::Label* progressLabel = nullptr;
-        engine::Sprite* rewardIcon = nullptr;
-        engine::Label* rewardLabel = nullptr;
-        engine::Button* claimButton = nullptr;
-    };
-    const AchievementRow& AchievementRowAt(int index) const { return achievementRows[index]; }
+    using AchievementRow = popup::AchievementRow;
+    const AchievementRow& AchievementRowAt(int index) const { return achievements.rows[index]; }
     // The row the claiming tutorial points at (1..4), 0 while it does not run on this layer.
-    int AchievementTutorialRow() const { return achievementHintRow; }
+    int AchievementTutorialRow() const { return achievements.hintRow; }
 
     // What the last video asked for here grants (see Deliveries.h); settled by its payment.
     deliveries::Ticket videoTicket = 0;
@@ -219,189 +207,36 @@ public:
     static constexpr int kFreeDiamondsReward = 3;
 
 private:
-    // ---- The shared protocol ----------------------------------------------------------------------
-    enum class PressSound { None, Click, Close, Toggle };
+    // The protocol's steps reach the layer's dimmer, spotlight, routes and video flag.
+    friend class popup::Popup;
 
-    // How a panel opens.
-    struct Opening {
-        bool moveToCentre = true; // the panel goes to (512, 384) first
-        bool fadeDimmer = true;   // the dimmer fades in over 0.1 s
-        // Without a middle step the tag becomes Open right after the scale; with one, the middle
-        // step runs and the tag becomes Open 0.25 s later.
-        bool hasMiddleStep = true;
-        std::vector<engine::Node*> popIn;  // nodes set to scale 0 and scaled to 1 in the middle step
-        float popInDelay = 0.0f;           // wait before the pop-in starts
-        std::function<void()> middle;      // runs first in the middle step
-        std::function<void()> afterOpened; // runs right after the tag became Open
-    };
-    void Open(engine::Sprite* panel, Opening opening);
-    // The dimmer waits 0.2 s and fades out; the panel scales away and then runs `endStep`.
-    void Close(engine::Sprite* panel, std::function<void()> endStep, bool fadeDimmer = true);
-    // Straight to another popup: the panel is parked at once; the dimmer is left alone.
-    static void HandOver(engine::Node* panel);
-    void FadeDimmerIn();
-    void FadeDimmerOut();
-    // Press sound, Busy tag (when `busy`), press pulse on the button, then the action.
-    void Press(engine::Sprite* panel, engine::Node* button, PressSound sound, bool busy,
-               std::function<void()> action);
-    static void StartMusic();
-
-    // ---- Where taps land ----------------------------------------------------------------------------
-    // Every touch tests the popups' routes in this order, each only while its panel's tag is Open;
-    // a hit in one popup does not stop the test of the next ones. A route's groups are all tested,
-    // and in a group the first tap hit wins. Each tap is registered where its popup is built.
-    enum PopupRoute {
-        PlayRoute,
-        LevelCompleteRoute,
-        LevelFailedRoute,
-        PauseRoute,
-        QuitRoute,
-        TimeRoute, // the three extension offers, in PopupType order of OfferOf
-        CustomerRoute,
-        SecondChanceRoute,
-        NoJobRoute,
-        NotEnoughRoute,
-        SettingsRoute,
-        EnergyRoute,
-        AchievementsRoute, // only the close button: the claim buttons are engine buttons
-        FreeDiamondsRoute,
-    };
-    // The groups of the play and pause popups (the others have one group).
-    enum PlayGroup { PlayButtons, PlaySlots, PlayIcons };
-    enum PauseGroup { PauseButtons, PauseSlots };
-    // The route of a popup, tested while `panel` is Open.
-    taps::Route& PanelRoute(PopupRoute order, engine::Sprite* panel);
+    // The touch listener (claims without swallowing) and a keyboard listener that does nothing.
+    void AddListeners();
+    // Every tap is tested against the world point of the touch's round trip through the layer.
     bool OnTouchBegan(engine::Touch& touch);
+    // Builds the popups in drawing order and keeps the nodes owners read.
+    void BuildPopups();
+
+    float popupScale = 1.1f;
+    // A rewarded video this layer asked for and pays itself (level complete, energy), not paid yet.
+    bool videoRequested = false;
+    engine::Sprite* spotlight = nullptr;
+    // Every touch tests the popups' routes in popup::RouteOrder.
     taps::Table routes{this};
 
-    // ---- Building ---------------------------------------------------------------------------------
-    engine::Sprite* MakePanel(const std::string& image, engine::Vec2 position = {512.0f, 384.0f});
-    engine::Label* MakeLabel(engine::Node* parent, const std::string& text, engine::Vec2 pos, float size,
-                             engine::Color3B colour, int z = 0);
-    engine::Sprite* MakeCloseButton(engine::Sprite* panel, engine::Vec2 pos);
-    void AddRays(engine::Sprite* panel);
-    void AddStars(engine::Node* parent, engine::Vec2 first, engine::Vec2 second);
-    BoosterSlot MakeSlot(engine::Sprite* panel, engine::Vec2 pos, float scale);
-    engine::Sprite* MakeTooltip(engine::Sprite* panel, engine::Label*& label);
-
-    void BuildPlayPopup();
-    void BuildLevelCompletePopup();
-    void BuildLevelFailedPopup();
-    void BuildPausePopup();
-    void BuildQuitPopup();
-    void BuildExtensionPopups();
-    void BuildNoJobPopup();
-    void BuildNotEnoughPopup();
-    void BuildSettingsPopup();
-    void BuildEnergyPopup();
-    void BuildAchievementsPopup();
-    void BuildFreeDiamondsPopup();
-
-    // ---- Play popup and booster slots -------------------------------------------------------------
-    static bool SlotUnlocked(int index);
-    static int SlotCount(int index);
-    void ResetSlotLabels(std::array<BoosterSlot, 3>& slots);
-    void ShowSlotCount(BoosterSlot& slot, int count);
-    void RefreshPlaySlots();
-    void TapPlaySlot(int index);
-    void ShowTooltip(engine::Sprite* tooltip, engine::Vec2 at, float hold);
-    void TapTargetIcon(int which);
-    void StartLevel();
-    void LayOutPlayIcons(int extraTarget);
-
-    // ---- Level end ----------------------------------------------------------------------------------
-    void PayDoubleCoins();
-    void CoinCountUpTick();
-    void LeaveFinishedLevel();
-
-    // ---- Pause and quit -----------------------------------------------------------------------------
-    void RefreshPauseSlots();
-    void TapPauseSlot(int index);
-    void ResumeAfterPause();
-    void ConfirmQuit();
-
-    // ---- Extensions -------------------------------------------------------------------------------
-    struct ExtensionOffer;
-    static const ExtensionOffer& OfferOf(PopupType type);
-    engine::Sprite* PanelOf(PopupType type) const;
-    void ShowOffer(PopupType type);
-    void AcceptOffer(PopupType type);
-    // Re-opens the extension, second-chance or energy popup that `popupType` names; false for
-    // any other value.
-    bool ReturnToOrigin();
-
-    // ---- Achievements ------------------------------------------------------------------------------
-    void StartAchievementTutorial();
-    void ClaimAchievement(int row);
-    void CloseAchievements();
-    // 1..4 for a claim button of this layer, 0 for anything else.
-    int AchievementRowOf(const engine::Button* button) const;
-
-    // ---- Lives, not-enough, settings, free diamonds ------------------------------------------------
-    using AudioToggles = popup::AudioToggles;
-    AudioToggles MakeToggles(engine::Sprite* panel, engine::Vec2 soundBack, engine::Vec2 soundIcon,
-                             engine::Vec2 musicBack, engine::Vec2 musicIcon);
-    static void ShowToggleImages(const AudioToggles& toggles);
-    void AddToggleTaps(taps::Group& group, const AudioToggles& toggles);
-    void RefillLives();
-    void PayVideoLife();
-    void LivesFull();
-    void OpenShopFromNotEnough();
-    void CloseNotEnough();
-    static void PushShop(int tab);
-
-    // ---- State ------------------------------------------------------------------------------------
-    float popupScale = 1.1f;
-    bool boosterTapBusy = false;
-    bool pauseBoosterTapBusy = false;
-    bool tooltipBusy = false;
-    int coinCountUp = 0;
-    // A rewarded video this layer asked for and has not paid yet.
-    bool videoRequested = false;
-    // Asks for a rewarded video that grants `grant`.
-    void RequestVideo(deliveries::Grant grant);
-
-    engine::Sprite* spotlight = nullptr;
-
-    engine::Sprite* playPopup = nullptr;
-    engine::Sprite* levelCompletePopup = nullptr;
-    engine::Sprite* levelFailedPopup = nullptr;
-    engine::Sprite* pausePopup = nullptr;
-    engine::Sprite* quitPopup = nullptr;
-    engine::Sprite* timePopup = nullptr;
-    engine::Sprite* customerPopup = nullptr;
-    engine::Sprite* secondChancePopup = nullptr;
-    engine::Sprite* noJobPopup = nullptr;
-    engine::Sprite* settingsPopup = nullptr;
-    engine::Sprite* achievementsPopup = nullptr;
-    engine::Sprite* achievementsClose = nullptr;
-    engine::ScrollView* achievementsList = nullptr;
-    std::array<AchievementRow, kAchievementRows> achievementRows{};
-    // Runs the delayed steps of a claim; never stopped by the popups' own actions.
-    engine::Node* achievementRunner = nullptr;
-    int achievementHintRow = 0;
-    std::array<bool, kAchievementRows> achievementClaimPending{};
-
-    // Play popup.
-    popup::PlayNodes playNodes;
-    std::array<BoosterSlot, 3> playSlots{};
-
-    // Level complete and failed.
-    popup::LevelEndNodes levelEndNodes;
-
-    // Pause and quit.
-    popup::PauseNodes pauseNodes;
-    std::array<BoosterSlot, 3> pauseSlots{};
-    popup::QuitNodes quitNodes;
-
-    // Extensions: time, customer, second chance.
-    popup::OfferNodes timeNodes, customerNodes, secondChanceNodes;
-    popup::OfferNodes& NodesOf(PopupType type);
-
-    // No-job, not-enough, settings, energy, free diamonds.
-    popup::NoJobNodes noJobNodes;
-    popup::NotEnoughNodes notEnoughNodes;
-    popup::SettingsNodes settingsNodes;
-    popup::EnergyNodes energyNodes;
-    popup::FreeDiamondsNodes freeDiamondsNodes;
+    // The popups, in drawing order: later panels draw above earlier ones.
+    popup::PlayPopup play{*this};
+    popup::LevelCompletePopup levelComplete{*this};
+    popup::LevelFailedPopup levelFailed{*this};
+    popup::PausePopup pause{*this};
+    popup::QuitPopup quit{*this};
+    popup::OfferPopup timeOffer{*this, PopupType::TimeExtension};
+    popup::OfferPopup customerOffer{*this, PopupType::CustomerExtension};
+    popup::OfferPopup secondChanceOffer{*this, PopupType::SecondChance};
+    popup::NoJobPopup noJob{*this};
+    popup::NotEnoughPopup notEnough{*this};
+    popup::SettingsPopup settings{*this};
+    popup::EnergyPopup energy{*this};
+    popup::AchievementsPopup achievements{*this};
+    popup::FreeDiamondsPopup freeDiamonds{*this};
 };

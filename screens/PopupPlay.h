@@ -1,16 +1,45 @@
 #pragma once
 
-#include <array>
+#include "screens/PopupBoosters.h"
+#include "screens/PopupProtocol.h"
 
-namespace engine {
-class Label;
-class Sprite;
-} // namespace engine
+#include <array>
 
 namespace popup {
 
-// The play popup's own nodes (its panel, Play, Upgrade and the booster slots are the layer's).
-struct PlayNodes {
+// The play popup: level, target, extra rule and customers or time, the three start-booster slots,
+// Play (into the kitchen of TRUCKNO) and Upgrade (the upgrade screen, pushed).
+class PlayPopup : public Popup {
+public:
+    using Popup::Popup;
+    void Build() override;
+    // For LEVEL of TRUCKNO; popupOpen = 1.
+    void Show();
+    // The booster slots show the current counts; a slot the level does not open is locked again.
+    void RefreshSlots();
+    // Tutorial steps 1..4 (see PopupManager::ShowIndication).
+    void ShowIndication(int step);
+
+    engine::Sprite* playButton = nullptr;
+    engine::Sprite* upgradeButton = nullptr;
+    BoosterSlots slots{};
+
+private:
+    // The groups of the popup's route.
+    enum Group { Buttons, Slots, Icons };
+
+    void BuildRewards();
+    void BuildTargetIcons(taps::Route& route);
+    void BuildButtons(taps::Route& route);
+    void BuildSlots(taps::Route& route);
+    void LayOutIcons(int extraTarget);
+    void ShowTargets();
+    void TapSlot(int index);
+    void TapTargetIcon(int which);
+    void StartLevel();
+
+    bool slotTapBusy = false;
+    bool tooltipBusy = false;
     engine::Label* title = nullptr;
     engine::Sprite* targetIcon = nullptr;
     engine::Label* targetNumber = nullptr;

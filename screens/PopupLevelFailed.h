@@ -1,0 +1,26 @@
+#pragma once
+
+#include "screens/PopupProtocol.h"
+
+namespace engine {
+class ProgressTimer;
+}
+
+namespace popup {
+
+// The level-failed popup: takes a life and shows the level's progress against its target; Retry
+// leaves through the loading screen.
+class LevelFailedPopup : public Popup {
+public:
+    using Popup::Popup;
+    void Build() override;
+    void Show();
+
+private:
+    engine::Sprite* retry = nullptr;
+    engine::Sprite* targetIcon = nullptr;
+    engine::ProgressTimer* bar = nullptr;
+    engine::Label* label = nullptr;
+};
+
+} // namespace popup
