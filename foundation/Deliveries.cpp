@@ -43,15 +43,16 @@ Ticket& lastTicket() {
 
 // The keys a grant may change, and how: nothing a damaged save holds reaches any other key.
 bool Allowed(Change::Op op, const std::string& key) {
-    static const char* const kCounts[] = {"TotalCoins", "TotalDiamonds", "Life", "BoostNoBurn"};
+    static const char* const kCounts[] = {savedkey::kCoins, savedkey::kDiamonds, savedkey::kLife,
+                                          savedkey::kBoostNoBurn};
     switch (op) {
     case Change::Op::Add:
         return std::any_of(std::begin(kCounts), std::end(kCounts), [&](const char* k) { return key == k; });
     case Change::Op::Set:
     case Change::Op::Require:
-        return key == "ClaimDay";
+        return key == savedkey::kClaimDay;
     case Change::Op::SetText:
-        return key == "LoginDayTime";
+        return key == savedkey::kLastClaimDate;
     }
     return false;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/services/SettingsStore.h"
+#include "foundation/SavedKeys.h"
 
 #include <span>
+#include <string>
 #include <string_view>
 
 // The player's saved progress, kept in the engine's settings store. Every reader answers the
@@ -55,34 +57,53 @@ public:
 
     static int GetUnlockedTruck(); // "UnlockTruck"
 
-    // Boosters owned. The Set functions add n to the count; the Remove functions take one away.
-    static int GetBoostAddCustomer(); // "BoostAdCustomer"
-    static void SetBoostAddCustomer(int n);
-    static void RemoveBoostAddCustomer();
-    static int GetBoostTimer(); // "BoostAdTime"
-    static void SetBoostTimer(int n);
-    static void RemoveBoostTimer();
-    static int GetBoostDoubleCoin(); // "BoostDoubleCoin"
-    static void SetBoostDoubleCoin(int n);
-    static void RemoveBoostDoubleCoin();
-    static int GetBoostInstaCook(); // "BoostInstaCook"
-    static void SetBoostInstaCook(int n);
-    static void RemoveBoostInstaCook();
-    static int GetBoostNoBurn(); // "BoostNoBurn"
-    static void SetBoostNoBurn(int n);
-    static void RemoveBoostNoBurn();
-    static int GetBoostAutoServe(); // "BoostAutoServe"
-    static void SetBoostAutoServe(int n);
-    static void RemoveBoostAutoServe();
-    static int GetBoostCupCake(); // "BoostCupCake"
-    static void SetBoostCupCake(int n);
-    static void RemoveBoostCupCake();
-    static int GetBoostExtChance(); // "BoostExtChance"
-    static void SetBoostExtChance(int n);
-    static void RemoveBoostExtChance();
-    static int GetBoostSecondChance(); // "BoostSecondChance"
-    static void SetBoostSecondChance(int n);
-    static void RemoveBoostSecondChance();
+    // Boosters owned, one row each in the booster table (the key beside each). The Set functions
+    // add n to the count; the Remove functions take one away.
+    enum class Booster {
+        AddCustomer,
+        Timer,
+        DoubleCoin,
+        InstaCook,
+        NoBurn,
+        AutoServe,
+        CupCake,
+        ExtChance,
+        SecondChance
+    };
+    static int GetBoost(Booster booster);
+    static void AddBoost(Booster booster, int n);
+    static void RemoveBoost(Booster booster);
+    static const char* BoostKey(Booster booster);
+
+    // clang-format off
+    static int GetBoostAddCustomer()       { return GetBoost(Booster::AddCustomer); }  // "BoostAdCustomer"
+    static void SetBoostAddCustomer(int n) { AddBoost(Booster::AddCustomer, n); }
+    static void RemoveBoostAddCustomer()   { RemoveBoost(Booster::AddCustomer); }
+    static int GetBoostTimer()             { return GetBoost(Booster::Timer); }        // "BoostAdTime"
+    static void SetBoostTimer(int n)       { AddBoost(Booster::Timer, n); }
+    static void RemoveBoostTimer()         { RemoveBoost(Booster::Timer); }
+    static int GetBoostDoubleCoin()        { return GetBoost(Booster::DoubleCoin); }   // "BoostDoubleCoin"
+    static void SetBoostDoubleCoin(int n)  { AddBoost(Booster::DoubleCoin, n); }
+    static void RemoveBoostDoubleCoin()    { RemoveBoost(Booster::DoubleCoin); }
+    static int GetBoostInstaCook()         { return GetBoost(Booster::InstaCook); }    // "BoostInstaCook"
+    static void SetBoostInstaCook(int n)   { AddBoost(Booster::InstaCook, n); }
+    static void RemoveBoostInstaCook()     { RemoveBoost(Booster::InstaCook); }
+    static int GetBoostNoBurn()            { return GetBoost(Booster::NoBurn); }       // "BoostNoBurn"
+    static void SetBoostNoBurn(int n)      { AddBoost(Booster::NoBurn, n); }
+    static void RemoveBoostNoBurn()        { RemoveBoost(Booster::NoBurn); }
+    static int GetBoostAutoServe()         { return GetBoost(Booster::AutoServe); }    // "BoostAutoServe"
+    static void SetBoostAutoServe(int n)   { AddBoost(Booster::AutoServe, n); }
+    static void RemoveBoostAutoServe()     { RemoveBoost(Booster::AutoServe); }
+    static int GetBoostCupCake()           { return GetBoost(Booster::CupCake); }      // "BoostCupCake"
+    static void SetBoostCupCake(int n)     { AddBoost(Booster::CupCake, n); }
+    static void RemoveBoostCupCake()       { RemoveBoost(Booster::CupCake); }
+    static int GetBoostExtChance()         { return GetBoost(Booster::ExtChance); }    // "BoostExtChance"
+    static void SetBoostExtChance(int n)   { AddBoost(Booster::ExtChance, n); }
+    static void RemoveBoostExtChance()     { RemoveBoost(Booster::ExtChance); }
+    static int GetBoostSecondChance()      { return GetBoost(Booster::SecondChance); } // "BoostSecondChance"
+    static void SetBoostSecondChance(int n) { AddBoost(Booster::SecondChance, n); }
+    static void RemoveBoostSecondChance()  { RemoveBoost(Booster::SecondChance); }
+    // clang-format on
 
     // Achievement progress of a row (1..4): "TotalAchivement<row>" in the first kitchen,
     // "T<TRUCKNO>TotalAchivement<row>" in the others. Adding one is not booked by itself (see
@@ -93,6 +114,43 @@ public:
     // Books every change not booked yet (the achievement progress counted since the last booking);
     // inside a batch it joins the batch. Nothing is written when nothing changed.
     static void Book();
+
+    // The lives clock ("SaveTime": the start of the running refill period in epoch seconds of the
+    // wall clock; "isrunning": whether one runs). The writers book at once.
+    static int GetLifeClockStart();
+    static bool GetLifeClockRunning();
+    static void SetLifeClockStart(int start); // the period's start only
+    static void StartLifeClock(int start);    // running, from start
+    static void StopLifeClock();              // not running, start 0
+
+    // The daily reward: "ClaimDay" as stored (the screen reads it into its range) and
+    // "LoginDayTime", the local date of the last claim. SetDailyClaim books both at once.
+    static int GetClaimDay();
+    static std::string GetLastClaimDate();
+    static void SetDailyClaim(int claimDay, const std::string& claimDate);
+
+    // The lucky spin's cooldown: "SpinDate" and "SpinTime" as stored. The writers book at once.
+    static int GetSpinDate();
+    static int GetSpinTime();
+    static void SetSpinCooldown(int date, int secondOfDay);
+    static void ClearSpinCooldown(); // both 0: the spin is available
+
+    // Achievement tier of a row (1..4) as stored: "Achivement<row>" in the first kitchen,
+    // "T<TRUCKNO>Achivement<row>" in the others. The writer books at once.
+    static int GetAchivementTierValue(int row);
+    static void SetAchivementTierValue(int row, int tier);
+
+    // First-time hints, by their key (savedkey::kHint...): false until done. SetHintDone books at
+    // once.
+    static bool GetHintDone(const char* hintKey);
+    static void SetHintDone(const char* hintKey);
+
+    // The first run's seeding ("isonce" marks it done). The seeding writes its values without
+    // booking them, one by one, and books them all at its end in one batch (foundation/FirstRun.h):
+    // nothing else writes without booking.
+    static bool GetFirstRunDone();
+    static void SeedInt(const char* key, int value);
+    static void SeedFlag(const char* key, bool value);
 
     // Levels shown per level page: 20, whatever the argument.
     static int GetTotalLevel(int truck);

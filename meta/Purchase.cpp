@@ -19,8 +19,6 @@
 #include "meta/MetaCommon.h"
 #include "meta/ShopTables.h"
 
-#include "engine/services/SettingsStore.h"
-
 #include <utility>
 
 using namespace engine;
@@ -332,9 +330,7 @@ void Purchase::PressClose() {
         Gen.ClearInstruction(this);
         spotlight->setPosition(ParkPosition);
         HINT_SHOP_SHOW = false;
-        SettingsStore& settings = SettingsStore::getInstance();
-        settings.setBoolForKey("HINT_SHOP", true);
-        settings.flush();
+        Storage::SetHintDone(savedkey::kHintShop);
     } else if (hintStage == 6) {
         Gen.ClearInstruction(this);
         spotlight->setPosition(ParkPosition);
@@ -545,8 +541,9 @@ deliveries::Grant Purchase::ShopGrant(int tab, int card) const {
     const shop::Pack* pack = shop::FindPack(tab, card);
     if (pack == nullptr || (tab != shop::kCoinTab && tab != shop::kDiamondTab)) return {};
     const bool coins = tab == shop::kCoinTab;
-    return {Format("%d ", pack->amount) + (coins ? "coins (shop)" : "diamonds (shop)"),
-            {{deliveries::Change::Op::Add, coins ? "TotalCoins" : "TotalDiamonds", pack->amount, {}}}};
+    return {
+        Format("%d ", pack->amount) + (coins ? "coins (shop)" : "diamonds (shop)"),
+        {{deliveries::Change::Op::Add, coins ? savedkey::kCoins : savedkey::kDiamonds, pack->amount, {}}}};
 }
 
 void Purchase::Credit(const Request& request) {

@@ -6,7 +6,6 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/RandomGenerator.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/services/WallClock.h"
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
@@ -29,8 +28,6 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTimerKey = "SpinView::Timer";
-constexpr const char* kSpinDateKey = "SpinDate";
-constexpr const char* kSpinTimeKey = "SpinTime";
 constexpr Vec2 kCentre{512.0f, 384.0f};
 
 constexpr uint8_t kLive = 255;
@@ -64,10 +61,6 @@ struct StepGroup {
 constexpr StepGroup kFirstPhase[] = {{0.0625f, 16}, {0.0937f, 8}, {0.125f, 8}, {0.18f, 8}, {0.25f, 8}};
 constexpr StepGroup kSecondPhaseTurn{0.25f, 8};
 constexpr float kLastStepSeconds = 0.31f;
-
-SettingsStore& Store() {
-    return SettingsStore::getInstance();
-}
 
 std::string Number(int value) {
     return std::to_string(value);
@@ -204,7 +197,7 @@ void SpinView::BuildNodes() {
 void SpinView::CalculateTime() {
     const int today = TodayDate();
     const int now = WallClock::getInstance().secondsOfDay();
-    const int spinDate = Store().getIntegerForKey(kSpinDateKey);
+    const int spinDate = Storage::GetSpinDate();
 
     // No cooldown stored, or one from an earlier date (an older save's day of the month 1..31 is
     // such a date too): the spin is available.
@@ -213,9 +206,7 @@ void SpinView::CalculateTime() {
         return;
     }
     if (spinDate < today) {
-        Store().setIntegerForKey(kSpinDateKey, 0);
-        Store().setIntegerForKey(kSpinTimeKey, 0);
-        Store().flush();
+        Storage::ClearSpinCooldown();
         spinState = SpinState::Available;
         return;
     }
@@ -223,7 +214,7 @@ void SpinView::CalculateTime() {
     // Today's spin (or a date ahead of the clock): 24 hours from the spin's second of the day.
     // A second of the day out of range is read as the nearest valid one, so the countdown always
     // starts between 1 s and 24 h and ends.
-    int spinTime = Store().getIntegerForKey(kSpinTimeKey);
+    int spinTime = Storage::GetSpinTime();
     if (spinTime < 0) spinTime = 0;
     if (spinTime >= kCooldownSeconds) spinTime = kCooldownSeconds - 1;
     const int remaining = kCooldownSeconds - std::abs(now - spinTime);
@@ -262,9 +253,7 @@ void SpinView::EndCooldown() {
     timePanel->setVisible(false);
     spinButton->setOpacity(kLive);
     spinState = SpinState::Available;
-    Store().setIntegerForKey(kSpinDateKey, 0);
-    Store().setIntegerForKey(kSpinTimeKey, 0);
-    Store().flush();
+    Storage::ClearSpinCooldown();
 }
 
 bool SpinView::OnTouchBegan(Touch& touch) {
@@ -283,7 +272,7 @@ void SpinView::PressSpin() {
         Gen.ClearInstruction(this);
         spotlight->stopAllActions();
         spotlight->setPosition(ParkPosition);
-        Store().setBoolForKey("HINT_SPIN", true);
+        Storage::SetHintDone(savedkey::kHintSpin);
     }
 
     // The spin, its cooldown and its reward are decided and booked together (with the hint flag).
@@ -291,8 +280,7 @@ void SpinView::PressSpin() {
     drawnSegment = RandomGenerator::getInstance().randomInt(1, kSegments);
     {
         Storage::Batch batch;
-        Store().setIntegerForKey(kSpinDateKey, TodayDate());
-        Store().setIntegerForKey(kSpinTimeKey, WallClock::getInstance().secondsOfDay());
+        Storage::SetSpinCooldown(TodayDate(), WallClock::getInstance().secondsOfDay());
         BookReward(drawnSegment);
     }
 

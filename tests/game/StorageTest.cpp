@@ -304,4 +304,84 @@ TEST_F(StorageTest, EverythingStoredIsInTheKeyTable) {
     }
 }
 
+// The keys the screens keep (lives clock, daily reward, lucky spin, achievement tiers, hints):
+// each writer stores exactly its keys, with the types the key table gives, and books them at once.
+TEST_F(StorageTest, TheScreensKeysAreWrittenWithTheirTypesAndBooked) {
+    using S = Storage;
+    using engine::SettingsMap;
+    struct Case {
+        const char* what;
+        int truckno;
+        std::function<void()> write;
+        SettingsMap after;
+        std::function<bool()> readsBack; // the readers answer what was written
+    };
+    const Case cases[] = {
+        {"StartLifeClock",
+         1,
+         [] { S::StartLifeClock(1000); },
+         {{"SaveTime", 1000}, {"isrunning", true}},
+         [] { return S::GetLifeClockStart() == 1000 && S::GetLifeClockRunning(); }},
+        {"SetLifeClockStart",
+         1,
+         [] { S::SetLifeClockStart(70); },
+         {{"SaveTime", 70}},
+         [] { return S::GetLifeClockStart() == 70 && !S::GetLifeClockRunning(); }},
+        {"StopLifeClock",
+         1,
+         [] { S::StopLifeClock(); },
+         {{"SaveTime", 0}, {"isrunning", false}},
+         [] { return S::GetLifeClockStart() == 0 && !S::GetLifeClockRunning(); }},
+        {"SetDailyClaim",
+         1,
+         [] { S::SetDailyClaim(4, "2026-06-01"); },
+         {{"ClaimDay", 4}, {"LoginDayTime", std::string("2026-06-01")}},
+         [] { return S::GetClaimDay() == 4 && S::GetLastClaimDate() == "2026-06-01"; }},
+        {"SetSpinCooldown",
+         1,
+         [] { S::SetSpinCooldown(20260601, 43200); },
+         {{"SpinDate", 20260601}, {"SpinTime", 43200}},
+         [] { return S::GetSpinDate() == 20260601 && S::GetSpinTime() == 43200; }},
+        {"ClearSpinCooldown",
+         1,
+         [] { S::ClearSpinCooldown(); },
+         {{"SpinDate", 0}, {"SpinTime", 0}},
+         [] { return S::GetSpinDate() == 0 && S::GetSpinTime() == 0; }},
+        {"SetAchivementTierValue, first kitchen",
+         1,
+         [] { S::SetAchivementTierValue(2, 3); },
+         {{"Achivement2", 3}},
+         [] { return S::GetAchivementTierValue(2) == 3; }},
+        {"SetAchivementTierValue, noodle kitchen",
+         3,
+         [] { S::SetAchivementTierValue(4, 1); },
+         {{"T3Achivement4", 1}},
+         [] { return S::GetAchivementTierValue(4) == 1; }},
+        {"SetHintDone",
+         1,
+         [] { S::SetHintDone(savedkey::kHintShop); },
+         {{"HINT_SHOP", true}},
+         [] { return S::GetHintDone(savedkey::kHintShop) && !S::GetHintDone(savedkey::kHintSpin); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        TRUCKNO = c.truckno;
+        c.write();
+        EXPECT_EQ(Store().values(), c.after);
+        EXPECT_FALSE(Store().hasUnbookedChanges());
+        Restart();
+        EXPECT_EQ(Store().values(), c.after) << "not booked";
+        EXPECT_TRUE(c.readsBack());
+        for (const auto& [key, value] : c.after) {
+            const SavedKey* entry = FindSavedKey(key);
+            ASSERT_NE(entry, nullptr) << key << " is not in the key table";
+            const SavedKeyType type = std::holds_alternative<int>(value)    ? SavedKeyType::Int
+                                      : std::holds_alternative<bool>(value) ? SavedKeyType::Bool
+                                                                            : SavedKeyType::String;
+            EXPECT_EQ(SavedKeyTypeName(entry->type), std::string(SavedKeyTypeName(type))) << key;
+        }
+    }
+}
+
 } // namespace
