@@ -612,12 +612,6 @@ void Purchase::ShowIndication(int stage) {
     }
     closeButton->setOpacity(kLockedOpacity);
     for (Sprite* tab : tabButtons) tab->setOpacity(kLockedOpacity);
-    const Vec2 at = target->getPosition();
-    spotlight->stopAllActions();
-    spotlight->setPosition(at);
-    spotlight->setScale(4.0f);
-    spotlight->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f),
-                                          CallFunc::create([target] { target->setOpacity(kLive); })));
-    Gen.SetScaleInstruction(this, at, 0.2f);
+    meta::ShowSpotlight(this, spotlight, target->getPosition(), target);
     hintStage = stage;
 }

@@ -25,7 +25,6 @@ using meta::Format;
 
 namespace {
 
-constexpr uint8_t kLive = 255;
 constexpr uint8_t kDimmed = 254;
 constexpr Vec2 kCentre{512.0f, 384.0f};
 
@@ -511,11 +510,6 @@ void Purchase::ShowDailyIndication(int stage) {
     default:
         return;
     }
-    spotlight->stopAllActions();
-    spotlight->setPosition(at);
-    spotlight->setScale(4.0f);
-    spotlight->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f),
-                                          CallFunc::create([target] { target->setOpacity(kLive); })));
-    Gen.SetScaleInstruction(this, at, 0.2f);
+    meta::ShowSpotlight(this, spotlight, at, target);
     hintStage = stage;
 }

@@ -14,6 +14,7 @@
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
+#include "foundation/UiScale.h"
 #include "meta/CurrencyFlight.h"
 #include "meta/MetaCommon.h"
 
@@ -29,6 +30,8 @@ namespace {
 
 constexpr const char* kTimerKey = "SpinView::Timer";
 constexpr Vec2 kCentre{512.0f, 384.0f};
+// The wheel is drawn a little larger than the other screens outside the wide-screen layout.
+constexpr float kNarrowScreenExtraScale = 0.2f;
 
 constexpr uint8_t kLive = 255;
 constexpr uint8_t kDimmed = 254;
@@ -52,6 +55,15 @@ const std::array<Reward, SpinView::kSegments + 1> kRewards = {{
     {Kind::Timer, 1, "CMN_Spin_Item7.png"},
     {Kind::AddCustomer, 2, "CMN_Spin_Item8.png"},
 }};
+
+// The booster a booster segment adds to, by RewardKind (coins and diamonds are no boosters).
+using Booster = Storage::Booster;
+constexpr Booster kBoosterOf[] = {
+    Booster::AddCustomer, Booster::AddCustomer, // Coins, Diamonds: not used
+    Booster::CupCake,     Booster::InstaCook,   Booster::NoBurn,
+    Booster::AutoServe,   Booster::Timer,       Booster::AddCustomer,
+};
+static_assert(std::size(kBoosterOf) == static_cast<std::size_t>(SpinView::RewardKind::AddCustomer) + 1);
 
 // One phase of the wheel's run: groups of steps, each (seconds per step, count).
 struct StepGroup {
@@ -78,32 +90,12 @@ const SpinView::SegmentReward& SpinView::RewardOf(int segment) {
 void SpinView::BookReward(int segment) {
     if (segment < 1 || segment > kSegments) return;
     const SegmentReward& reward = RewardOf(segment);
-    switch (reward.kind) {
-    case RewardKind::Coins:
+    if (reward.kind == RewardKind::Coins)
         Storage::AddCoins(reward.amount);
-        break;
-    case RewardKind::Diamonds:
+    else if (reward.kind == RewardKind::Diamonds)
         Storage::AddDiamonds(reward.amount);
-        break;
-    case RewardKind::CupCake:
-        Storage::SetBoostCupCake(reward.amount);
-        break;
-    case RewardKind::InstaCook:
-        Storage::SetBoostInstaCook(reward.amount);
-        break;
-    case RewardKind::NoBurn:
-        Storage::SetBoostNoBurn(reward.amount);
-        break;
-    case RewardKind::AutoServe:
-        Storage::SetBoostAutoServe(reward.amount);
-        break;
-    case RewardKind::Timer:
-        Storage::SetBoostTimer(reward.amount);
-        break;
-    case RewardKind::AddCustomer:
-        Storage::SetBoostAddCustomer(reward.amount);
-        break;
-    }
+    else
+        Storage::AddBoost(kBoosterOf[static_cast<std::size_t>(reward.kind)], reward.amount);
 }
 
 int SpinView::TodayDate() {
@@ -123,15 +115,7 @@ bool SpinView::init() {
     InstallInput();
     countdownHours = countdownMinutes = countdownSeconds = 0;
 
-    if (iPhone5) {
-        setScaleX(DeviceScale);
-        ChangeX = 0;
-        ChangeY = 0;
-    } else {
-        setScale(DeviceScale + 0.2f);
-        ChangeX = 100;
-        ChangeY = 100;
-    }
+    ApplyUiScale(this, kNarrowScreenExtraScale);
 
     BuildNodes();
     CalculateTime();
@@ -387,11 +371,6 @@ void SpinView::ShowIndication(int stage) {
     if (spinButton->getOpacity() == kLive) spinButton->setOpacity(kDimmed);
     Sprite* target = stage == 1 ? spinButton : closeButton;
 
-    spotlight->stopAllActions();
-    spotlight->setPosition(target->getPosition());
-    spotlight->setScale(4.0f);
-    spotlight->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f),
-                                          CallFunc::create([target] { target->setOpacity(kLive); })));
-    Gen.SetScaleInstruction(this, target->getPosition(), 0.2f);
+    meta::ShowSpotlight(this, spotlight, target->getPosition(), target);
     hintStage = stage;
 }
