@@ -41,8 +41,10 @@ TEST_F(UiScaleTest, RootLayerScaleAndOffsets) {
         int offset;
     };
     const Case cases[] = {
-        {true, 0.8f, 0.0f, 0.8f, 1.0f, 0},         {true, 0.7f, 0.2f, 0.7f, 1.0f, 0},
-        {false, 0.8f, 0.0f, 0.8f, 0.8f, 100},      {false, 0.8f, 0.2f, 0.8f + 0.2f, 0.8f + 0.2f, 100},
+        {true, 0.8f, 0.0f, 0.8f, 1.0f, 0},
+        {true, 0.7f, 0.2f, 0.7f, 1.0f, 0},
+        {false, 0.8f, 0.0f, 0.8f, 0.8f, 100},
+        {false, 0.8f, 0.2f, 0.8f + 0.2f, 0.8f + 0.2f, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "wide " << c.wide << ", extra " << c.extra);
