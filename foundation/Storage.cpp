@@ -255,8 +255,24 @@ std::string Storage::GetLastClaimDate() {
     return Store().getStringForKey(kLastClaimDate);
 }
 void Storage::SetDailyClaim(int claimDay, const std::string& claimDate) {
-    Store().setStringForKey(kLastClaimDate, claimDate);
+    Storage::Batch batch;
+    SetLastClaimDate(claimDate);
+    SetClaimDay(claimDay);
+}
+void Storage::SetClaimDay(int claimDay) {
     Store().setIntegerForKey(kClaimDay, claimDay);
+    Store().flush();
+}
+void Storage::SetLastClaimDate(const std::string& claimDate) {
+    Store().setStringForKey(kLastClaimDate, claimDate);
+    Store().flush();
+}
+
+std::string Storage::GetPendingDeliveries() {
+    return Store().getStringForKey(kPendingDeliveries);
+}
+void Storage::SetPendingDeliveries(const std::string& entries) {
+    Store().setStringForKey(kPendingDeliveries, entries);
     Store().flush();
 }
 

@@ -128,6 +128,8 @@ public:
     static int GetClaimDay();
     static std::string GetLastClaimDate();
     static void SetDailyClaim(int claimDay, const std::string& claimDate);
+    static void SetClaimDay(int claimDay);
+    static void SetLastClaimDate(const std::string& claimDate);
 
     // The lucky spin's cooldown: "SpinDate" and "SpinTime" as stored. The writers book at once.
     static int GetSpinDate();
@@ -144,6 +146,11 @@ public:
     // once.
     static bool GetHintDone(const char* hintKey);
     static void SetHintDone(const char* hintKey);
+
+    // "PendingDeliveries": the grants delivered and not paid yet, as foundation/Deliveries.h keeps
+    // them ("" when none). The writer books at once.
+    static std::string GetPendingDeliveries();
+    static void SetPendingDeliveries(const std::string& entries);
 
     // The first run's seeding ("isonce" marks it done). The seeding writes its values without
     // booking them, one by one, and books them all at its end in one batch (foundation/FirstRun.h):
