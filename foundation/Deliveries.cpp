@@ -50,7 +50,8 @@ int Saturated(long long v) {
 struct Target {
     Change::Op op;
     const char* key;
-    void (*make)(const Change& change); // Require: none
+    void (*make)(const Change& change) = nullptr; // Add, Set, SetText
+    int (*stored)() = nullptr;                    // Require: what the value must equal
 };
 const Target kTargets[] = {
     {Change::Op::Add, savedkey::kCoins, [](const Change& c) { Storage::AddCoins(c.value); }},
@@ -61,7 +62,7 @@ const Target kTargets[] = {
      }},
     {Change::Op::Add, savedkey::kBoostNoBurn, [](const Change& c) { Storage::SetBoostNoBurn(c.value); }},
     {Change::Op::Set, savedkey::kClaimDay, [](const Change& c) { Storage::SetClaimDay(c.value); }},
-    {Change::Op::Require, savedkey::kClaimDay, nullptr},
+    {Change::Op::Require, savedkey::kClaimDay, nullptr, Storage::GetClaimDay},
     {Change::Op::SetText, savedkey::kLastClaimDate,
      [](const Change& c) { Storage::SetLastClaimDate(c.text); }},
 };
@@ -70,11 +71,6 @@ const Target* TargetOf(Change::Op op, const std::string& key) {
     for (const Target& t : kTargets)
         if (t.op == op && key == t.key) return &t;
     return nullptr;
-}
-
-// What a Require compares with: the one key it may name, as stored.
-int RequiredValue(const std::string& key) {
-    return key == savedkey::kClaimDay ? Storage::GetClaimDay() : 0;
 }
 
 const char* OpName(Change::Op op) {
@@ -166,7 +162,7 @@ bool Apply(const json& entry) {
         parsed.push_back(std::move(change));
     }
     for (const Change& c : parsed)
-        if (c.op == Change::Op::Require && RequiredValue(c.key) != c.value) return false;
+        if (c.op == Change::Op::Require && TargetOf(c.op, c.key)->stored() != c.value) return false;
     for (const Change& c : parsed) {
         const Target* target = TargetOf(c.op, c.key);
         if (target->make) target->make(c);
