@@ -61,10 +61,10 @@ const Target kTargets[] = {
          Storage::SetLife(Saturated(static_cast<long long>(Storage::GetTotalLife()) + c.value));
      }},
     {Change::Op::Add, savedkey::kBoostNoBurn, [](const Change& c) { Storage::SetBoostNoBurn(c.value); }},
-    {Change::Op::Set, savedkey::kClaimDay, [](const Change& c) { Storage::SetClaimDay(c.value); }},
-    {Change::Op::Require, savedkey::kClaimDay, nullptr, Storage::GetClaimDay},
+    {Change::Op::Set, savedkey::kClaimDay, [](const Change& c) { Storage::DailyClaim::SetDay(c.value); }},
+    {Change::Op::Require, savedkey::kClaimDay, nullptr, Storage::DailyClaim::GetDay},
     {Change::Op::SetText, savedkey::kLastClaimDate,
-     [](const Change& c) { Storage::SetLastClaimDate(c.text); }},
+     [](const Change& c) { Storage::DailyClaim::SetDate(c.text); }},
 };
 
 const Target* TargetOf(Change::Op op, const std::string& key) {
@@ -108,7 +108,7 @@ json ToJson(Ticket ticket, const Grant& grant) {
 
 // The pending entries as saved; a damaged value reads as none (and says so).
 json ReadPending() {
-    const std::string text = Storage::GetPendingDeliveries();
+    const std::string text = Storage::PendingDeliveries::Get();
     if (text.empty()) return json::array();
     json list = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!list.is_array()) {
@@ -119,7 +119,7 @@ json ReadPending() {
 }
 
 void WritePending(const json& list) {
-    Storage::SetPendingDeliveries(list.empty() ? std::string() : list.dump());
+    Storage::PendingDeliveries::Set(list.empty() ? std::string() : list.dump());
 }
 
 Ticket TicketOf(const json& entry) {
@@ -213,7 +213,7 @@ void Settle(Ticket ticket) {
 
 int RedeemLeftovers() {
     Storage::Batch batch;
-    if (Storage::GetPendingDeliveries().empty()) return 0;
+    if (Storage::PendingDeliveries::Get().empty()) return 0;
     const json list = ReadPending();
     int granted = 0;
     for (const json& entry : list) {

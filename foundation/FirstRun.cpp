@@ -9,13 +9,13 @@ namespace {
 using namespace savedkey;
 
 void SetInt(const char* key, int value) {
-    Storage::SeedInt(key, value);
+    Storage::Seeding::SetInt(key, value);
 }
 
 void ClearHints() {
     for (const char* key :
          {kHintUpgrade, kHintBoost1, kHintBoost2, kHintBoost3, kHintShop, kHintDaily, kHintSpin, kHintAchive})
-        Storage::SeedFlag(key, false);
+        Storage::Seeding::SetFlag(key, false);
 }
 
 // The weekday (0 Sunday .. 6 Saturday) of the wall clock's local time.
@@ -51,7 +51,7 @@ constexpr FirstRunStep kSteps[] = {
 } // namespace
 
 bool IsFirstRunDone() {
-    return Storage::GetFirstRunDone();
+    return Storage::Seeding::IsDone();
 }
 
 // One batch: a start killed while seeding leaves no seeding on disk or all of it, marker included.

@@ -203,17 +203,17 @@ int Storage::GetUnlockedTruck() {
     return Read(kUnlockTruck);
 }
 
-const char* Storage::BoostKey(Booster booster) {
+const char* Storage::Boosters::Key(Booster booster) {
     return kBoosterKeys[static_cast<std::size_t>(booster)];
 }
-int Storage::GetBoost(Booster booster) {
-    return Read(BoostKey(booster));
+int Storage::Boosters::Get(Booster booster) {
+    return Read(Key(booster));
 }
-void Storage::AddBoost(Booster booster, int n) {
-    Change(BoostKey(booster), n);
+void Storage::Boosters::Add(Booster booster, int n) {
+    Change(Key(booster), n);
 }
-void Storage::RemoveBoost(Booster booster) {
-    Change(BoostKey(booster), -1);
+void Storage::Boosters::Remove(Booster booster) {
+    Change(Key(booster), -1);
 }
 
 int Storage::GetTotalAchivement(int row) {
@@ -227,93 +227,93 @@ void Storage::Book() {
     Store().flush();
 }
 
-int Storage::GetLifeClockStart() {
+int Storage::LifeClock::GetStart() {
     return Store().getIntegerForKey(kLifeClockStart);
 }
-bool Storage::GetLifeClockRunning() {
+bool Storage::LifeClock::IsRunning() {
     return Store().getBoolForKey(kLifeClockRunning);
 }
-void Storage::SetLifeClockStart(int start) {
+void Storage::LifeClock::SetStart(int start) {
     Store().setIntegerForKey(kLifeClockStart, start);
     Store().flush();
 }
-void Storage::StartLifeClock(int start) {
+void Storage::LifeClock::Start(int start) {
     Store().setBoolForKey(kLifeClockRunning, true);
     Store().setIntegerForKey(kLifeClockStart, start);
     Store().flush();
 }
-void Storage::StopLifeClock() {
+void Storage::LifeClock::Stop() {
     Store().setIntegerForKey(kLifeClockStart, 0);
     Store().setBoolForKey(kLifeClockRunning, false);
     Store().flush();
 }
 
-int Storage::GetClaimDay() {
+int Storage::DailyClaim::GetDay() {
     return Store().getIntegerForKey(kClaimDay);
 }
-std::string Storage::GetLastClaimDate() {
+std::string Storage::DailyClaim::GetDate() {
     return Store().getStringForKey(kLastClaimDate);
 }
-void Storage::SetDailyClaim(int claimDay, const std::string& claimDate) {
+void Storage::DailyClaim::Set(int claimDay, const std::string& claimDate) {
     Storage::Batch batch;
-    SetLastClaimDate(claimDate);
-    SetClaimDay(claimDay);
+    SetDate(claimDate);
+    SetDay(claimDay);
 }
-void Storage::SetClaimDay(int claimDay) {
+void Storage::DailyClaim::SetDay(int claimDay) {
     Store().setIntegerForKey(kClaimDay, claimDay);
     Store().flush();
 }
-void Storage::SetLastClaimDate(const std::string& claimDate) {
+void Storage::DailyClaim::SetDate(const std::string& claimDate) {
     Store().setStringForKey(kLastClaimDate, claimDate);
     Store().flush();
 }
 
-std::string Storage::GetPendingDeliveries() {
+std::string Storage::PendingDeliveries::Get() {
     return Store().getStringForKey(kPendingDeliveries);
 }
-void Storage::SetPendingDeliveries(const std::string& entries) {
+void Storage::PendingDeliveries::Set(const std::string& entries) {
     Store().setStringForKey(kPendingDeliveries, entries);
     Store().flush();
 }
 
-int Storage::GetSpinDate() {
+int Storage::SpinCooldown::GetDate() {
     return Store().getIntegerForKey(kSpinDate);
 }
-int Storage::GetSpinTime() {
+int Storage::SpinCooldown::GetTime() {
     return Store().getIntegerForKey(kSpinTime);
 }
-void Storage::SetSpinCooldown(int date, int secondOfDay) {
+void Storage::SpinCooldown::Set(int date, int secondOfDay) {
     Store().setIntegerForKey(kSpinDate, date);
     Store().setIntegerForKey(kSpinTime, secondOfDay);
     Store().flush();
 }
-void Storage::ClearSpinCooldown() {
-    SetSpinCooldown(0, 0);
+void Storage::SpinCooldown::Clear() {
+    Set(0, 0);
 }
 
-int Storage::GetAchivementTierValue(int row) {
+int Storage::AchivementTier::Get(int row) {
     return Store().getIntegerForKey(AchivementTierKey(row));
 }
-void Storage::SetAchivementTierValue(int row, int tier) {
+void Storage::AchivementTier::Set(int row, int tier) {
     Store().setIntegerForKey(AchivementTierKey(row), tier);
     Store().flush();
 }
 
-bool Storage::GetHintDone(const char* hintKey) {
+bool Storage::Hints::IsDone(const char* hintKey) {
     return Store().getBoolForKey(hintKey);
 }
-void Storage::SetHintDone(const char* hintKey) {
+void Storage::Hints::SetDone(const char* hintKey) {
     Store().setBoolForKey(hintKey, true);
     Store().flush();
 }
 
-bool Storage::GetFirstRunDone() {
+bool Storage::Seeding::IsDone() {
     return Store().getBoolForKey(kFirstRunDone, false);
 }
-void Storage::SeedInt(const char* key, int value) {
+void Storage::Seeding::SetInt(const char* key, int value) {
     Store().setIntegerForKey(key, value);
 }
-void Storage::SeedFlag(const char* key, bool value) {
+void Storage::Seeding::SetFlag(const char* key, bool value) {
     Store().setBoolForKey(key, value);
 }
 

@@ -70,39 +70,41 @@ public:
         ExtChance,
         SecondChance
     };
-    static int GetBoost(Booster booster);
-    static void AddBoost(Booster booster, int n);
-    static void RemoveBoost(Booster booster);
-    static const char* BoostKey(Booster booster);
+    struct Boosters {
+        static int Get(Booster booster);
+        static void Add(Booster booster, int n);
+        static void Remove(Booster booster);
+        static const char* Key(Booster booster);
+    };
 
     // clang-format off
-    static int GetBoostAddCustomer()       { return GetBoost(Booster::AddCustomer); }  // "BoostAdCustomer"
-    static void SetBoostAddCustomer(int n) { AddBoost(Booster::AddCustomer, n); }
-    static void RemoveBoostAddCustomer()   { RemoveBoost(Booster::AddCustomer); }
-    static int GetBoostTimer()             { return GetBoost(Booster::Timer); }        // "BoostAdTime"
-    static void SetBoostTimer(int n)       { AddBoost(Booster::Timer, n); }
-    static void RemoveBoostTimer()         { RemoveBoost(Booster::Timer); }
-    static int GetBoostDoubleCoin()        { return GetBoost(Booster::DoubleCoin); }   // "BoostDoubleCoin"
-    static void SetBoostDoubleCoin(int n)  { AddBoost(Booster::DoubleCoin, n); }
-    static void RemoveBoostDoubleCoin()    { RemoveBoost(Booster::DoubleCoin); }
-    static int GetBoostInstaCook()         { return GetBoost(Booster::InstaCook); }    // "BoostInstaCook"
-    static void SetBoostInstaCook(int n)   { AddBoost(Booster::InstaCook, n); }
-    static void RemoveBoostInstaCook()     { RemoveBoost(Booster::InstaCook); }
-    static int GetBoostNoBurn()            { return GetBoost(Booster::NoBurn); }       // "BoostNoBurn"
-    static void SetBoostNoBurn(int n)      { AddBoost(Booster::NoBurn, n); }
-    static void RemoveBoostNoBurn()        { RemoveBoost(Booster::NoBurn); }
-    static int GetBoostAutoServe()         { return GetBoost(Booster::AutoServe); }    // "BoostAutoServe"
-    static void SetBoostAutoServe(int n)   { AddBoost(Booster::AutoServe, n); }
-    static void RemoveBoostAutoServe()     { RemoveBoost(Booster::AutoServe); }
-    static int GetBoostCupCake()           { return GetBoost(Booster::CupCake); }      // "BoostCupCake"
-    static void SetBoostCupCake(int n)     { AddBoost(Booster::CupCake, n); }
-    static void RemoveBoostCupCake()       { RemoveBoost(Booster::CupCake); }
-    static int GetBoostExtChance()         { return GetBoost(Booster::ExtChance); }    // "BoostExtChance"
-    static void SetBoostExtChance(int n)   { AddBoost(Booster::ExtChance, n); }
-    static void RemoveBoostExtChance()     { RemoveBoost(Booster::ExtChance); }
-    static int GetBoostSecondChance()      { return GetBoost(Booster::SecondChance); } // "BoostSecondChance"
-    static void SetBoostSecondChance(int n) { AddBoost(Booster::SecondChance, n); }
-    static void RemoveBoostSecondChance()  { RemoveBoost(Booster::SecondChance); }
+    static int GetBoostAddCustomer()       { return Boosters::Get(Booster::AddCustomer); }  // "BoostAdCustomer"
+    static void SetBoostAddCustomer(int n) { Boosters::Add(Booster::AddCustomer, n); }
+    static void RemoveBoostAddCustomer()   { Boosters::Remove(Booster::AddCustomer); }
+    static int GetBoostTimer()             { return Boosters::Get(Booster::Timer); }        // "BoostAdTime"
+    static void SetBoostTimer(int n)       { Boosters::Add(Booster::Timer, n); }
+    static void RemoveBoostTimer()         { Boosters::Remove(Booster::Timer); }
+    static int GetBoostDoubleCoin()        { return Boosters::Get(Booster::DoubleCoin); }   // "BoostDoubleCoin"
+    static void SetBoostDoubleCoin(int n)  { Boosters::Add(Booster::DoubleCoin, n); }
+    static void RemoveBoostDoubleCoin()    { Boosters::Remove(Booster::DoubleCoin); }
+    static int GetBoostInstaCook()         { return Boosters::Get(Booster::InstaCook); }    // "BoostInstaCook"
+    static void SetBoostInstaCook(int n)   { Boosters::Add(Booster::InstaCook, n); }
+    static void RemoveBoostInstaCook()     { Boosters::Remove(Booster::InstaCook); }
+    static int GetBoostNoBurn()            { return Boosters::Get(Booster::NoBurn); }       // "BoostNoBurn"
+    static void SetBoostNoBurn(int n)      { Boosters::Add(Booster::NoBurn, n); }
+    static void RemoveBoostNoBurn()        { Boosters::Remove(Booster::NoBurn); }
+    static int GetBoostAutoServe()         { return Boosters::Get(Booster::AutoServe); }    // "BoostAutoServe"
+    static void SetBoostAutoServe(int n)   { Boosters::Add(Booster::AutoServe, n); }
+    static void RemoveBoostAutoServe()     { Boosters::Remove(Booster::AutoServe); }
+    static int GetBoostCupCake()           { return Boosters::Get(Booster::CupCake); }      // "BoostCupCake"
+    static void SetBoostCupCake(int n)     { Boosters::Add(Booster::CupCake, n); }
+    static void RemoveBoostCupCake()       { Boosters::Remove(Booster::CupCake); }
+    static int GetBoostExtChance()         { return Boosters::Get(Booster::ExtChance); }    // "BoostExtChance"
+    static void SetBoostExtChance(int n)   { Boosters::Add(Booster::ExtChance, n); }
+    static void RemoveBoostExtChance()     { Boosters::Remove(Booster::ExtChance); }
+    static int GetBoostSecondChance()      { return Boosters::Get(Booster::SecondChance); } // "BoostSecondChance"
+    static void SetBoostSecondChance(int n) { Boosters::Add(Booster::SecondChance, n); }
+    static void RemoveBoostSecondChance()  { Boosters::Remove(Booster::SecondChance); }
     // clang-format on
 
     // Achievement progress of a row (1..4): "TotalAchivement<row>" in the first kitchen,
@@ -115,49 +117,64 @@ public:
     // inside a batch it joins the batch. Nothing is written when nothing changed.
     static void Book();
 
-    // The lives clock ("SaveTime": the start of the running refill period in epoch seconds of the
-    // wall clock; "isrunning": whether one runs). The writers book at once.
-    static int GetLifeClockStart();
-    static bool GetLifeClockRunning();
-    static void SetLifeClockStart(int start); // the period's start only
-    static void StartLifeClock(int start);    // running, from start
-    static void StopLifeClock();              // not running, start 0
+    // ---- The keys the screens keep, one family each. The writers book at once, but for the seeding.
+
+    // The lives clock: "SaveTime", the start of the running refill period in epoch seconds of the
+    // wall clock, and "isrunning", whether one runs.
+    struct LifeClock {
+        static int GetStart();
+        static bool IsRunning();
+        static void SetStart(int start); // the period's start only
+        static void Start(int start);    // running, from start
+        static void Stop();              // not running, start 0
+    };
 
     // The daily reward: "ClaimDay" as stored (the screen reads it into its range) and
-    // "LoginDayTime", the local date of the last claim. SetDailyClaim books both at once.
-    static int GetClaimDay();
-    static std::string GetLastClaimDate();
-    static void SetDailyClaim(int claimDay, const std::string& claimDate);
-    static void SetClaimDay(int claimDay);
-    static void SetLastClaimDate(const std::string& claimDate);
+    // "LoginDayTime", the local date of the last claim. Set books both at once.
+    struct DailyClaim {
+        static int GetDay();
+        static std::string GetDate();
+        static void Set(int claimDay, const std::string& claimDate);
+        static void SetDay(int claimDay);
+        static void SetDate(const std::string& claimDate);
+    };
 
-    // The lucky spin's cooldown: "SpinDate" and "SpinTime" as stored. The writers book at once.
-    static int GetSpinDate();
-    static int GetSpinTime();
-    static void SetSpinCooldown(int date, int secondOfDay);
-    static void ClearSpinCooldown(); // both 0: the spin is available
+    // The lucky spin's cooldown: "SpinDate" and "SpinTime" as stored.
+    struct SpinCooldown {
+        static int GetDate();
+        static int GetTime();
+        static void Set(int date, int secondOfDay);
+        static void Clear(); // both 0: the spin is available
+    };
 
     // Achievement tier of a row (1..4) as stored: "Achivement<row>" in the first kitchen,
-    // "T<TRUCKNO>Achivement<row>" in the others. The writer books at once.
-    static int GetAchivementTierValue(int row);
-    static void SetAchivementTierValue(int row, int tier);
+    // "T<TRUCKNO>Achivement<row>" in the others.
+    struct AchivementTier {
+        static int Get(int row);
+        static void Set(int row, int tier);
+    };
 
-    // First-time hints, by their key (savedkey::kHint...): false until done. SetHintDone books at
-    // once.
-    static bool GetHintDone(const char* hintKey);
-    static void SetHintDone(const char* hintKey);
+    // First-time hints, by their key (savedkey::kHint...): false until done.
+    struct Hints {
+        static bool IsDone(const char* hintKey);
+        static void SetDone(const char* hintKey);
+    };
 
     // "PendingDeliveries": the grants delivered and not paid yet, as foundation/Deliveries.h keeps
-    // them ("" when none). The writer books at once.
-    static std::string GetPendingDeliveries();
-    static void SetPendingDeliveries(const std::string& entries);
+    // them ("" when none).
+    struct PendingDeliveries {
+        static std::string Get();
+        static void Set(const std::string& entries);
+    };
 
-    // The first run's seeding ("isonce" marks it done). The seeding writes its values without
-    // booking them, one by one, and books them all at its end in one batch (foundation/FirstRun.h):
-    // nothing else writes without booking.
-    static bool GetFirstRunDone();
-    static void SeedInt(const char* key, int value);
-    static void SeedFlag(const char* key, bool value);
+    // The first run's seeding ("isonce" marks it done). It writes its values without booking them,
+    // one by one, and books them all at its end in one batch (foundation/FirstRun.h): nothing else
+    // writes without booking.
+    struct Seeding {
+        static bool IsDone();
+        static void SetInt(const char* key, int value);
+        static void SetFlag(const char* key, bool value);
+    };
 
     // Levels shown per level page: 20, whatever the argument.
     static int GetTotalLevel(int truck);

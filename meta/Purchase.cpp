@@ -330,7 +330,7 @@ void Purchase::PressClose() {
         Gen.ClearInstruction(this);
         spotlight->setPosition(ParkPosition);
         HINT_SHOP_SHOW = false;
-        Storage::SetHintDone(savedkey::kHintShop);
+        Storage::Hints::SetDone(savedkey::kHintShop);
     } else if (hintStage == 6) {
         Gen.ClearInstruction(this);
         spotlight->setPosition(ParkPosition);

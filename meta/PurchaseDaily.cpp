@@ -151,7 +151,7 @@ void Purchase::BuildDailyTrack() {
         .When([this] { return DailyClaimAvailable(); })
         .Live();
 
-    claimDay = daily::ClampClaimDay(Storage::GetClaimDay());
+    claimDay = daily::ClampClaimDay(Storage::DailyClaim::GetDay());
     if (claimDay != daily::kTrackDone) {
         Sprite* item = n.dayItems[claimDay - 1];
         n.claimMarker->setPosition(Vec2(item->getPositionX(), item->getPositionY() - kMarkerBelow));
@@ -159,7 +159,7 @@ void Purchase::BuildDailyTrack() {
         n.rays->runAction(RepeatForever::create(RotateBy::create(3.0f, 360.0f)));
     }
 
-    lastClaimDate = Storage::GetLastClaimDate();
+    lastClaimDate = Storage::DailyClaim::GetDate();
     if (claimDay != 1) {
         if (!hasDayPassed(lastClaimDate)) {
             Park(n.claimMarker);
@@ -261,7 +261,7 @@ void Purchase::TapClaim() {
     if (hintStage == 5) {
         Gen.ClearInstruction(this);
         Park(spotlight);
-        Storage::SetHintDone(savedkey::kHintDaily);
+        Storage::Hints::SetDone(savedkey::kHintDaily);
     }
     press::PressPulse(n.claimButton);
     TakeClaim(1);
@@ -347,7 +347,7 @@ void Purchase::ClaimReceived() {
     claimDay = day + 1;
     {
         Storage::Batch batch;
-        Storage::SetDailyClaim(claimDay, lastClaimDate);
+        Storage::DailyClaim::Set(claimDay, lastClaimDate);
         switch (kind) {
         case daily::Diamonds:
             Storage::AddDiamonds(amount);
@@ -430,7 +430,7 @@ deliveries::Grant Purchase::DailyVideoGrant(int item) const {
                           : kind == daily::NoBurn ? savedkey::kBoostNoBurn
                                                   : savedkey::kDiamonds;
         return {Format("the doubled claim of day %d (%d ", claimDay, amount) + key + ")",
-                {{Op::Require, savedkey::kClaimDay, Storage::GetClaimDay(), {}},
+                {{Op::Require, savedkey::kClaimDay, Storage::DailyClaim::GetDay(), {}},
                  {Op::SetText, savedkey::kLastClaimDate, 0,
                   WallClock::formatShortDate(WallClock::getInstance().localNow())},
                  {Op::Set, savedkey::kClaimDay, claimDay + 1, {}},

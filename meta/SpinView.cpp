@@ -95,7 +95,7 @@ void SpinView::BookReward(int segment) {
     else if (reward.kind == RewardKind::Diamonds)
         Storage::AddDiamonds(reward.amount);
     else
-        Storage::AddBoost(kBoosterOf[static_cast<std::size_t>(reward.kind)], reward.amount);
+        Storage::Boosters::Add(kBoosterOf[static_cast<std::size_t>(reward.kind)], reward.amount);
 }
 
 int SpinView::TodayDate() {
@@ -181,7 +181,7 @@ void SpinView::BuildNodes() {
 void SpinView::CalculateTime() {
     const int today = TodayDate();
     const int now = WallClock::getInstance().secondsOfDay();
-    const int spinDate = Storage::GetSpinDate();
+    const int spinDate = Storage::SpinCooldown::GetDate();
 
     // No cooldown stored, or one from an earlier date (an older save's day of the month 1..31 is
     // such a date too): the spin is available.
@@ -190,7 +190,7 @@ void SpinView::CalculateTime() {
         return;
     }
     if (spinDate < today) {
-        Storage::ClearSpinCooldown();
+        Storage::SpinCooldown::Clear();
         spinState = SpinState::Available;
         return;
     }
@@ -198,7 +198,7 @@ void SpinView::CalculateTime() {
     // Today's spin (or a date ahead of the clock): 24 hours from the spin's second of the day.
     // A second of the day out of range is read as the nearest valid one, so the countdown always
     // starts between 1 s and 24 h and ends.
-    int spinTime = Storage::GetSpinTime();
+    int spinTime = Storage::SpinCooldown::GetTime();
     if (spinTime < 0) spinTime = 0;
     if (spinTime >= kCooldownSeconds) spinTime = kCooldownSeconds - 1;
     const int remaining = kCooldownSeconds - std::abs(now - spinTime);
@@ -237,7 +237,7 @@ void SpinView::EndCooldown() {
     timePanel->setVisible(false);
     spinButton->setOpacity(kLive);
     spinState = SpinState::Available;
-    Storage::ClearSpinCooldown();
+    Storage::SpinCooldown::Clear();
 }
 
 bool SpinView::OnTouchBegan(Touch& touch) {
@@ -256,7 +256,7 @@ void SpinView::PressSpin() {
         Gen.ClearInstruction(this);
         spotlight->stopAllActions();
         spotlight->setPosition(ParkPosition);
-        Storage::SetHintDone(savedkey::kHintSpin);
+        Storage::Hints::SetDone(savedkey::kHintSpin);
     }
 
     // The spin, its cooldown and its reward are decided and booked together (with the hint flag).
@@ -264,7 +264,7 @@ void SpinView::PressSpin() {
     drawnSegment = RandomGenerator::getInstance().randomInt(1, kSegments);
     {
         Storage::Batch batch;
-        Storage::SetSpinCooldown(TodayDate(), WallClock::getInstance().secondsOfDay());
+        Storage::SpinCooldown::Set(TodayDate(), WallClock::getInstance().secondsOfDay());
         BookReward(drawnSegment);
     }
 

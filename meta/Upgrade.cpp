@@ -511,8 +511,8 @@ void Upgrade::ShowUpgradePopup() {
                          EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)), CallFunc::create([this] {
                              popupClose->runAction(EaseBackOut::create(ScaleTo::create(0.3f, 1.0f)));
                              if (InTutorial()) meta::After(actionRunner, 0.1f, [this] { ShowIndication(2); });
-                             if (!Storage::GetHintDone(savedkey::kHintUpgrade))
-                                 Storage::SetHintDone(savedkey::kHintUpgrade);
+                             if (!Storage::Hints::IsDone(savedkey::kHintUpgrade))
+                                 Storage::Hints::SetDone(savedkey::kHintUpgrade);
                          }),
                          DelayTime::create(0.3f), CallFunc::create([this] { upgradePopup->setTag(1); })));
 }

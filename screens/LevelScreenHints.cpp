@@ -30,7 +30,7 @@ void LevelScreen::StartFirstTimeHints() {
         static constexpr BoosterTutorial kBoosters[] = {{7, savedkey::kHintBoost1, true},
                                                         {13, savedkey::kHintBoost2, true},
                                                         {16, savedkey::kHintBoost3, false}};
-        if (levelsDone == 4 && !Storage::GetHintDone(savedkey::kHintUpgrade)) {
+        if (levelsDone == 4 && !Storage::Hints::IsDone(savedkey::kHintUpgrade)) {
             HINT_UPGRADE_SHOW = true;
             HINT_UPGRADE = 1;
             StartPlayPopupTutorial(5);
@@ -39,7 +39,7 @@ void LevelScreen::StartFirstTimeHints() {
             ScheduleHintStep(1);
         } else {
             for (const BoosterTutorial& tutorial : kBoosters) {
-                if (levelsDone != tutorial.levelsDone || Storage::GetHintDone(tutorial.key)) continue;
+                if (levelsDone != tutorial.levelsDone || Storage::Hints::IsDone(tutorial.key)) continue;
                 HINT_BOOSTER_SHOW = true;
                 if (tutorial.foodHint) HINT_BOOSTERFOOD_SHOW = true;
                 StartPlayPopupTutorial(tutorial.levelsDone + 1);
@@ -56,7 +56,7 @@ void LevelScreen::StartFirstTimeHints() {
     static constexpr SideHint kSideHints[] = {
         {1, savedkey::kHintShop, 3}, {2, savedkey::kHintDaily, 4}, {3, savedkey::kHintSpin, 5}};
     for (const SideHint& hint : kSideHints) {
-        if (totalKeys != hint.keys || Storage::GetHintDone(hint.key)) continue;
+        if (totalKeys != hint.keys || Storage::Hints::IsDone(hint.key)) continue;
         DisableTouch();
         ScheduleHintStep(hint.step);
     }

@@ -67,7 +67,7 @@ void LevelScreen::CatchUpLives() {
     livesLabel->setString(Format("%d", lives));
     if (lives >= kFullLives) {
         // Nothing to refill: no clock may stay running (not even one left from a pushed screen).
-        if (Storage::GetLifeClockRunning()) Storage::StopLifeClock();
+        if (Storage::LifeClock::IsRunning()) Storage::LifeClock::Stop();
         StopTimer();
         clockLabel->setString("FULL");
         return;
@@ -75,13 +75,13 @@ void LevelScreen::CatchUpLives() {
 
     const std::int64_t now = WallClock::getInstance().now();
     std::int64_t start = now;
-    if (Storage::GetLifeClockRunning()) {
-        start = std::min(PeriodStart(Storage::GetLifeClockStart(), now), now);
+    if (Storage::LifeClock::IsRunning()) {
+        start = std::min(PeriodStart(Storage::LifeClock::GetStart(), now), now);
         // Every whole period since the start gave a life.
         while (now - start >= kRefillSeconds && lives < kFullLives) {
             start += kRefillSeconds;
             ++lives;
-            Storage::SetLifeClockStart(static_cast<int>(start));
+            Storage::LifeClock::SetStart(static_cast<int>(start));
             Storage::SetLife(lives);
         }
         livesLabel->setString(Format("%d", lives));
@@ -90,7 +90,7 @@ void LevelScreen::CatchUpLives() {
             return;
         }
     }
-    Storage::StartLifeClock(static_cast<int>(start));
+    Storage::LifeClock::Start(static_cast<int>(start));
 
     const std::int64_t remaining = kRefillSeconds - (now - start);
     clockMinutes = static_cast<int>((remaining / 60) % 60);
@@ -124,7 +124,7 @@ void LevelScreen::LivesFull() {
     livesLabel->setString(Format("%d", kFullLives));
     clockLabel->setString("FULL");
     StopTimer();
-    Storage::StopLifeClock();
+    Storage::LifeClock::Stop();
 }
 
 void LevelScreen::Timer(float) {
@@ -150,8 +150,8 @@ void LevelScreen::Timer(float) {
     // The countdown stood at 00:00: one life, booked with the clock's new start (or its end).
     Storage::Batch batch;
     const std::int64_t now = WallClock::getInstance().now();
-    const std::int64_t start = PeriodStart(Storage::GetLifeClockStart(), now) + kRefillSeconds;
-    Storage::SetLifeClockStart(static_cast<int>(start));
+    const std::int64_t start = PeriodStart(Storage::LifeClock::GetStart(), now) + kRefillSeconds;
+    Storage::LifeClock::SetStart(static_cast<int>(start));
     Storage::SetLife(lives + 1);
     livesLabel->setString(Format("%d", lives + 1));
     if (lives + 1 >= kFullLives) {
