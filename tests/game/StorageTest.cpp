@@ -105,6 +105,18 @@ std::vector<AccessorCase> AccessorCases() {
 
 class StorageTest : public SavedProgressTest {};
 
+// Every key of `values` is in the key table, with the type it is stored with.
+void ExpectListedWithTheirTypes(const engine::SettingsMap& values) {
+    for (const auto& [key, value] : values) {
+        const SavedKey* entry = FindSavedKey(key);
+        ASSERT_NE(entry, nullptr) << key << " is not in the key table";
+        const SavedKeyType type = std::holds_alternative<int>(value)    ? SavedKeyType::Int
+                                  : std::holds_alternative<bool>(value) ? SavedKeyType::Bool
+                                                                        : SavedKeyType::String;
+        EXPECT_EQ(SavedKeyTypeName(entry->type), std::string(SavedKeyTypeName(type))) << key;
+    }
+}
+
 // Each writer changes exactly its key, its reader sees the change, and the change is already in the
 // save file when the process goes away right after the call, except achievement progress, which
 // is in the file once anything books next.
@@ -294,14 +306,7 @@ TEST_F(StorageTest, EverythingStoredIsInTheKeyTable) {
         Storage::UpgradeFoodValue(1);
         Storage::AddTotalAchivement(1);
     }
-    for (const auto& [key, value] : Store().values()) {
-        const SavedKey* entry = FindSavedKey(key);
-        ASSERT_NE(entry, nullptr) << key << " is not in the key table";
-        const SavedKeyType type = std::holds_alternative<int>(value)    ? SavedKeyType::Int
-                                  : std::holds_alternative<bool>(value) ? SavedKeyType::Bool
-                                                                        : SavedKeyType::String;
-        EXPECT_EQ(SavedKeyTypeName(entry->type), std::string(SavedKeyTypeName(type))) << key;
-    }
+    ExpectListedWithTheirTypes(Store().values());
 }
 
 // The keys the screens keep (lives clock, daily reward, lucky spin, achievement tiers, hints):
@@ -378,14 +383,7 @@ TEST_F(StorageTest, TheScreensKeysAreWrittenWithTheirTypesAndBooked) {
         Restart();
         EXPECT_EQ(Store().values(), c.after) << "not booked";
         EXPECT_TRUE(c.readsBack());
-        for (const auto& [key, value] : c.after) {
-            const SavedKey* entry = FindSavedKey(key);
-            ASSERT_NE(entry, nullptr) << key << " is not in the key table";
-            const SavedKeyType type = std::holds_alternative<int>(value)    ? SavedKeyType::Int
-                                      : std::holds_alternative<bool>(value) ? SavedKeyType::Bool
-                                                                            : SavedKeyType::String;
-            EXPECT_EQ(SavedKeyTypeName(entry->type), std::string(SavedKeyTypeName(type))) << key;
-        }
+        ExpectListedWithTheirTypes(c.after);
     }
 }
 
