@@ -26,6 +26,12 @@
 // outside its table. The stored value is left as it is until the game writes the key again; a
 // writer starts from the clamped value. Sums saturate at the limits of an int instead of
 // wrapping. The callers check a balance before they spend.
+//
+// Every key is named by its constant in foundation/SavedKeys.h. The keys the screens keep for
+// themselves (the lives clock, the daily claim, the spin's cooldown, achievement tiers, first-time
+// hints, the pending deliveries) have one small nested family each below; they read and store
+// values as they are, the screens judge them. Besides achievement progress, only the first run's
+// seeding (Seeding) writes without booking at once.
 class Storage {
 public:
     // One player action that changes several keys books them together, whole or not at all:
