@@ -1,7 +1,8 @@
 #include "foundation/Deliveries.h"
 
 #include "engine/services/Log.h"
-#include "engine/services/SettingsStore.h"
+#include "foundation/SavedKeys.h"
+#include "foundation/Storage.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,6 @@ namespace deliveries {
 
 namespace {
 
-using engine::SettingsStore;
 using nlohmann::json;
 
 constexpr const char* kTag = "deliveries";
@@ -41,19 +41,36 @@ Ticket& lastTicket() {
     return t;
 }
 
-// The keys a grant may change, and how: nothing a damaged save holds reaches any other key.
-bool Allowed(Change::Op op, const std::string& key) {
-    static const char* const kCounts[] = {"TotalCoins", "TotalDiamonds", "Life", "BoostNoBurn"};
-    switch (op) {
-    case Change::Op::Add:
-        return std::any_of(std::begin(kCounts), std::end(kCounts), [&](const char* k) { return key == k; });
-    case Change::Op::Set:
-    case Change::Op::Require:
-        return key == "ClaimDay";
-    case Change::Op::SetText:
-        return key == "LoginDayTime";
-    }
-    return false;
+int Saturated(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// The keys a grant may change, and how, each through Storage: nothing a damaged save holds reaches
+// any other key. An addition reads a count below 0 as 0 and saturates.
+struct Target {
+    Change::Op op;
+    const char* key;
+    void (*make)(const Change& change) = nullptr; // Add, Set, SetText
+    int (*stored)() = nullptr;                    // Require: what the value must equal
+};
+const Target kTargets[] = {
+    {Change::Op::Add, savedkey::kCoins, [](const Change& c) { Storage::AddCoins(c.value); }},
+    {Change::Op::Add, savedkey::kDiamonds, [](const Change& c) { Storage::AddDiamonds(c.value); }},
+    {Change::Op::Add, savedkey::kLife,
+     [](const Change& c) {
+         Storage::SetLife(Saturated(static_cast<long long>(Storage::GetTotalLife()) + c.value));
+     }},
+    {Change::Op::Add, savedkey::kBoostNoBurn, [](const Change& c) { Storage::SetBoostNoBurn(c.value); }},
+    {Change::Op::Set, savedkey::kClaimDay, [](const Change& c) { Storage::DailyClaim::SetDay(c.value); }},
+    {Change::Op::Require, savedkey::kClaimDay, nullptr, Storage::DailyClaim::GetDay},
+    {Change::Op::SetText, savedkey::kLastClaimDate,
+     [](const Change& c) { Storage::DailyClaim::SetDate(c.text); }},
+};
+
+const Target* TargetOf(Change::Op op, const std::string& key) {
+    for (const Target& t : kTargets)
+        if (t.op == op && key == t.key) return &t;
+    return nullptr;
 }
 
 const char* OpName(Change::Op op) {
@@ -90,8 +107,8 @@ json ToJson(Ticket ticket, const Grant& grant) {
 }
 
 // The pending entries as saved; a damaged value reads as none (and says so).
-json ReadPending(SettingsStore& store) {
-    const std::string text = store.getStringForKey(kPendingKey);
+json ReadPending() {
+    const std::string text = Storage::PendingDeliveries::Get();
     if (text.empty()) return json::array();
     json list = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!list.is_array()) {
@@ -101,8 +118,8 @@ json ReadPending(SettingsStore& store) {
     return list;
 }
 
-void WritePending(SettingsStore& store, const json& list) {
-    store.setStringForKey(kPendingKey, list.empty() ? std::string() : list.dump());
+void WritePending(const json& list) {
+    Storage::PendingDeliveries::Set(list.empty() ? std::string() : list.dump());
 }
 
 Ticket TicketOf(const json& entry) {
@@ -115,12 +132,8 @@ std::string WhatOf(const json& entry) {
     return entry["what"].get<std::string>();
 }
 
-int Saturated(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
 // Makes one saved grant; false (nothing changed) when it is malformed or its requirement fails.
-bool Apply(SettingsStore& store, const json& entry) {
+bool Apply(const json& entry) {
     const json* changes = entry.is_object() && entry.contains("changes") ? &entry["changes"] : nullptr;
     if (changes == nullptr || !changes->is_array()) return false;
     std::vector<Change> parsed;
@@ -133,7 +146,7 @@ bool Apply(SettingsStore& store, const json& entry) {
         Change change;
         change.op = *op;
         change.key = c["key"].get<std::string>();
-        if (!Allowed(*op, change.key)) return false;
+        if (!TargetOf(*op, change.key)) return false;
         if (*op == Change::Op::SetText) {
             if (!c.contains("text") || !c["text"].is_string()) return false;
             change.text = c["text"].get<std::string>();
@@ -149,23 +162,10 @@ bool Apply(SettingsStore& store, const json& entry) {
         parsed.push_back(std::move(change));
     }
     for (const Change& c : parsed)
-        if (c.op == Change::Op::Require && store.getIntegerForKey(c.key) != c.value) return false;
+        if (c.op == Change::Op::Require && TargetOf(c.op, c.key)->stored() != c.value) return false;
     for (const Change& c : parsed) {
-        switch (c.op) {
-        case Change::Op::Add: {
-            const long long now = std::max(0, store.getIntegerForKey(c.key));
-            store.setIntegerForKey(c.key, Saturated(now + c.value));
-            break;
-        }
-        case Change::Op::Set:
-            store.setIntegerForKey(c.key, c.value);
-            break;
-        case Change::Op::SetText:
-            store.setStringForKey(c.key, c.text);
-            break;
-        case Change::Op::Require:
-            break;
-        }
+        const Target* target = TargetOf(c.op, c.key);
+        if (target->make) target->make(c);
     }
     return true;
 }
@@ -198,34 +198,31 @@ void Delivered(Channel channel) {
         delivery = std::move(it->second);
         expected().erase(it);
     }
-    SettingsStore& store = SettingsStore::getInstance();
-    SettingsStore::Batch batch(store);
-    json list = ReadPending(store);
+    Storage::Batch batch;
+    json list = ReadPending();
     list.push_back(ToJson(delivery->ticket, delivery->grant));
-    WritePending(store, list);
+    WritePending(list);
 }
 
 void Settle(Ticket ticket) {
     if (ticket == 0) return;
-    SettingsStore& store = SettingsStore::getInstance();
-    SettingsStore::Batch batch(store);
-    json list = ReadPending(store);
+    Storage::Batch batch;
+    json list = ReadPending();
     const auto before = list.size();
     list.erase(std::remove_if(list.begin(), list.end(),
                               [ticket](const json& entry) { return TicketOf(entry) == ticket; }),
                list.end());
-    if (list.size() != before) WritePending(store, list);
+    if (list.size() != before) WritePending(list);
 }
 
 int RedeemLeftovers() {
-    SettingsStore& store = SettingsStore::getInstance();
-    SettingsStore::Batch batch(store);
-    if (store.getStringForKey(kPendingKey).empty()) return 0;
-    const json list = ReadPending(store);
+    Storage::Batch batch;
+    if (Storage::PendingDeliveries::Get().empty()) return 0;
+    const json list = ReadPending();
     int granted = 0;
     for (const json& entry : list) {
         const std::string what = WhatOf(entry);
-        if (Apply(store, entry)) {
+        if (Apply(entry)) {
             ++granted;
             engine::Log::info(kTag, "granted " + what + ", delivered before the game stopped");
         } else {
@@ -233,7 +230,7 @@ int RedeemLeftovers() {
                                            "it no longer applies or is damaged (" + entry.dump() + ")");
         }
     }
-    WritePending(store, json::array());
+    WritePending(json::array());
     return granted;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/SavedKeys.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,7 +63,7 @@ void Settle(Ticket ticket);
 int RedeemLeftovers();
 
 // The saved key.
-inline constexpr const char* kPendingKey = "PendingDeliveries";
+inline constexpr const char* kPendingKey = savedkey::kPendingDeliveries;
 
 // Tests: forgets the expectations (not what is booked).
 void Reset();

@@ -1,39 +1,35 @@
 #include "foundation/FirstRun.h"
 
-#include "engine/services/SettingsStore.h"
 #include "engine/services/WallClock.h"
+#include "foundation/SavedKeys.h"
 #include "foundation/Storage.h"
 
 namespace {
 
-constexpr const char* kMarker = "isonce";
-
-engine::SettingsStore& Store() {
-    return engine::SettingsStore::getInstance();
-}
+using namespace savedkey;
 
 void SetInt(const char* key, int value) {
-    Store().setIntegerForKey(key, value);
+    Storage::Seeding::SetInt(key, value);
 }
 
 void ClearHints() {
-    for (const char* key : {"HINT_UPGRADE", "HINT_BOOST1", "HINT_BOOST2", "HINT_BOOST3", "HINT_SHOP",
-                            "HINT_DAILY", "HINT_SPIN", "HINT_ACHIVE"})
-        Store().setBoolForKey(key, false);
+    for (const char* key :
+         {kHintUpgrade, kHintBoost1, kHintBoost2, kHintBoost3, kHintShop, kHintDaily, kHintSpin, kHintAchive})
+        Storage::Seeding::SetFlag(key, false);
 }
 
 // The weekday (0 Sunday .. 6 Saturday) of the wall clock's local time.
 void SetLoginDay() {
-    SetInt("LoginDay", engine::WallClock::getInstance().localNow().weekday);
+    SetInt(kLoginDay, engine::WallClock::getInstance().localNow().weekday);
 }
 
 // The booster setters add to the stored count; their bookings join the seeding's batch.
 // clang-format off
 constexpr FirstRunStep kSteps[] = {
-    {"Life = 5",                  [] { SetInt("Life", 5); }},
-    {"TotalCoins = 100",          [] { SetInt("TotalCoins", 100); }},
-    {"TotalDiamonds = 50",        [] { SetInt("TotalDiamonds", 50); }},
-    {"UnlockTruck = 2",           [] { SetInt("UnlockTruck", 2); }},
+    {"Life = 5",                  [] { SetInt(kLife, 5); }},
+    {"TotalCoins = 100",          [] { SetInt(kCoins, 100); }},
+    {"TotalDiamonds = 50",        [] { SetInt(kDiamonds, 50); }},
+    {"UnlockTruck = 2",           [] { SetInt(kUnlockTruck, 2); }},
     {"add-customer booster + 1",  [] { Storage::SetBoostAddCustomer(1); }},
     {"timer booster + 1",         [] { Storage::SetBoostTimer(1); }},
     {"double-coin booster + 2",   [] { Storage::SetBoostDoubleCoin(2); }},
@@ -44,18 +40,18 @@ constexpr FirstRunStep kSteps[] = {
     {"extra-chance booster + 1",  [] { Storage::SetBoostExtChance(1); }},
     {"second-chance booster + 1", [] { Storage::SetBoostSecondChance(1); }},
     {"LoginDay = local weekday",  SetLoginDay},
-    {"ClaimDay = 1",              [] { SetInt("ClaimDay", 1); }},
+    {"ClaimDay = 1",              [] { SetInt(kClaimDay, 1); }},
     {"hint flags = false",        ClearHints},
     // The marker goes last: until it is on disk, the next start seeds again.
-    {"isonce = 1",                [] { SetInt(kMarker, 1); }},
-    {"flush",                     [] { Store().flush(); }},
+    {"isonce = 1",                [] { SetInt(kFirstRunDone, 1); }},
+    {"flush",                     Storage::Book},
 };
 // clang-format on
 
 } // namespace
 
 bool IsFirstRunDone() {
-    return Store().getBoolForKey(kMarker, false);
+    return Storage::Seeding::IsDone();
 }
 
 // One batch: a start killed while seeding leaves no seeding on disk or all of it, marker included.

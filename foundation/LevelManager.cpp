@@ -198,6 +198,13 @@ float LevelManager::GetCustomerSpeed(int /*level*/) {
     }
 }
 
+int LevelManager::GetFirstLevel(int truck) {
+    if (truck < 1 || truck > static_cast<int>(kLevelsPerTruck.size())) return 1;
+    int first = 1;
+    for (int t = 1; t < truck; ++t) first += kLevelsPerTruck[t - 1];
+    return first;
+}
+
 int LevelManager::GetTotalKeyTruck(int truck) {
     if (truck < 1 || truck > static_cast<int>(kLevelsPerTruck.size())) return 0;
     return kLevelsPerTruck[truck - 1];

@@ -46,4 +46,7 @@ public:
 
     // Levels of a kitchen, which is also the number of keys it can give: 20, 40, 40; 0 otherwise.
     static int GetTotalKeyTruck(int truck);
+    // The global number of a kitchen's first level: 1, 21, 61; the first kitchen's (1) for a truck
+    // outside 1..3. Its last level is GetFirstLevel(truck) + GetTotalKeyTruck(truck) - 1.
+    static int GetFirstLevel(int truck);
 };

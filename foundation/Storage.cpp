@@ -3,6 +3,7 @@
 #include "engine/services/SettingsStore.h"
 #include "foundation/GameState.h"
 #include "foundation/Readout.h"
+#include "foundation/SavedKeys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -52,77 +53,75 @@ void LevelUp(const std::string& key) {
 using readout::Format;
 
 std::string TruckKey(int truck) {
-    return Format("TRUCK%dKEY", truck);
+    return Format(savedkey::kTruckKeys, truck);
 }
 std::string AppKey(int appliance) {
-    return Format("Upgrade_T%dApp%d", TRUCKNO, appliance);
+    return Format(savedkey::kUpgradeApp, TRUCKNO, appliance);
 }
 std::string FoodKey(int food) {
-    return Format("Upgrade_T%dFood%d", TRUCKNO, food);
+    return Format(savedkey::kUpgradeFood, TRUCKNO, food);
 }
 std::string AchivementKey(int row) {
-    if (TRUCKNO == 1) return Format("TotalAchivement%d", row);
-    return Format("T%dTotalAchivement%d", TRUCKNO, row);
+    if (TRUCKNO == 1) return Format(savedkey::kAchivementProgress, row);
+    return Format(savedkey::kTruckAchivementProgress, TRUCKNO, row);
+}
+std::string AchivementTierKey(int row) {
+    if (TRUCKNO == 1) return Format(savedkey::kAchivementTier, row);
+    return Format(savedkey::kTruckAchivementTier, TRUCKNO, row);
 }
 
-constexpr const char* kLife = "Life";
-constexpr const char* kCoins = "TotalCoins";
-constexpr const char* kDiamonds = "TotalDiamonds";
-constexpr const char* kUnlockTruck = "UnlockTruck";
-constexpr const char* kBoostAddCustomer = "BoostAdCustomer";
-constexpr const char* kBoostTimer = "BoostAdTime";
-constexpr const char* kBoostDoubleCoin = "BoostDoubleCoin";
-constexpr const char* kBoostInstaCook = "BoostInstaCook";
-constexpr const char* kBoostNoBurn = "BoostNoBurn";
-constexpr const char* kBoostAutoServe = "BoostAutoServe";
-constexpr const char* kBoostCupCake = "BoostCupCake";
-constexpr const char* kBoostExtChance = "BoostExtChance";
-constexpr const char* kBoostSecondChance = "BoostSecondChance";
+using namespace savedkey;
+
+// The booster table: one row per Storage::Booster, in its order.
+constexpr const char* kBoosterKeys[] = {
+    kBoostAddCustomer, kBoostTimer,   kBoostDoubleCoin, kBoostInstaCook,    kBoostNoBurn,
+    kBoostAutoServe,   kBoostCupCake, kBoostExtChance,  kBoostSecondChance,
+};
 
 using T = SavedKeyType;
 
 // clang-format off
 constexpr SavedKey kSavedKeys[] = {
 //   pattern                    type       meaning
-    {"isonce",                  T::Int,    "first run done (written as 1, read as a bool)"},
-    {"Life",                    T::Int,    "lives 0..5"},
-    {"TotalCoins",              T::Int,    "coins owned"},
-    {"TotalDiamonds",           T::Int,    "diamonds owned"},
-    {"TRUCK%dKEY",              T::Int,    "keys of a truck: its levels completed"},
-    {"Upgrade_T%dApp%d",        T::Int,    "upgrade level 0..3 of an appliance of a truck"},
-    {"Upgrade_T%dFood%d",       T::Int,    "upgrade level 0..3 of a food of a truck"},
-    {"UnlockTruck",             T::Int,    "unlocked-truck count"},
-    {"BoostAdCustomer",         T::Int,    "add-customers boosters owned"},
-    {"BoostAdTime",             T::Int,    "extra-time boosters owned"},
-    {"BoostDoubleCoin",         T::Int,    "double-coin boosters owned"},
-    {"BoostInstaCook",          T::Int,    "instant-cook boosters owned"},
-    {"BoostNoBurn",             T::Int,    "no-burn boosters owned"},
-    {"BoostAutoServe",          T::Int,    "auto-serve boosters owned"},
-    {"BoostCupCake",            T::Int,    "cupcake boosters owned"},
-    {"BoostExtChance",          T::Int,    "extra-chance boosters owned"},
-    {"BoostSecondChance",       T::Int,    "second-chance boosters owned"},
-    {"TotalAchivement%d",       T::Int,    "achievement progress of a row, first truck"},
-    {"T%dTotalAchivement%d",    T::Int,    "achievement progress of a row, trucks 2 and 3"},
-    {"Achivement%d",            T::Int,    "achievement tier 0..3 of a row, first truck"},
-    {"T%dAchivement%d",         T::Int,    "achievement tier 0..3 of a row, trucks 2 and 3"},
-    {"SaveTime",                T::Int,    "life refill clock"},
-    {"isrunning",               T::Bool,   "life refill clock running"},
-    {"LoginDay",                T::Int,    "weekday of the first run, 0 Sunday .. 6 Saturday"},
-    {"ClaimDay",                T::Int,    "next daily-reward day"},
-    {"LoginDayTime",            T::String, "date of the last daily claim"},
-    {"SpinDate",                T::Int,    "lucky-spin cooldown"},
-    {"SpinTime",                T::Int,    "lucky-spin cooldown"},
-    {"HINT_UPGRADE",            T::Bool,   "upgrade tutorial done"},
-    {"HINT_BOOST1",             T::Bool,   "booster tutorial of level 8 done"},
-    {"HINT_BOOST2",             T::Bool,   "booster tutorial of level 14 done"},
-    {"HINT_BOOST3",             T::Bool,   "booster tutorial of level 17 done"},
-    {"HINT_SHOP",               T::Bool,   "shop tutorial done"},
-    {"HINT_DAILY",              T::Bool,   "daily-reward tutorial done"},
-    {"HINT_SPIN",               T::Bool,   "lucky-spin tutorial done"},
-    {"HINT_ACHIVE",             T::Bool,   "achievements tutorial done"},
-    {"HINTCUPCAKE",             T::Bool,   "cupcake tutorial of the burger kitchen done"},
-    {"HINTASERVE",              T::Bool,   "auto-serve tutorial of the burger kitchen done"},
-    {"PendingDeliveries",       T::String, "purchases and video rewards delivered, not paid yet"},
+    {kFirstRunDone,             T::Int,    "first run done (written as 1, read as a bool)"},
+    {kLife,                     T::Int,    "lives 0..5"},
+    {kCoins,                    T::Int,    "coins owned"},
+    {kDiamonds,                 T::Int,    "diamonds owned"},
+    {kTruckKeys,                T::Int,    "keys of a truck: its levels completed"},
+    {kUpgradeApp,               T::Int,    "upgrade level 0..3 of an appliance of a truck"},
+    {kUpgradeFood,              T::Int,    "upgrade level 0..3 of a food of a truck"},
+    {kUnlockTruck,              T::Int,    "unlocked-truck count"},
+    {kBoostAddCustomer,         T::Int,    "add-customers boosters owned"},
+    {kBoostTimer,               T::Int,    "extra-time boosters owned"},
+    {kBoostDoubleCoin,          T::Int,    "double-coin boosters owned"},
+    {kBoostInstaCook,           T::Int,    "instant-cook boosters owned"},
+    {kBoostNoBurn,              T::Int,    "no-burn boosters owned"},
+    {kBoostAutoServe,           T::Int,    "auto-serve boosters owned"},
+    {kBoostCupCake,             T::Int,    "cupcake boosters owned"},
+    {kBoostExtChance,           T::Int,    "extra-chance boosters owned"},
+    {kBoostSecondChance,        T::Int,    "second-chance boosters owned"},
+    {kAchivementProgress,       T::Int,    "achievement progress of a row, first truck"},
+    {kTruckAchivementProgress,  T::Int,    "achievement progress of a row, trucks 2 and 3"},
+    {kAchivementTier,           T::Int,    "achievement tier 0..3 of a row, first truck"},
+    {kTruckAchivementTier,      T::Int,    "achievement tier 0..3 of a row, trucks 2 and 3"},
+    {kLifeClockStart,           T::Int,    "life refill clock"},
+    {kLifeClockRunning,         T::Bool,   "life refill clock running"},
+    {kLoginDay,                 T::Int,    "weekday of the first run, 0 Sunday .. 6 Saturday"},
+    {kClaimDay,                 T::Int,    "next daily-reward day"},
+    {kLastClaimDate,            T::String, "date of the last daily claim"},
+    {kSpinDate,                 T::Int,    "lucky-spin cooldown"},
+    {kSpinTime,                 T::Int,    "lucky-spin cooldown"},
+    {kHintUpgrade,              T::Bool,   "upgrade tutorial done"},
+    {kHintBoost1,               T::Bool,   "booster tutorial of level 8 done"},
+    {kHintBoost2,               T::Bool,   "booster tutorial of level 14 done"},
+    {kHintBoost3,               T::Bool,   "booster tutorial of level 17 done"},
+    {kHintShop,                 T::Bool,   "shop tutorial done"},
+    {kHintDaily,                T::Bool,   "daily-reward tutorial done"},
+    {kHintSpin,                 T::Bool,   "lucky-spin tutorial done"},
+    {kHintAchive,               T::Bool,   "achievements tutorial done"},
+    {kHintCupcake,              T::Bool,   "cupcake tutorial of the burger kitchen done"},
+    {kHintAutoServe,            T::Bool,   "auto-serve tutorial of the burger kitchen done"},
+    {kPendingDeliveries,        T::String, "purchases and video rewards delivered, not paid yet"},
 };
 // clang-format on
 
@@ -204,28 +203,18 @@ int Storage::GetUnlockedTruck() {
     return Read(kUnlockTruck);
 }
 
-#define GALLEY_BOOSTER(Name, key)                                                                            \
-    int Storage::GetBoost##Name() {                                                                          \
-        return Read(key);                                                                                    \
-    }                                                                                                        \
-    void Storage::SetBoost##Name(int n) {                                                                    \
-        Change(key, n);                                                                                      \
-    }                                                                                                        \
-    void Storage::RemoveBoost##Name() {                                                                      \
-        Change(key, -1);                                                                                     \
-    }
-
-GALLEY_BOOSTER(AddCustomer, kBoostAddCustomer)
-GALLEY_BOOSTER(Timer, kBoostTimer)
-GALLEY_BOOSTER(DoubleCoin, kBoostDoubleCoin)
-GALLEY_BOOSTER(InstaCook, kBoostInstaCook)
-GALLEY_BOOSTER(NoBurn, kBoostNoBurn)
-GALLEY_BOOSTER(AutoServe, kBoostAutoServe)
-GALLEY_BOOSTER(CupCake, kBoostCupCake)
-GALLEY_BOOSTER(ExtChance, kBoostExtChance)
-GALLEY_BOOSTER(SecondChance, kBoostSecondChance)
-
-#undef GALLEY_BOOSTER
+const char* Storage::Boosters::Key(Booster booster) {
+    return kBoosterKeys[static_cast<std::size_t>(booster)];
+}
+int Storage::Boosters::Get(Booster booster) {
+    return Read(Key(booster));
+}
+void Storage::Boosters::Add(Booster booster, int n) {
+    Change(Key(booster), n);
+}
+void Storage::Boosters::Remove(Booster booster) {
+    Change(Key(booster), -1);
+}
 
 int Storage::GetTotalAchivement(int row) {
     return Read(AchivementKey(row));
@@ -236,6 +225,96 @@ void Storage::AddTotalAchivement(int row) {
 
 void Storage::Book() {
     Store().flush();
+}
+
+int Storage::LifeClock::GetStart() {
+    return Store().getIntegerForKey(kLifeClockStart);
+}
+bool Storage::LifeClock::IsRunning() {
+    return Store().getBoolForKey(kLifeClockRunning);
+}
+void Storage::LifeClock::SetStart(int start) {
+    Store().setIntegerForKey(kLifeClockStart, start);
+    Store().flush();
+}
+void Storage::LifeClock::Start(int start) {
+    Store().setBoolForKey(kLifeClockRunning, true);
+    Store().setIntegerForKey(kLifeClockStart, start);
+    Store().flush();
+}
+void Storage::LifeClock::Stop() {
+    Store().setIntegerForKey(kLifeClockStart, 0);
+    Store().setBoolForKey(kLifeClockRunning, false);
+    Store().flush();
+}
+
+int Storage::DailyClaim::GetDay() {
+    return Store().getIntegerForKey(kClaimDay);
+}
+std::string Storage::DailyClaim::GetDate() {
+    return Store().getStringForKey(kLastClaimDate);
+}
+void Storage::DailyClaim::Set(int claimDay, const std::string& claimDate) {
+    Storage::Batch batch;
+    SetDate(claimDate);
+    SetDay(claimDay);
+}
+void Storage::DailyClaim::SetDay(int claimDay) {
+    Store().setIntegerForKey(kClaimDay, claimDay);
+    Store().flush();
+}
+void Storage::DailyClaim::SetDate(const std::string& claimDate) {
+    Store().setStringForKey(kLastClaimDate, claimDate);
+    Store().flush();
+}
+
+std::string Storage::PendingDeliveries::Get() {
+    return Store().getStringForKey(kPendingDeliveries);
+}
+void Storage::PendingDeliveries::Set(const std::string& entries) {
+    Store().setStringForKey(kPendingDeliveries, entries);
+    Store().flush();
+}
+
+int Storage::SpinCooldown::GetDate() {
+    return Store().getIntegerForKey(kSpinDate);
+}
+int Storage::SpinCooldown::GetTime() {
+    return Store().getIntegerForKey(kSpinTime);
+}
+void Storage::SpinCooldown::Set(int date, int secondOfDay) {
+    Store().setIntegerForKey(kSpinDate, date);
+    Store().setIntegerForKey(kSpinTime, secondOfDay);
+    Store().flush();
+}
+void Storage::SpinCooldown::Clear() {
+    Set(0, 0);
+}
+
+int Storage::AchivementTier::Get(int row) {
+    return Store().getIntegerForKey(AchivementTierKey(row));
+}
+void Storage::AchivementTier::Set(int row, int tier) {
+    Store().setIntegerForKey(AchivementTierKey(row), tier);
+    Store().flush();
+}
+
+bool Storage::Hints::IsDone(const char* hintKey) {
+    return Store().getBoolForKey(hintKey);
+}
+void Storage::Hints::SetDone(const char* hintKey) {
+    Store().setBoolForKey(hintKey, true);
+    Store().flush();
+}
+
+bool Storage::Seeding::IsDone() {
+    return Store().getBoolForKey(kFirstRunDone, false);
+}
+void Storage::Seeding::SetInt(const char* key, int value) {
+    Store().setIntegerForKey(key, value);
+}
+void Storage::Seeding::SetFlag(const char* key, bool value) {
+    Store().setBoolForKey(key, value);
 }
 
 int Storage::GetTotalLevel(int) {

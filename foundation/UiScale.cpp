@@ -20,13 +20,13 @@ void ChooseUiScale(engine::TargetPlatform platform, float frameWidthPixels) {
     DeviceScale = wide ? 0.7f : 0.8f;
 }
 
-void ApplyUiScale(engine::Node* rootLayer) {
+void ApplyUiScale(engine::Node* rootLayer, float narrowExtra) {
     if (iPhone5) {
         if (rootLayer) rootLayer->setScaleX(DeviceScale);
         ChangeX = 0;
         ChangeY = 0;
     } else {
-        if (rootLayer) rootLayer->setScale(DeviceScale);
+        if (rootLayer) rootLayer->setScale(DeviceScale + narrowExtra);
         ChangeX = 100;
         ChangeY = 100;
     }

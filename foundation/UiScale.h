@@ -17,5 +17,6 @@ void ChooseUiScale(engine::TargetPlatform platform, float frameWidthPixels);
 
 // The rule every scene applies to its root layer when it is built: in the wide-screen layout the
 // layer is scaled on x only by `DeviceScale` and the layout offsets `ChangeX` / `ChangeY` are 0;
-// otherwise it is scaled uniformly and both offsets are 100.
-void ApplyUiScale(engine::Node* rootLayer);
+// otherwise it is scaled uniformly by `DeviceScale` + `narrowExtra` (a screen drawn larger than
+// the others there: the lucky spin) and both offsets are 100.
+void ApplyUiScale(engine::Node* rootLayer, float narrowExtra = 0.0f);

@@ -8,7 +8,8 @@
 
 namespace engine {
 class Node;
-}
+class Sprite;
+} // namespace engine
 
 // Small helpers shared by the pushed screens of the shop, the daily reward, the upgrades, the spin
 // and the versus mode.
@@ -26,5 +27,10 @@ engine::Vec2 PositionIn(const engine::Node* node, const engine::Node* space);
 
 // Runs `callback` after `seconds` as an action on `runner`.
 void After(engine::Node* runner, float seconds, std::function<void()> callback);
+
+// A tutorial step's spotlight: `spotlight` moves onto `at` (in `screen`'s space) and shrinks from
+// four times its size in 0.2 s, then `target` is lit (opacity 255); the pointing hand shows on
+// `at` after 0.2 s.
+void ShowSpotlight(engine::Node* screen, engine::Sprite* spotlight, engine::Vec2 at, engine::Sprite* target);
 
 } // namespace meta

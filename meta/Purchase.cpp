@@ -19,8 +19,6 @@
 #include "meta/MetaCommon.h"
 #include "meta/ShopTables.h"
 
-#include "engine/services/SettingsStore.h"
-
 #include <utility>
 
 using namespace engine;
@@ -332,9 +330,7 @@ void Purchase::PressClose() {
         Gen.ClearInstruction(this);
         spotlight->setPosition(ParkPosition);
         HINT_SHOP_SHOW = false;
-        SettingsStore& settings = SettingsStore::getInstance();
-        settings.setBoolForKey("HINT_SHOP", true);
-        settings.flush();
+        Storage::Hints::SetDone(savedkey::kHintShop);
     } else if (hintStage == 6) {
         Gen.ClearInstruction(this);
         spotlight->setPosition(ParkPosition);
@@ -545,8 +541,9 @@ deliveries::Grant Purchase::ShopGrant(int tab, int card) const {
     const shop::Pack* pack = shop::FindPack(tab, card);
     if (pack == nullptr || (tab != shop::kCoinTab && tab != shop::kDiamondTab)) return {};
     const bool coins = tab == shop::kCoinTab;
-    return {Format("%d ", pack->amount) + (coins ? "coins (shop)" : "diamonds (shop)"),
-            {{deliveries::Change::Op::Add, coins ? "TotalCoins" : "TotalDiamonds", pack->amount, {}}}};
+    return {
+        Format("%d ", pack->amount) + (coins ? "coins (shop)" : "diamonds (shop)"),
+        {{deliveries::Change::Op::Add, coins ? savedkey::kCoins : savedkey::kDiamonds, pack->amount, {}}}};
 }
 
 void Purchase::Credit(const Request& request) {
@@ -615,12 +612,6 @@ void Purchase::ShowIndication(int stage) {
     }
     closeButton->setOpacity(kLockedOpacity);
     for (Sprite* tab : tabButtons) tab->setOpacity(kLockedOpacity);
-    const Vec2 at = target->getPosition();
-    spotlight->stopAllActions();
-    spotlight->setPosition(at);
-    spotlight->setScale(4.0f);
-    spotlight->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f),
-                                          CallFunc::create([target] { target->setOpacity(kLive); })));
-    Gen.SetScaleInstruction(this, at, 0.2f);
+    meta::ShowSpotlight(this, spotlight, target->getPosition(), target);
     hintStage = stage;
 }

@@ -9,7 +9,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/services/FileUtils.h"
 #include "engine/services/RandomGenerator.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/services/WallClock.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
@@ -26,7 +25,6 @@ using meta::Format;
 
 namespace {
 
-constexpr uint8_t kLive = 255;
 constexpr uint8_t kDimmed = 254;
 constexpr Vec2 kCentre{512.0f, 384.0f};
 
@@ -55,10 +53,6 @@ constexpr Star kStars[4] = {
     {{85.0f, 95.0f}, 1.3f, 0.5f},
     {{230.0f, 120.0f}, 1.7f, 0.6f},
 };
-
-SettingsStore& Store() {
-    return SettingsStore::getInstance();
-}
 
 void Park(Node* node) {
     node->stopAllActions();
@@ -157,7 +151,7 @@ void Purchase::BuildDailyTrack() {
         .When([this] { return DailyClaimAvailable(); })
         .Live();
 
-    claimDay = daily::ClampClaimDay(Store().getIntegerForKey("ClaimDay"));
+    claimDay = daily::ClampClaimDay(Storage::DailyClaim::GetDay());
     if (claimDay != daily::kTrackDone) {
         Sprite* item = n.dayItems[claimDay - 1];
         n.claimMarker->setPosition(Vec2(item->getPositionX(), item->getPositionY() - kMarkerBelow));
@@ -165,7 +159,7 @@ void Purchase::BuildDailyTrack() {
         n.rays->runAction(RepeatForever::create(RotateBy::create(3.0f, 360.0f)));
     }
 
-    lastClaimDate = Store().getStringForKey("LoginDayTime");
+    lastClaimDate = Storage::DailyClaim::GetDate();
     if (claimDay != 1) {
         if (!hasDayPassed(lastClaimDate)) {
             Park(n.claimMarker);
@@ -262,10 +256,12 @@ void Purchase::TapClaim() {
     daily::Nodes& n = dailyNodes;
     sfx::Play("BtnClick.mp3");
     n.claimPopup->setTag(daily::Claiming);
+    // The tutorial's end is booked with the claim.
+    Storage::Batch batch;
     if (hintStage == 5) {
         Gen.ClearInstruction(this);
         Park(spotlight);
-        Store().setBoolForKey("HINT_DAILY", true); // flushed with the claim
+        Storage::Hints::SetDone(savedkey::kHintDaily);
     }
     press::PressPulse(n.claimButton);
     TakeClaim(1);
@@ -351,9 +347,7 @@ void Purchase::ClaimReceived() {
     claimDay = day + 1;
     {
         Storage::Batch batch;
-        SettingsStore& store = Store();
-        store.setStringForKey("LoginDayTime", lastClaimDate);
-        store.setIntegerForKey("ClaimDay", claimDay);
+        Storage::DailyClaim::Set(claimDay, lastClaimDate);
         switch (kind) {
         case daily::Diamonds:
             Storage::AddDiamonds(amount);
@@ -421,25 +415,25 @@ deliveries::Grant Purchase::DailyVideoGrant(int item) const {
     using Op = deliveries::Change::Op;
     switch (item) {
     case daily::kVideoNoBurn:
-        return {"1 no-burn booster (daily video)", {{Op::Add, "BoostNoBurn", 1, {}}}};
+        return {"1 no-burn booster (daily video)", {{Op::Add, savedkey::kBoostNoBurn, 1, {}}}};
     case daily::kVideoDiamonds:
-        return {"2 diamonds (daily video)", {{Op::Add, "TotalDiamonds", 2, {}}}};
+        return {"2 diamonds (daily video)", {{Op::Add, savedkey::kDiamonds, 2, {}}}};
     case daily::kVideoCoins:
-        return {"100 coins (daily video)", {{Op::Add, "TotalCoins", 100, {}}}};
+        return {"100 coins (daily video)", {{Op::Add, savedkey::kCoins, 100, {}}}};
     case daily::kDoubledClaim: {
         // The day's claim doubled, booked as ClaimReceived books it, as long as that day is still
         // the one to claim.
         if (!DailyClaimAvailable() || !Valid(claimDay)) return {};
         const int amount = GetItemValue(claimDay) * 2;
         const daily::Kind kind = daily::DayKind(claimDay);
-        const char* key = kind == daily::Coins    ? "TotalCoins"
-                          : kind == daily::NoBurn ? "BoostNoBurn"
-                                                  : "TotalDiamonds";
+        const char* key = kind == daily::Coins    ? savedkey::kCoins
+                          : kind == daily::NoBurn ? savedkey::kBoostNoBurn
+                                                  : savedkey::kDiamonds;
         return {Format("the doubled claim of day %d (%d ", claimDay, amount) + key + ")",
-                {{Op::Require, "ClaimDay", Store().getIntegerForKey("ClaimDay"), {}},
-                 {Op::SetText, "LoginDayTime", 0,
+                {{Op::Require, savedkey::kClaimDay, Storage::DailyClaim::GetDay(), {}},
+                 {Op::SetText, savedkey::kLastClaimDate, 0,
                   WallClock::formatShortDate(WallClock::getInstance().localNow())},
-                 {Op::Set, "ClaimDay", claimDay + 1, {}},
+                 {Op::Set, savedkey::kClaimDay, claimDay + 1, {}},
                  {Op::Add, key, amount, {}}}};
     }
     default:
@@ -516,11 +510,6 @@ void Purchase::ShowDailyIndication(int stage) {
     default:
         return;
     }
-    spotlight->stopAllActions();
-    spotlight->setPosition(at);
-    spotlight->setScale(4.0f);
-    spotlight->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f),
-                                          CallFunc::create([target] { target->setOpacity(kLive); })));
-    Gen.SetScaleInstruction(this, at, 0.2f);
+    meta::ShowSpotlight(this, spotlight, at, target);
     hintStage = stage;
 }

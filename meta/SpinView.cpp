@@ -6,7 +6,6 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/RandomGenerator.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/services/WallClock.h"
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
@@ -15,6 +14,7 @@
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
+#include "foundation/UiScale.h"
 #include "meta/CurrencyFlight.h"
 #include "meta/MetaCommon.h"
 
@@ -29,9 +29,9 @@ using namespace engine;
 namespace {
 
 constexpr const char* kTimerKey = "SpinView::Timer";
-constexpr const char* kSpinDateKey = "SpinDate";
-constexpr const char* kSpinTimeKey = "SpinTime";
 constexpr Vec2 kCentre{512.0f, 384.0f};
+// The wheel is drawn a little larger than the other screens outside the wide-screen layout.
+constexpr float kNarrowScreenExtraScale = 0.2f;
 
 constexpr uint8_t kLive = 255;
 constexpr uint8_t kDimmed = 254;
@@ -56,6 +56,15 @@ const std::array<Reward, SpinView::kSegments + 1> kRewards = {{
     {Kind::AddCustomer, 2, "CMN_Spin_Item8.png"},
 }};
 
+// The booster a booster segment adds to, by RewardKind (coins and diamonds are no boosters).
+using Booster = Storage::Booster;
+constexpr Booster kBoosterOf[] = {
+    Booster::AddCustomer, Booster::AddCustomer, // Coins, Diamonds: not used
+    Booster::CupCake,     Booster::InstaCook,   Booster::NoBurn,
+    Booster::AutoServe,   Booster::Timer,       Booster::AddCustomer,
+};
+static_assert(std::size(kBoosterOf) == static_cast<std::size_t>(SpinView::RewardKind::AddCustomer) + 1);
+
 // One phase of the wheel's run: groups of steps, each (seconds per step, count).
 struct StepGroup {
     float seconds;
@@ -64,10 +73,6 @@ struct StepGroup {
 constexpr StepGroup kFirstPhase[] = {{0.0625f, 16}, {0.0937f, 8}, {0.125f, 8}, {0.18f, 8}, {0.25f, 8}};
 constexpr StepGroup kSecondPhaseTurn{0.25f, 8};
 constexpr float kLastStepSeconds = 0.31f;
-
-SettingsStore& Store() {
-    return SettingsStore::getInstance();
-}
 
 std::string Number(int value) {
     return std::to_string(value);
@@ -85,32 +90,12 @@ const SpinView::SegmentReward& SpinView::RewardOf(int segment) {
 void SpinView::BookReward(int segment) {
     if (segment < 1 || segment > kSegments) return;
     const SegmentReward& reward = RewardOf(segment);
-    switch (reward.kind) {
-    case RewardKind::Coins:
+    if (reward.kind == RewardKind::Coins)
         Storage::AddCoins(reward.amount);
-        break;
-    case RewardKind::Diamonds:
+    else if (reward.kind == RewardKind::Diamonds)
         Storage::AddDiamonds(reward.amount);
-        break;
-    case RewardKind::CupCake:
-        Storage::SetBoostCupCake(reward.amount);
-        break;
-    case RewardKind::InstaCook:
-        Storage::SetBoostInstaCook(reward.amount);
-        break;
-    case RewardKind::NoBurn:
-        Storage::SetBoostNoBurn(reward.amount);
-        break;
-    case RewardKind::AutoServe:
-        Storage::SetBoostAutoServe(reward.amount);
-        break;
-    case RewardKind::Timer:
-        Storage::SetBoostTimer(reward.amount);
-        break;
-    case RewardKind::AddCustomer:
-        Storage::SetBoostAddCustomer(reward.amount);
-        break;
-    }
+    else
+        Storage::Boosters::Add(kBoosterOf[static_cast<std::size_t>(reward.kind)], reward.amount);
 }
 
 int SpinView::TodayDate() {
@@ -130,15 +115,7 @@ bool SpinView::init() {
     InstallInput();
     countdownHours = countdownMinutes = countdownSeconds = 0;
 
-    if (iPhone5) {
-        setScaleX(DeviceScale);
-        ChangeX = 0;
-        ChangeY = 0;
-    } else {
-        setScale(DeviceScale + 0.2f);
-        ChangeX = 100;
-        ChangeY = 100;
-    }
+    ApplyUiScale(this, kNarrowScreenExtraScale);
 
     BuildNodes();
     CalculateTime();
@@ -204,7 +181,7 @@ void SpinView::BuildNodes() {
 void SpinView::CalculateTime() {
     const int today = TodayDate();
     const int now = WallClock::getInstance().secondsOfDay();
-    const int spinDate = Store().getIntegerForKey(kSpinDateKey);
+    const int spinDate = Storage::SpinCooldown::GetDate();
 
     // No cooldown stored, or one from an earlier date (an older save's day of the month 1..31 is
     // such a date too): the spin is available.
@@ -213,9 +190,7 @@ void SpinView::CalculateTime() {
         return;
     }
     if (spinDate < today) {
-        Store().setIntegerForKey(kSpinDateKey, 0);
-        Store().setIntegerForKey(kSpinTimeKey, 0);
-        Store().flush();
+        Storage::SpinCooldown::Clear();
         spinState = SpinState::Available;
         return;
     }
@@ -223,7 +198,7 @@ void SpinView::CalculateTime() {
     // Today's spin (or a date ahead of the clock): 24 hours from the spin's second of the day.
     // A second of the day out of range is read as the nearest valid one, so the countdown always
     // starts between 1 s and 24 h and ends.
-    int spinTime = Store().getIntegerForKey(kSpinTimeKey);
+    int spinTime = Storage::SpinCooldown::GetTime();
     if (spinTime < 0) spinTime = 0;
     if (spinTime >= kCooldownSeconds) spinTime = kCooldownSeconds - 1;
     const int remaining = kCooldownSeconds - std::abs(now - spinTime);
@@ -262,9 +237,7 @@ void SpinView::EndCooldown() {
     timePanel->setVisible(false);
     spinButton->setOpacity(kLive);
     spinState = SpinState::Available;
-    Store().setIntegerForKey(kSpinDateKey, 0);
-    Store().setIntegerForKey(kSpinTimeKey, 0);
-    Store().flush();
+    Storage::SpinCooldown::Clear();
 }
 
 bool SpinView::OnTouchBegan(Touch& touch) {
@@ -283,7 +256,7 @@ void SpinView::PressSpin() {
         Gen.ClearInstruction(this);
         spotlight->stopAllActions();
         spotlight->setPosition(ParkPosition);
-        Store().setBoolForKey("HINT_SPIN", true);
+        Storage::Hints::SetDone(savedkey::kHintSpin);
     }
 
     // The spin, its cooldown and its reward are decided and booked together (with the hint flag).
@@ -291,8 +264,7 @@ void SpinView::PressSpin() {
     drawnSegment = RandomGenerator::getInstance().randomInt(1, kSegments);
     {
         Storage::Batch batch;
-        Store().setIntegerForKey(kSpinDateKey, TodayDate());
-        Store().setIntegerForKey(kSpinTimeKey, WallClock::getInstance().secondsOfDay());
+        Storage::SpinCooldown::Set(TodayDate(), WallClock::getInstance().secondsOfDay());
         BookReward(drawnSegment);
     }
 
@@ -399,11 +371,6 @@ void SpinView::ShowIndication(int stage) {
     if (spinButton->getOpacity() == kLive) spinButton->setOpacity(kDimmed);
     Sprite* target = stage == 1 ? spinButton : closeButton;
 
-    spotlight->stopAllActions();
-    spotlight->setPosition(target->getPosition());
-    spotlight->setScale(4.0f);
-    spotlight->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f),
-                                          CallFunc::create([target] { target->setOpacity(kLive); })));
-    Gen.SetScaleInstruction(this, target->getPosition(), 0.2f);
+    meta::ShowSpotlight(this, spotlight, target->getPosition(), target);
     hintStage = stage;
 }

@@ -7,7 +7,6 @@
 #include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/RandomGenerator.h"
-#include "engine/services/SettingsStore.h"
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
@@ -512,11 +511,8 @@ void Upgrade::ShowUpgradePopup() {
                          EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)), CallFunc::create([this] {
                              popupClose->runAction(EaseBackOut::create(ScaleTo::create(0.3f, 1.0f)));
                              if (InTutorial()) meta::After(actionRunner, 0.1f, [this] { ShowIndication(2); });
-                             SettingsStore& settings = SettingsStore::getInstance();
-                             if (!settings.getBoolForKey("HINT_UPGRADE")) {
-                                 settings.setBoolForKey("HINT_UPGRADE", true);
-                                 settings.flush();
-                             }
+                             if (!Storage::Hints::IsDone(savedkey::kHintUpgrade))
+                                 Storage::Hints::SetDone(savedkey::kHintUpgrade);
                          }),
                          DelayTime::create(0.3f), CallFunc::create([this] { upgradePopup->setTag(1); })));
 }

@@ -10,6 +10,7 @@
 #include "foundation/Press.h"
 #include "foundation/SceneDirectory.h"
 #include "foundation/Sfx.h"
+#include "foundation/Storage.h"
 #include "screens/LevelScreenShared.h"
 #include "screens/PopupManager.h"
 
@@ -20,16 +21,16 @@ void LevelScreen::StartFirstTimeHints() {
     // Each is offered on every build of the level page until the screen that finishes it saves its
     // key.
     if (page != Page::Levels) return;
-    SettingsStore& store = Store();
     if (TRUCKNO == 1) {
         struct BoosterTutorial {
             int levelsDone;
             const char* key;
             bool foodHint;
         };
-        static constexpr BoosterTutorial kBoosters[] = {
-            {7, "HINT_BOOST1", true}, {13, "HINT_BOOST2", true}, {16, "HINT_BOOST3", false}};
-        if (levelsDone == 4 && !store.getBoolForKey("HINT_UPGRADE")) {
+        static constexpr BoosterTutorial kBoosters[] = {{7, savedkey::kHintBoost1, true},
+                                                        {13, savedkey::kHintBoost2, true},
+                                                        {16, savedkey::kHintBoost3, false}};
+        if (levelsDone == 4 && !Storage::Hints::IsDone(savedkey::kHintUpgrade)) {
             HINT_UPGRADE_SHOW = true;
             HINT_UPGRADE = 1;
             StartPlayPopupTutorial(5);
@@ -38,7 +39,7 @@ void LevelScreen::StartFirstTimeHints() {
             ScheduleHintStep(1);
         } else {
             for (const BoosterTutorial& tutorial : kBoosters) {
-                if (levelsDone != tutorial.levelsDone || store.getBoolForKey(tutorial.key)) continue;
+                if (levelsDone != tutorial.levelsDone || Storage::Hints::IsDone(tutorial.key)) continue;
                 HINT_BOOSTER_SHOW = true;
                 if (tutorial.foodHint) HINT_BOOSTERFOOD_SHOW = true;
                 StartPlayPopupTutorial(tutorial.levelsDone + 1);
@@ -52,9 +53,10 @@ void LevelScreen::StartFirstTimeHints() {
         const char* key;
         int step;
     };
-    static constexpr SideHint kSideHints[] = {{1, "HINT_SHOP", 3}, {2, "HINT_DAILY", 4}, {3, "HINT_SPIN", 5}};
+    static constexpr SideHint kSideHints[] = {
+        {1, savedkey::kHintShop, 3}, {2, savedkey::kHintDaily, 4}, {3, savedkey::kHintSpin, 5}};
     for (const SideHint& hint : kSideHints) {
-        if (totalKeys != hint.keys || store.getBoolForKey(hint.key)) continue;
+        if (totalKeys != hint.keys || Storage::Hints::IsDone(hint.key)) continue;
         DisableTouch();
         ScheduleHintStep(hint.step);
     }

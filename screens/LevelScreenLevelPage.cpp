@@ -70,18 +70,6 @@ constexpr FoodMarker kFoodMarkers[] = {
     {3, 88, 27, {"Up_T3F7.png", kMarkerAt, false}, {}},
 };
 
-// First global level of a truck.
-int FirstLevel(int truck) {
-    switch (truck) {
-    case 2:
-        return 21;
-    case 3:
-        return 61;
-    default:
-        return 1;
-    }
-}
-
 struct SidePlace {
     const char* skeleton;
     bool right;
@@ -124,7 +112,7 @@ void LevelScreen::BuildLevelButtons() {
     pageView->setIndicatorEnabled(false);
 
     const int levels = LevelManager::GetTotalKeyTruck(TRUCKNO);
-    const int first = FirstLevel(TRUCKNO);
+    const int first = LevelManager::GetFirstLevel(TRUCKNO);
     if (levels >= 10) {
         for (int p = 0; p < levels / 10; ++p) {
             Layout* container = Layout::create(kPageSize);
@@ -177,7 +165,7 @@ void LevelScreen::MarkLevels() {
 }
 
 void LevelScreen::BuildFoodMarkers() {
-    const int first = FirstLevel(TRUCKNO);
+    const int first = LevelManager::GetFirstLevel(TRUCKNO);
     for (const FoodMarker& marker : kFoodMarkers) {
         if (marker.truck != TRUCKNO) continue;
         const std::size_t index = static_cast<std::size_t>(marker.level - first);

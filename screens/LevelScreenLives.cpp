@@ -27,15 +27,6 @@ constexpr int kSecondsPerDay = 86400;
 // A stored period start below this is a second of the local day (older saves).
 constexpr std::int64_t kLegacyStartLimit = 2 * kSecondsPerDay;
 
-constexpr const char* kKeySaveTime = "SaveTime";
-constexpr const char* kKeyRunning = "isrunning";
-
-void ClearRefillPeriod() {
-    Store().setIntegerForKey(kKeySaveTime, 0);
-    Store().setBoolForKey(kKeyRunning, false);
-    Store().flush();
-}
-
 } // namespace
 
 void LevelScreen::onEnter() {
@@ -76,7 +67,7 @@ void LevelScreen::CatchUpLives() {
     livesLabel->setString(Format("%d", lives));
     if (lives >= kFullLives) {
         // Nothing to refill: no clock may stay running (not even one left from a pushed screen).
-        if (Store().getBoolForKey(kKeyRunning)) ClearRefillPeriod();
+        if (Storage::LifeClock::IsRunning()) Storage::LifeClock::Stop();
         StopTimer();
         clockLabel->setString("FULL");
         return;
@@ -84,13 +75,13 @@ void LevelScreen::CatchUpLives() {
 
     const std::int64_t now = WallClock::getInstance().now();
     std::int64_t start = now;
-    if (Store().getBoolForKey(kKeyRunning)) {
-        start = std::min(PeriodStart(Store().getIntegerForKey(kKeySaveTime), now), now);
+    if (Storage::LifeClock::IsRunning()) {
+        start = std::min(PeriodStart(Storage::LifeClock::GetStart(), now), now);
         // Every whole period since the start gave a life.
         while (now - start >= kRefillSeconds && lives < kFullLives) {
             start += kRefillSeconds;
             ++lives;
-            Store().setIntegerForKey(kKeySaveTime, static_cast<int>(start));
+            Storage::LifeClock::SetStart(static_cast<int>(start));
             Storage::SetLife(lives);
         }
         livesLabel->setString(Format("%d", lives));
@@ -99,9 +90,7 @@ void LevelScreen::CatchUpLives() {
             return;
         }
     }
-    Store().setBoolForKey(kKeyRunning, true);
-    Store().setIntegerForKey(kKeySaveTime, static_cast<int>(start));
-    Store().flush();
+    Storage::LifeClock::Start(static_cast<int>(start));
 
     const std::int64_t remaining = kRefillSeconds - (now - start);
     clockMinutes = static_cast<int>((remaining / 60) % 60);
@@ -135,7 +124,7 @@ void LevelScreen::LivesFull() {
     livesLabel->setString(Format("%d", kFullLives));
     clockLabel->setString("FULL");
     StopTimer();
-    ClearRefillPeriod();
+    Storage::LifeClock::Stop();
 }
 
 void LevelScreen::Timer(float) {
@@ -161,8 +150,8 @@ void LevelScreen::Timer(float) {
     // The countdown stood at 00:00: one life, booked with the clock's new start (or its end).
     Storage::Batch batch;
     const std::int64_t now = WallClock::getInstance().now();
-    const std::int64_t start = PeriodStart(Store().getIntegerForKey(kKeySaveTime), now) + kRefillSeconds;
-    Store().setIntegerForKey(kKeySaveTime, static_cast<int>(start));
+    const std::int64_t start = PeriodStart(Storage::LifeClock::GetStart(), now) + kRefillSeconds;
+    Storage::LifeClock::SetStart(static_cast<int>(start));
     Storage::SetLife(lives + 1);
     livesLabel->setString(Format("%d", lives + 1));
     if (lives + 1 >= kFullLives) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/services/SettingsStore.h"
 #include "foundation/Readout.h"
 #include "screens/PopupCommon.h"
 
@@ -19,9 +18,5 @@ inline constexpr const char* kTimer = "LevelScreen::Timer";
 
 // Locked-truck popup states (panel tag).
 enum LockedTag { LockedClosed = 0, LockedOpening = 1, LockedOpen = 2, LockedClosing = 3 };
-
-inline engine::SettingsStore& Store() {
-    return engine::SettingsStore::getInstance();
-}
 
 } // namespace levelmap

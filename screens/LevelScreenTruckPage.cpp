@@ -10,6 +10,7 @@
 #include "engine/services/RandomGenerator.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/LevelManager.h"
 #include "foundation/Press.h"
 #include "foundation/SceneDirectory.h"
 #include "foundation/Sfx.h"
@@ -36,9 +37,11 @@ constexpr TruckPlace kTrucks[4] = {
     {{677, 151}, {237, 370}, {235, 425}, {675, 182}},
     {{1029, 350}, {237, 285}, {225, 335}, {1025, 392}},
 };
-// Keys needed for trucks 2 and 3.
-constexpr int kKeysTruck2 = 20;
-constexpr int kKeysTruck3 = 60;
+// Keys that unlock a truck: one for every level of the kitchens before it (20 for the second,
+// 60 for the third).
+int KeysToUnlock(int truck) {
+    return LevelManager::GetFirstLevel(truck) - 1;
+}
 
 } // namespace
 
@@ -126,7 +129,7 @@ void LevelScreen::BuildTrucks() {
         } else {
             Gen.GetSprite(truck.keyBubble, 1.0f, "Level_FoodTruckKey.png",
                           Gen.GetCenter(truck.keyBubble) + Vec2(-45, 5), 1);
-            const int need = n == 3 ? kKeysTruck3 : kKeysTruck2;
+            const int need = KeysToUnlock(n == 3 ? 3 : 2);
             truck.keyLabel = Gen.createLabel(truck.keyBubble, Format("%d/%d", totalKeys, need), kFont,
                                              Vec2(112, 55), 26, Color3B(140, 60, 31), 1);
         }
@@ -186,14 +189,14 @@ void LevelScreen::ApplyTruckLocks() {
     };
     bounce(trucks[0].foodSign, 1.0f, 3.0f);
     int highest = 1;
-    if (totalKeys >= kKeysTruck2) {
+    if (totalKeys >= KeysToUnlock(2)) {
         highest = 2;
         trucks[1].keyBubble->setVisible(false);
         trucks[1].front->setTexture("LS_NHF2.png");
         trucks[1].foodSign->setTexture("LS_NHFood2.png");
         trucks[1].front->setOpacity(255);
         bounce(trucks[1].foodSign, 1.3f, 2.5f);
-        if (totalKeys >= kKeysTruck3) {
+        if (totalKeys >= KeysToUnlock(3)) {
             highest = 3;
             trucks[2].keyBubble->setVisible(false);
             trucks[2].front->setTexture("LS_NHF3.png");

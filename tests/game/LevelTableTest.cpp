@@ -102,12 +102,17 @@ TEST_F(LevelTable, LevelsPerKitchen) {
     EXPECT_EQ(LevelManager::GetTotalKeyTruck(3), 40);
     for (int truck : {0, -1, 4, INT_MIN, INT_MAX})
         EXPECT_EQ(LevelManager::GetTotalKeyTruck(truck), 0) << truck;
+    EXPECT_EQ(LevelManager::GetFirstLevel(1), 1);
+    EXPECT_EQ(LevelManager::GetFirstLevel(2), 21);
+    EXPECT_EQ(LevelManager::GetFirstLevel(3), 61);
+    for (int truck : {0, -1, 4, INT_MIN, INT_MAX}) EXPECT_EQ(LevelManager::GetFirstLevel(truck), 1) << truck;
 
     // Each kitchen answers for exactly its own run of levels, and the runs cover 1..100.
     int first = 1;
     for (int truck = 1; truck <= 3; ++truck) {
         TRUCKNO = truck;
         const int count = LevelManager::GetTotalKeyTruck(truck);
+        EXPECT_EQ(LevelManager::GetFirstLevel(truck), first) << truck;
         for (int level = 0; level <= 101; ++level) {
             const bool own = level >= first && level < first + count;
             EXPECT_EQ(LevelManager::GetTotalCustomers(level) > 0, own)

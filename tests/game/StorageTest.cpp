@@ -105,6 +105,18 @@ std::vector<AccessorCase> AccessorCases() {
 
 class StorageTest : public SavedProgressTest {};
 
+// Every key of `values` is in the key table, with the type it is stored with.
+void ExpectListedWithTheirTypes(const engine::SettingsMap& values) {
+    for (const auto& [key, value] : values) {
+        const SavedKey* entry = FindSavedKey(key);
+        ASSERT_NE(entry, nullptr) << key << " is not in the key table";
+        const SavedKeyType type = std::holds_alternative<int>(value)    ? SavedKeyType::Int
+                                  : std::holds_alternative<bool>(value) ? SavedKeyType::Bool
+                                                                        : SavedKeyType::String;
+        EXPECT_EQ(SavedKeyTypeName(entry->type), std::string(SavedKeyTypeName(type))) << key;
+    }
+}
+
 // Each writer changes exactly its key, its reader sees the change, and the change is already in the
 // save file when the process goes away right after the call, except achievement progress, which
 // is in the file once anything books next.
@@ -294,13 +306,84 @@ TEST_F(StorageTest, EverythingStoredIsInTheKeyTable) {
         Storage::UpgradeFoodValue(1);
         Storage::AddTotalAchivement(1);
     }
-    for (const auto& [key, value] : Store().values()) {
-        const SavedKey* entry = FindSavedKey(key);
-        ASSERT_NE(entry, nullptr) << key << " is not in the key table";
-        const SavedKeyType type = std::holds_alternative<int>(value)    ? SavedKeyType::Int
-                                  : std::holds_alternative<bool>(value) ? SavedKeyType::Bool
-                                                                        : SavedKeyType::String;
-        EXPECT_EQ(SavedKeyTypeName(entry->type), std::string(SavedKeyTypeName(type))) << key;
+    ExpectListedWithTheirTypes(Store().values());
+}
+
+// The keys the screens keep (lives clock, daily reward, lucky spin, achievement tiers, hints):
+// each writer stores exactly its keys, with the types the key table gives, and books them at once.
+TEST_F(StorageTest, TheScreensKeysAreWrittenWithTheirTypesAndBooked) {
+    using S = Storage;
+    using engine::SettingsMap;
+    struct Case {
+        const char* what;
+        int truckno;
+        std::function<void()> write;
+        SettingsMap after;
+        std::function<bool()> readsBack; // the readers answer what was written
+    };
+    const Case cases[] = {
+        {"LifeClock::Start",
+         1,
+         [] { S::LifeClock::Start(1000); },
+         {{"SaveTime", 1000}, {"isrunning", true}},
+         [] { return S::LifeClock::GetStart() == 1000 && S::LifeClock::IsRunning(); }},
+        {"LifeClock::SetStart",
+         1,
+         [] { S::LifeClock::SetStart(70); },
+         {{"SaveTime", 70}},
+         [] { return S::LifeClock::GetStart() == 70 && !S::LifeClock::IsRunning(); }},
+        {"LifeClock::Stop",
+         1,
+         [] { S::LifeClock::Stop(); },
+         {{"SaveTime", 0}, {"isrunning", false}},
+         [] { return S::LifeClock::GetStart() == 0 && !S::LifeClock::IsRunning(); }},
+        {"DailyClaim::Set",
+         1,
+         [] { S::DailyClaim::Set(4, "2026-06-01"); },
+         {{"ClaimDay", 4}, {"LoginDayTime", std::string("2026-06-01")}},
+         [] { return S::DailyClaim::GetDay() == 4 && S::DailyClaim::GetDate() == "2026-06-01"; }},
+        {"SpinCooldown::Set",
+         1,
+         [] { S::SpinCooldown::Set(20260601, 43200); },
+         {{"SpinDate", 20260601}, {"SpinTime", 43200}},
+         [] { return S::SpinCooldown::GetDate() == 20260601 && S::SpinCooldown::GetTime() == 43200; }},
+        {"SpinCooldown::Clear",
+         1,
+         [] { S::SpinCooldown::Clear(); },
+         {{"SpinDate", 0}, {"SpinTime", 0}},
+         [] { return S::SpinCooldown::GetDate() == 0 && S::SpinCooldown::GetTime() == 0; }},
+        {"AchivementTier::Set, first kitchen",
+         1,
+         [] { S::AchivementTier::Set(2, 3); },
+         {{"Achivement2", 3}},
+         [] { return S::AchivementTier::Get(2) == 3; }},
+        {"AchivementTier::Set, noodle kitchen",
+         3,
+         [] { S::AchivementTier::Set(4, 1); },
+         {{"T3Achivement4", 1}},
+         [] { return S::AchivementTier::Get(4) == 1; }},
+        {"PendingDeliveries::Set",
+         1,
+         [] { S::PendingDeliveries::Set("[]"); },
+         {{"PendingDeliveries", std::string("[]")}},
+         [] { return S::PendingDeliveries::Get() == "[]"; }},
+        {"Hints::SetDone",
+         1,
+         [] { S::Hints::SetDone(savedkey::kHintShop); },
+         {{"HINT_SHOP", true}},
+         [] { return S::Hints::IsDone(savedkey::kHintShop) && !S::Hints::IsDone(savedkey::kHintSpin); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        TRUCKNO = c.truckno;
+        c.write();
+        EXPECT_EQ(Store().values(), c.after);
+        EXPECT_FALSE(Store().hasUnbookedChanges());
+        Restart();
+        EXPECT_EQ(Store().values(), c.after) << "not booked";
+        EXPECT_TRUE(c.readsBack());
+        ExpectListedWithTheirTypes(c.after);
     }
 }
 
