@@ -274,9 +274,15 @@ std::optional<std::vector<std::string>> expandEntry(const std::string& name, con
         }
         ranges = std::move(*parsed);
     }
-    if (const std::int64_t count = expansionCount(ranges); count > AssetCatalogue::kMaxPatternNames) {
+    const std::int64_t count = expansionCount(ranges);
+    if (count > AssetCatalogue::kMaxPatternNames) {
         warnings.push_back("catalogue entry \"" + name + "\": its ranges make more than " +
                            std::to_string(AssetCatalogue::kMaxPatternNames) + " names; left out");
+        return std::nullopt;
+    }
+    if (count == 0) {
+        warnings.push_back("catalogue entry \"" + name +
+                           "\": a range starts past its end, so it makes no names; left out");
         return std::nullopt;
     }
     return AssetCatalogue::expandPattern(name, ranges);
@@ -346,6 +352,10 @@ bool readPngHeader(std::FILE* file, png_uint_32* width, png_uint_32* height) {
 
 std::vector<std::string> AssetCatalogue::expandPattern(const std::string& pattern,
                                                        const std::vector<std::pair<int, int>>& ranges) {
+    // A range whose start is past its end makes no names: nothing is built for the others either
+    // (a long range beside an empty one would otherwise be spelled out whole).
+    for (const auto& [from, to] : ranges)
+        if (from > to) return {};
     std::vector<std::string> out{""};
     std::size_t pos = 0, rangeIndex = 0;
     while (true) {

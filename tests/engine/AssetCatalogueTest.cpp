@@ -233,6 +233,9 @@ TEST_F(AssetCatalogueTest, PatternRangesAreBoundedAndOverflowSafe) {
         {R"("Far%d.png": {"size": [1, 1], "range": [1, 3000000000]})", 0},
         {R"("Below%d.png": {"size": [1, 1], "range": [-2147483649, 1]})", 0},
         {R"("Huge%d.png": {"size": [1, 1], "range": [1, 18446744073709551615]})", 0},
+        // An empty range beside a long one: no names, and the long one is never spelled out.
+        {R"("Cube%d_%d.png": {"size": [1, 1], "range": [[1, 981000056], [5, 1]]})", 0},
+        {R"("Back%d.png": {"size": [1, 1], "range": [5, 1]})", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
