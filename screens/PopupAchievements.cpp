@@ -7,7 +7,6 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ScrollView.h"
 #include "foundation/GameState.h"
@@ -21,7 +20,6 @@ namespace popup {
 
 namespace {
 
-constexpr const char* kTutorialDoneKey = "HINT_ACHIVE";
 constexpr int kRows = AchievementsPopup::kRows;
 constexpr int kTiers = AchievementsPopup::kTiers;
 constexpr float kRowTopY = 542.5f;
@@ -45,10 +43,6 @@ bool HasAchievements(int row) {
     return TRUCKNO >= 1 && TRUCKNO <= 3 && row >= 1 && row <= kRows;
 }
 
-SettingsStore& Store() {
-    return SettingsStore::getInstance();
-}
-
 // Whether the row of TRUCKNO can be claimed now.
 bool Claimable(int row) {
     if (AchievementsPopup::Tier(row) >= kTiers) return false;
@@ -61,12 +55,12 @@ bool Claimable(int row) {
 // ---- Tables ---------------------------------------------------------------------------------------------
 
 std::string AchievementsPopup::TierKey(int row) {
-    if (TRUCKNO == 1) return Format("Achivement%d", row);
-    return Format("T%dAchivement%d", TRUCKNO, row);
+    if (TRUCKNO == 1) return Format(savedkey::kAchivementTier, row);
+    return Format(savedkey::kTruckAchivementTier, TRUCKNO, row);
 }
 
 int AchievementsPopup::Tier(int row) {
-    const int tier = Store().getIntegerForKey(TierKey(row));
+    const int tier = Storage::AchivementTier::Get(row);
     if (tier < 0) return 0;
     return tier > kTiers ? kTiers : tier;
 }
@@ -202,7 +196,8 @@ void AchievementsPopup::ShowIndication(int step) {
 }
 
 void AchievementsPopup::StartTutorial() {
-    if (!Store().getBoolForKey(kTutorialDoneKey) && layer.anyAchievementClaimable) HINT_ACHIVE_SHOW = true;
+    if (!Storage::Hints::IsDone(savedkey::kHintAchive) && layer.anyAchievementClaimable)
+        HINT_ACHIVE_SHOW = true;
     if (!HINT_ACHIVE_SHOW) return;
     // The tutorial points at the first row that can be claimed, so it can always be finished; with
     // nothing to claim it does not start.
@@ -244,8 +239,7 @@ void AchievementsPopup::ClaimButtonClicked(engine::Button* sender, TouchEventTyp
     sfx::Play("BtnClick.mp3");
 
     if (HINT_ACHIVE_SHOW && row == hintRow) {
-        Store().setBoolForKey(kTutorialDoneKey, true);
-        Store().flush();
+        Storage::Hints::SetDone(savedkey::kHintAchive);
         hintRow = 0;
         ClearSpotlight();
         layer.ShowIndication(6);
@@ -270,7 +264,7 @@ void AchievementsPopup::Claim(int row) {
     // The tier and the diamonds are booked together; the diamond only animates them.
     {
         Storage::Batch batch;
-        Store().setIntegerForKey(TierKey(row), tier + 1);
+        Storage::AchivementTier::Set(row, tier + 1);
         Storage::AddDiamonds(tier + 1);
     }
 

@@ -7,7 +7,6 @@
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/SettingsStore.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/Sfx.h"
@@ -59,7 +58,8 @@ void EnergyPopup::Build() {
             [this] {
                 Press(videoButton, PressSound::Click, true, [this] { panel->setTag(PopupTagState::Open); });
                 // Paid by the per-frame check once the video completed.
-                RequestVideo({"1 life (video)", {{deliveries::Change::Op::Add, "Life", 1, {}}}}, true);
+                RequestVideo({"1 life (video)", {{deliveries::Change::Op::Add, savedkey::kLife, 1, {}}}},
+                             true);
             })
         .Live();
     buttons.On({refillButton}, [this] { Press(refillButton, PressSound::Click, true, [this] { Refill(); }); })
@@ -78,10 +78,7 @@ void EnergyPopup::LivesFull() {
     videoButton->setOpacity(OpacityState::Inert);
     refillButton->setOpacity(OpacityState::Inert);
     // The refill clock stops.
-    SettingsStore& store = SettingsStore::getInstance();
-    store.setIntegerForKey("SaveTime", 0);
-    store.setBoolForKey("isrunning", false);
-    store.flush();
+    Storage::LifeClock::Stop();
 }
 
 void EnergyPopup::Refill() {

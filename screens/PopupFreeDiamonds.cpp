@@ -35,7 +35,7 @@ void FreeDiamondsPopup::AskForVideo() {
     press::PressPulse(get, [this] {
         const int reward = PopupManager::kFreeDiamondsReward;
         RequestVideo({Format("%d diamonds (free diamonds video)", reward),
-                      {{deliveries::Change::Op::Add, "TotalDiamonds", reward, {}}}},
+                      {{deliveries::Change::Op::Add, savedkey::kDiamonds, reward, {}}}},
                      false);
         get->runAction(Sequence::create(DelayTime::create(1.0f),
                                         CallFunc::create([this] { get->setOpacity(OpacityState::Live); })));

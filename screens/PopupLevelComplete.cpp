@@ -41,7 +41,7 @@ void LevelCompletePopup::Build() {
                 Press(doubleCoin, PressSound::Click, true, [this] { panel->setTag(PopupTagState::Open); });
                 const int coins = layer.levelProgress;
                 RequestVideo({Format("%d coins (doubled level reward)", coins),
-                              {{deliveries::Change::Op::Add, "TotalCoins", coins, {}}}},
+                              {{deliveries::Change::Op::Add, savedkey::kCoins, coins, {}}}},
                              true);
             })
         .Live();

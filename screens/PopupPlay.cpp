@@ -7,7 +7,6 @@
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/SettingsStore.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
@@ -36,9 +35,9 @@ struct BoosterTutorial {
     bool RunsOn(int level) const { return level == SlotRule(slot).unlockedAbove + 1; }
 };
 constexpr BoosterTutorial kBoosterTutorials[] = {
-    {0, 1, "HINT_BOOST1"},
-    {1, 3, "HINT_BOOST2"},
-    {2, 4, "HINT_BOOST3"},
+    {0, 1, savedkey::kHintBoost1},
+    {1, 3, savedkey::kHintBoost2},
+    {2, 4, savedkey::kHintBoost3},
 };
 
 // Whether `level` is one of the first levels of kitchen `truck` (levels are numbered across the
@@ -331,10 +330,11 @@ void PlayPopup::StartLevel() {
     HINT_UPGRADE_SHOW = false;
     if (HINT_BOOSTER_SHOW) {
         HINT_BOOSTER_SHOW = false;
-        SettingsStore& store = SettingsStore::getInstance();
-        for (const BoosterTutorial& tutorial : kBoosterTutorials)
-            if (tutorial.RunsOn(LEVEL)) store.setBoolForKey(tutorial.savedKey, true);
-        store.flush();
+        {
+            Storage::Batch batch; // one booking for every tutorial done here
+            for (const BoosterTutorial& tutorial : kBoosterTutorials)
+                if (tutorial.RunsOn(LEVEL)) Storage::Hints::SetDone(tutorial.savedKey);
+        }
         ClearSpotlight();
     }
     if (Storage::GetTotalLife() < 1) {
