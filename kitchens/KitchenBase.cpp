@@ -172,14 +172,7 @@ bool KitchenBase::init() {
 
     if (!StartTutorial()) {
         CallCustomer();
-        const int calls = level <= traits.oneStartCallUpTo ? 1 : level == traits.twoStartCallsOn ? 2 : 3;
-        std::vector<FiniteTimeActionPtr> steps;
-        for (int i = 0; i < calls; ++i) {
-            steps.push_back(DelayTime::create(3.0f));
-            steps.push_back(CallFunc::create([this] { CallCustomer(); }));
-            steps.push_back(DelayTime::create(0.5f));
-        }
-        actionRunner->runAction(Sequence::createWithVector(std::move(steps)));
+        CallCustomers(level <= traits.oneStartCallUpTo ? 1 : level == traits.twoStartCallsOn ? 2 : 3);
     }
 
     scheduleUpdate();
@@ -197,8 +190,8 @@ void KitchenBase::BuildHud() {
     hud.On({restartButton},
            [this] {
                touchLock = true;
-               PressPulse(restartButton, 0.8f,
-                          [this] { scenes::Replace(scenes::KitchenOf(traits.truck), 0.5f); });
+               PulseFromScale(restartButton, 0.8f,
+                              [this] { scenes::Replace(scenes::KitchenOf(traits.truck), 0.5f); });
            })
         .Local();
     pauseButton = Gen.GetSprite(this, 1.0f, "Kitchen_Pause.png", Vec2(975.0f + cx, top - 10.0f), 8);
@@ -208,7 +201,7 @@ void KitchenBase::BuildHud() {
                PlaySound("CMNClick.mp3");
                touchLock = true;
                pauseButton->stopAllActions();
-               PressPulse(pauseButton, 0.8f, [this] {
+               PulseFromScale(pauseButton, 0.8f, [this] {
                    PuaseThisLayer();
                    popupLayer->ShowPause();
                });
@@ -345,6 +338,12 @@ void KitchenBase::onEnter() {
 
 bool KitchenBase::IsTutorialLevel() const {
     return Contains(traits.tutorialLevels, level);
+}
+
+void KitchenBase::StartLesson() {
+    IS_HINT = true;
+    CallCustomer();
+    pendingSpawns = Contains(traits.tutorialLevelsWithoutSpawns, level) ? 0 : 3;
 }
 
 // ---- Touch --------------------------------------------------------------------------------------------

@@ -101,6 +101,9 @@ public:
     // A free place 1..4 drawn uniformly; 0 when every place is taken (callers then call nobody).
     int GetEmptyPlace();
     void AddCustomer();
+    // The start calls: `count` customers on the action runner, each after `before` seconds and
+    // followed by `after` seconds (the customer extension's three use 1 s and 1 s).
+    void CallCustomers(int count, float before = 3.0f, float after = 0.5f);
 
     // ---- Level flow -------------------------------------------------------------------------------
     void Timer(float dt);
@@ -111,6 +114,9 @@ public:
     // The progress counter of the level's type.
     int Progress() const;
     bool IsTutorialLevel() const;
+    // A tutorial level's start: tutorial mode, the first customer and the replacements owed (none
+    // on the traits' levels without spawns, else 3).
+    void StartLesson();
 
     // ---- Serving and scoring ----------------------------------------------------------------------
     int GetFoodCustomer(int dishId) const;
@@ -194,10 +200,10 @@ public:
     void After(float seconds, std::function<void()> callback);
     // Runs `callback` after `seconds` on the runner that is never paused.
     void AfterUnpaused(float seconds, std::function<void()> callback);
-    // Scale down and elastic back, then `then`.
-    static void PressPulse(engine::Node* node, float down, std::function<void()> then = {});
-    static void Wobble(engine::Node* node, float down, float back, float downTime = 0.2f,
-                       float backTime = 0.5f);
+    // The press pulse from the node's own scale: down to `down` of it and elastic back, then `then`.
+    static void PulseFromScale(engine::Node* node, float down, std::function<void()> then = {});
+    // A station nobody takes from wobbles: the press pulse down to `down`, back to `back` over 0.5 s.
+    static void Wobble(engine::Node* node, float down, float back);
     static void ShowBriefly(engine::Node* node, float seconds);
     static void PlaySound(const std::string& file);
     static int PlaySoundHandle(const std::string& file, bool loop = false);
@@ -324,6 +330,7 @@ protected:
     void TapCupcake();
     void TapAutoServe();
     void OpenShopForBoosters();
+    void SeatCustomer(bool replacement);
     void CustomerArrived(Customer* customer, bool replacement);
     void CountExit(std::size_t index);
     void StartEndTest();

@@ -55,6 +55,17 @@ int KitchenBase::GetEmptyPlace() {
 }
 
 void KitchenBase::CallCustomer() {
+    SeatCustomer(false);
+}
+
+void KitchenBase::RepeatCustomer() {
+    SeatCustomer(true);
+}
+
+// One customer walks in to a free place (nobody when the four places are taken). A replacement
+// always takes the order of its call number and holds the spawn lock while it walks in; a first
+// call past the level's customers (an extension customer) takes a random order of the level.
+void KitchenBase::SeatCustomer(bool replacement) {
     const int place = GetEmptyPlace();
     if (place == 0) return; // four customers stand already: nobody can come in
     ++calledCount;
@@ -69,50 +80,29 @@ void KitchenBase::CallCustomer() {
     customers.push_back(customer);
     exitCounted.push_back(false);
 
-    const int levelCustomers = LevelManager::GetTotalCustomers(LEVEL);
+    const int levelCustomers = replacement ? 0 : LevelManager::GetTotalCustomers(LEVEL);
     if (calledCount > levelCustomers && levelCustomers > 0)
         customer->SetOrderCustomer(RandomGenerator::getInstance().randomInt(1, levelCustomers));
     else
         customer->SetOrderCustomer(calledCount);
-
-    customer->place = place;
-    customer->runAction(Sequence::create(
-        MoveTo::create(kWalkInSeconds[place], placePosition[static_cast<std::size_t>(place)]),
-        CallFunc::create([this, customer] {
-            customer->Play_Idle();
-            CustomerArrived(customer, false);
-        })));
-}
-
-void KitchenBase::RepeatCustomer() {
-    const int place = GetEmptyPlace();
-    if (place == 0) return;
-    ++calledCount;
-    if (++characterCursor >= 9) characterCursor = 1;
-    placeTaken[static_cast<std::size_t>(place)] = true;
-
-    Customer* customer =
-        Customer::create(kCharacterName[characterOrder[static_cast<std::size_t>(characterCursor)]]);
-    addChild(customer, 0);
-    customer->setPosition(kCustomerStart);
-    customer->serial = calledCount;
-    customers.push_back(customer);
-    exitCounted.push_back(false);
-    customer->SetOrderCustomer(calledCount);
     customer->place = place;
 
-    spawnLock = true;
-    --pendingSpawns;
-    customer->runAction(Sequence::create(
-        MoveTo::create(kWalkInSeconds[place], placePosition[static_cast<std::size_t>(place)]),
-        CallFunc::create([this, customer] {
-            customer->Play_Idle();
-            CustomerArrived(customer, true);
-        }),
-        DelayTime::create(traits.spawnLockSeconds), CallFunc::create([this] {
+    std::vector<FiniteTimeActionPtr> walk;
+    walk.push_back(MoveTo::create(kWalkInSeconds[place], placePosition[static_cast<std::size_t>(place)]));
+    walk.push_back(CallFunc::create([this, customer, replacement] {
+        customer->Play_Idle();
+        CustomerArrived(customer, replacement);
+    }));
+    if (replacement) {
+        spawnLock = true;
+        --pendingSpawns;
+        walk.push_back(DelayTime::create(traits.spawnLockSeconds));
+        walk.push_back(CallFunc::create([this] {
             spawnLock = false;
             if (pendingSpawns > 0 && calledCount < totalCustomers) RepeatCustomer();
-        })));
+        }));
+    }
+    customer->runAction(Sequence::createWithVector(std::move(walk)));
 }
 
 void KitchenBase::CustomerArrived(Customer* customer, bool replacement) {
@@ -128,11 +118,15 @@ void KitchenBase::CustomerArrived(Customer* customer, bool replacement) {
 
 void KitchenBase::AddCustomer() {
     customersLeft = 3;
+    CallCustomers(3, 1.0f, 1.0f);
+}
+
+void KitchenBase::CallCustomers(int count, float before, float after) {
     std::vector<FiniteTimeActionPtr> steps;
-    for (int i = 0; i < 3; ++i) {
-        steps.push_back(DelayTime::create(1.0f));
+    for (int i = 0; i < count; ++i) {
+        steps.push_back(DelayTime::create(before));
         steps.push_back(CallFunc::create([this] { CallCustomer(); }));
-        steps.push_back(DelayTime::create(1.0f));
+        steps.push_back(DelayTime::create(after));
     }
     actionRunner->runAction(Sequence::createWithVector(std::move(steps)));
 }

@@ -18,6 +18,7 @@
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
+#include "foundation/Press.h"
 #include "foundation/Readout.h"
 #include "foundation/SceneDirectory.h"
 #include "foundation/SceneInput.h"
@@ -197,7 +198,7 @@ void KitchenBase::CheckAutoServe() {
 void KitchenBase::TapCupcake() {
     if (traits.truck != 1) PlaySound("CMNClick.mp3");
     cupcakeButton->setOpacity(254);
-    PressPulse(cupcakeButton, 0.8f, [this] { cupcakeButton->setOpacity(255); });
+    PulseFromScale(cupcakeButton, 0.8f, [this] { cupcakeButton->setOpacity(255); });
     if (Storage::GetBoostCupCake() > 0) {
         const int serial = CheckCupCake();
         if (serial != 0) {
@@ -216,7 +217,7 @@ void KitchenBase::TapCupcake() {
 void KitchenBase::TapAutoServe() {
     if (traits.truck != 1) PlaySound("CMNClick.mp3");
     autoServeButton->setOpacity(254);
-    PressPulse(autoServeButton, 0.8f, [this] { autoServeButton->setOpacity(255); });
+    PulseFromScale(autoServeButton, 0.8f, [this] { autoServeButton->setOpacity(255); });
     if (Storage::GetBoostAutoServe() > 0) {
         // The booster spent and what the served orders count are booked together.
         Storage::Batch batch;
@@ -341,18 +342,13 @@ void KitchenBase::AfterUnpaused(float seconds, std::function<void()> callback) {
         Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(callback))));
 }
 
-void KitchenBase::PressPulse(Node* node, float down, std::function<void()> then) {
+void KitchenBase::PulseFromScale(Node* node, float down, std::function<void()> then) {
     const float base = node->getScaleX();
-    std::vector<FiniteTimeActionPtr> steps;
-    steps.push_back(ScaleTo::create(0.2f, base * down));
-    steps.push_back(EaseElasticOut::create(ScaleTo::create(0.4f, base), 0.3f));
-    if (then) steps.push_back(CallFunc::create(std::move(then)));
-    node->runAction(Sequence::createWithVector(std::move(steps)));
+    press::PressPulse(node, std::move(then), base * down, base);
 }
 
-void KitchenBase::Wobble(Node* node, float down, float back, float downTime, float backTime) {
-    node->runAction(Sequence::create(ScaleTo::create(downTime, down),
-                                     EaseElasticOut::create(ScaleTo::create(backTime, back), 0.3f)));
+void KitchenBase::Wobble(Node* node, float down, float back) {
+    node->runAction(press::PulseAction(down, back, 0.2f, 0.5f));
 }
 
 void KitchenBase::ShowBriefly(Node* node, float seconds) {

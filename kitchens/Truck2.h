@@ -261,7 +261,6 @@ private:
     bool HoldsInTutorial(bool hotdog) const;
     // Whether the level teaches that line (burger 21, 28, 42; hotdog 24, 32, 48).
     bool LineTutorial(bool hotdog) const;
-    void CallThreeCustomers();
     void EndBoosterLesson(bool& lesson, const char* key);
     void Hop(engine::Node* node, float delay, float height, float seconds);
     static const char* BurgerImage(int state);

@@ -191,6 +191,13 @@ inline const LineLesson* LineLessonOf(int level, bool hotdog) {
     return nullptr;
 }
 
+// The fries lesson's level (the fries machine opens on it, kUnlocks).
+inline constexpr int kFriesLesson[] = {38};
+
+inline bool FriesLesson(int level) {
+    return level == kFriesLesson[0];
+}
+
 // ---- Helpers ----------------------------------------------------------------------------------------
 
 inline std::string Numbered(const char* pattern, int n) {

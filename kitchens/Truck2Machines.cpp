@@ -46,7 +46,7 @@ void Truck2::MakeFF() {
             friesDial.back->runAction(
                 Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), CallFunc::create([this] {
                                      if (CheckEmptyFF()) {
-                                         if (level == 38 && IS_HINT) NextStep(3);
+                                         if (FriesLesson(level) && IS_HINT) NextStep(3);
                                          FillFFBox();
                                      } else if (!IS_NoBurn) {
                                          BurnFF();

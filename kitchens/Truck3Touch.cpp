@@ -131,9 +131,7 @@ int Truck3::TutorialLine() const {
 
 bool Truck3::StartTutorial() {
     if (!IsTutorialLevel()) return false;
-    IS_HINT = true;
-    CallCustomer();
-    pendingSpawns = level == 61 ? 0 : 3;
+    StartLesson();
     return true;
 }
 
