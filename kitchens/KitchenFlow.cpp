@@ -34,8 +34,6 @@ using readout::Format;
 
 namespace {
 
-constexpr const char* kCharacterName[9] = {"",           "KPW_boy_1",  "KPW_boy_2",  "KPW_boy_3", "KPW_boy_4",
-                                           "KPW_girl_1", "KPW_girl_2", "KPW_girl_3", "KPW_girl_4"};
 constexpr float kWalkInSeconds[5] = {0.0f, 2.5f, 2.0f, 1.5f, 1.0f};
 const Vec2 kCustomerStart{1250.0f, 350.0f};
 constexpr const char* kResumePollKey = "CheckForResume";
@@ -45,13 +43,7 @@ constexpr const char* kResumePollKey = "CheckForResume";
 // ---- Customers ----------------------------------------------------------------------------------------
 
 int KitchenBase::GetEmptyPlace() {
-    std::vector<int> free;
-    for (int place = 1; place <= CustomerPlace::Count; ++place) {
-        if (!placeTaken[static_cast<std::size_t>(place)]) free.push_back(place);
-    }
-    if (free.empty()) return 0;
-    const int pick = RandomGenerator::getInstance().randomInt(1, static_cast<int>(free.size()));
-    return free[static_cast<std::size_t>(pick - 1)];
+    return seats.FreePlace();
 }
 
 void KitchenBase::CallCustomer() {
@@ -69,11 +61,9 @@ void KitchenBase::SeatCustomer(bool replacement) {
     const int place = GetEmptyPlace();
     if (place == 0) return; // four customers stand already: nobody can come in
     ++calledCount;
-    if (++characterCursor >= 9) characterCursor = 1;
-    placeTaken[static_cast<std::size_t>(place)] = true;
+    seats.Take(place);
 
-    Customer* customer =
-        Customer::create(kCharacterName[characterOrder[static_cast<std::size_t>(characterCursor)]]);
+    Customer* customer = Customer::create(seats.NextCharacter());
     addChild(customer, 0);
     customer->setPosition(kCustomerStart);
     customer->serial = calledCount;
@@ -88,7 +78,8 @@ void KitchenBase::SeatCustomer(bool replacement) {
     customer->place = place;
 
     std::vector<FiniteTimeActionPtr> walk;
-    walk.push_back(MoveTo::create(kWalkInSeconds[place], placePosition[static_cast<std::size_t>(place)]));
+    walk.push_back(
+        MoveTo::create(kWalkInSeconds[place], seats.placePosition[static_cast<std::size_t>(place)]));
     walk.push_back(CallFunc::create([this, customer, replacement] {
         customer->Play_Idle();
         CustomerArrived(customer, replacement);
@@ -138,8 +129,7 @@ Customer* KitchenBase::CustomerBySerial(int serial) const {
 
 // ---- Per frame ----------------------------------------------------------------------------------------
 
-void KitchenBase::update(float dt) {
-    (void)dt;
+void KitchenBase::update(float) {
     for (Customer* customer : customers) {
         if (!customer->isTimedOut) continue;
         customer->isTimedOut = false;
@@ -155,7 +145,7 @@ void KitchenBase::update(float dt) {
             int& state = popupLayer->pauseBoosterState[static_cast<std::size_t>(i)];
             if (state == 2) {
                 state = 3;
-                StartBoosterIndicator(i);
+                hud.StartBoosterIndicator(i);
             }
         }
     }
@@ -166,10 +156,10 @@ void KitchenBase::CountExit(std::size_t index) {
     customer->SetExited(false);
     if (exitCounted[index]) return;
     exitCounted[index] = true;
-    placeTaken[static_cast<std::size_t>(std::clamp(customer->place, 1, 4))] = false;
+    seats.Free(customer->place);
     ++pendingSpawns;
     --customersLeft;
-    customersLabel->setString(Format("%.2d", std::max(customersLeft, 0)));
+    hud.customersLabel->setString(Format("%.2d", std::max(customersLeft, 0)));
     if (customersLeft == 0) {
         if (isTimed) {
             unschedule(kTimerKey);
@@ -183,11 +173,10 @@ void KitchenBase::CountExit(std::size_t index) {
     if (!spawnLock && !IS_PAUSE && calledCount < totalCustomers) RepeatCustomer();
 }
 
-void KitchenBase::Timer(float dt) {
-    (void)dt;
+void KitchenBase::Timer(float) {
     if (timeUp || IS_PAUSE) return;
     --timeLeft;
-    timeLabel->setString(Format("%.2d", std::max(timeLeft, 0)));
+    hud.timeLabel->setString(Format("%.2d", std::max(timeLeft, 0)));
     if (timeLeft <= 0) {
         unschedule(kTimerKey);
         timeUp = true;
@@ -259,8 +248,7 @@ void KitchenBase::PuaseThisLayer() {
     }
 }
 
-void KitchenBase::CheckForResume(float dt) {
-    (void)dt;
+void KitchenBase::CheckForResume(float) {
     if (IS_PAUSE) return;
     unschedule(kResumePollKey);
     resumePolling = false;
@@ -281,13 +269,13 @@ void KitchenBase::ResumeThisLayer() {
         timeLeft = 30;
         timeUp = false;
         endPending = false;
-        timeLabel->setString("30");
+        hud.timeLabel->setString("30");
         schedule([this](float d) { Timer(d); }, 1.0f, kTimerKey);
     } else if (customersOver) {
         totalCustomers = 3;
         customersOver = false;
         endPending = false;
-        customersLabel->setString("03");
+        hud.customersLabel->setString("03");
         AddCustomer();
     } else if (failureState == 2) {
         if (NoLostCustomer) {
@@ -325,11 +313,11 @@ void KitchenBase::RaiseFailurePanel(Vec2 spotlightAt, bool panelRight, const std
     if (failureState != 0 || endPending) return;
     IS_PAUSE = true;
     PuaseThisLayer();
-    spotlight->setPosition(spotlightAt);
+    intro.spotlight->setPosition(spotlightAt);
     IntroPosition(panelRight ? 2 : 1);
-    introText->setString(text);
+    intro.introText->setString(text);
     failureState = 1;
     AfterUnpaused(3.0f, [this] {
-        if (failureState == 1) continueLabel->setVisible(true);
+        if (failureState == 1) intro.continueLabel->setVisible(true);
     });
 }

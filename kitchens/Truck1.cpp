@@ -37,8 +37,8 @@ void Truck1::BuildStations() {
     BuildJuice();
 
     dustbin = Gen.GetSprite(this, 1.0f, "T1_Dustbin1.png", kDustbinAt, 2);
-    OnDustbin(BinPlate, [this](int plate) { return ThrowPlate(plate); });
-    OnDustbin(BinMachine, [this](int machine) { return ThrowBurntBread(machine); });
+    bin.OnDustbin(BinPlate, [this](int plate) { return ThrowPlate(plate); });
+    bin.OnDustbin(BinMachine, [this](int machine) { return ThrowBurntBread(machine); });
 
     demoRunner = Node::create();
     demoRunner->setPosition(ParkPosition);
@@ -197,9 +197,9 @@ void Truck1::BuildJuice() {
 
 void Truck1::AfterBuild() {
     if (SCALE_TYPE == 2) {
-        cupcakeButton->setPositionX(cupcakeButton->getPositionX() - 40.0f);
-        autoServeButton->setPositionX(autoServeButton->getPositionX() - 40.0f);
-        pauseButton->setPositionX(pauseButton->getPositionX() + 40.0f);
+        hud.cupcakeButton->setPositionX(hud.cupcakeButton->getPositionX() - 40.0f);
+        hud.autoServeButton->setPositionX(hud.autoServeButton->getPositionX() - 40.0f);
+        hud.pauseButton->setPositionX(hud.pauseButton->getPositionX() + 40.0f);
     }
 }
 
@@ -332,7 +332,7 @@ void Truck1::ProcessBread(int m) {
                                  demoRunning = false;
                                  mc.node->setTag(StationState::Ready);
                                  After(2.0f, [this] {
-                                     continueLabel->setVisible(true);
+                                     intro.continueLabel->setVisible(true);
                                      failureState = 11;
                                  });
                                  return;
@@ -707,10 +707,10 @@ bool Truck1::GateKeepsStep() const {
 }
 
 bool Truck1::PreLockTouch() {
-    if (failureState != 11 || !continueLabel->isVisible()) return false;
+    if (failureState != 11 || !intro.continueLabel->isVisible()) return false;
     failureState = 12;
     ParkIntro();
-    continueLabel->setVisible(false);
+    intro.continueLabel->setVisible(false);
     PutBreadOnPlate(1, 1);
     IS_HINT = false;
     HINT_BOOSTERFOOD_SHOW = false;

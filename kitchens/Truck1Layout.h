@@ -34,7 +34,8 @@ inline constexpr Vec2 kMachineDialAt{55.0f, 40.0f};
 inline constexpr Vec2 kMachineSmokeAt{0.0f, 30.0f};
 
 // Plates 1..4; the toast and its topping sit above the plate's centre.
-inline constexpr Vec2 kPlatePos[5] = {{}, {417.0f, 210.0f}, {609.0f, 210.0f}, {432.0f, 340.0f}, {596.0f, 340.0f}};
+inline constexpr Vec2 kPlatePos[5] = {
+    {}, {417.0f, 210.0f}, {609.0f, 210.0f}, {432.0f, 340.0f}, {596.0f, 340.0f}};
 inline constexpr float kPlateScale[5] = {1.0f, 1.0f, 1.0f, 0.85f, 0.85f};
 inline constexpr Vec2 kPlateFoodAt{0.0f, 10.0f};
 
@@ -131,7 +132,6 @@ inline constexpr ToppingLesson kToppingLessons[] = {
     {15, Truck1::ToppingChocolate, 6},
     {15, Truck1::ToppingFruits, 4},
 };
-
 
 // Whether `level` is one of `levels` (a lesson's level list).
 inline bool Lists(std::span<const int> levels, int level) {

@@ -31,11 +31,11 @@ void Truck2::BuildStations() {
     for (const Prop& prop : kScenery) Gen.GetSprite(this, 1.0f, prop.image, prop.at, prop.z);
     dustbin = Gen.GetSprite(this, 1.0f, "T2_Dustbin.png", kDustbinPos, 6);
     // A double tap on a burnt or unwanted item (CheckDelete, from the station taps) throws it away.
-    OnDustbin(BinTikki, [this](int stove) { return ThrowCookStation(false, stove); });
-    OnDustbin(BinBurgerPlate, [this](int plate) { return ThrowPlate(false, plate); });
-    OnDustbin(BinSausage, [this](int pan) { return ThrowCookStation(true, pan); });
-    OnDustbin(BinHotdogPlate, [this](int plate) { return ThrowPlate(true, plate); });
-    OnDustbin(BinFries, [this](int) { return ThrowFries(); });
+    bin.OnDustbin(BinTikki, [this](int stove) { return ThrowCookStation(false, stove); });
+    bin.OnDustbin(BinBurgerPlate, [this](int plate) { return ThrowPlate(false, plate); });
+    bin.OnDustbin(BinSausage, [this](int pan) { return ThrowCookStation(true, pan); });
+    bin.OnDustbin(BinHotdogPlate, [this](int plate) { return ThrowPlate(true, plate); });
+    bin.OnDustbin(BinFries, [this](int) { return ThrowFries(); });
 
     BuildTikkiLine();
     BuildBunTable();
