@@ -97,6 +97,14 @@ const KitchenTraits& KitchenTraitsOf(int truck) {
     return kTraits[truck - 1];
 }
 
+int KitchenOfLevel(int level) {
+    for (int truck = 1; truck <= 3; ++truck) {
+        const KitchenTraits& traits = KitchenTraitsOf(truck);
+        if (level >= traits.firstLevel && level <= traits.lastLevel) return truck;
+    }
+    return 1;
+}
+
 Scene* KitchenScene(KitchenBase* layer) {
     return GameScene::create(layer);
 }

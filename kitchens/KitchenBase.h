@@ -67,6 +67,8 @@ struct KitchenTraits {
 
 // The traits of kitchen 1..3 (kitchen 1 for anything else).
 const KitchenTraits& KitchenTraitsOf(int truck);
+// The kitchen whose traits' level range holds `level` (kitchen 1 for a level outside every range).
+int KitchenOfLevel(int level);
 
 // Station states held in node tags.
 namespace StationState {

@@ -34,8 +34,8 @@ void KitchenHud::BuildButtons(Node* layer, const HudLevel& shown, float top, flo
                                     Storage::GetBoostAutoServe(), shown.autoServeOpen);
 }
 
-Sprite* KitchenHud::BoosterButton(Node* layer, const char* image, float y, float cx, Label*& count, Sprite*& lock,
-                                  int saved, bool unlocked) {
+Sprite* KitchenHud::BoosterButton(Node* layer, const char* image, float y, float cx, Label*& count,
+                                  Sprite*& lock, int saved, bool unlocked) {
     Sprite* button = Gen.GetSprite(layer, 1.0f, image, Vec2(-60.0f - cx, y), 8);
     count = Gen.createLabel(button, "", kFont, Vec2(52.0f, 8.0f), 24.0f, Color3B(255, 255, 255), 1);
     SetBoosterLabel(count, saved);
@@ -62,11 +62,11 @@ void KitchenHud::BuildCounters(Node* layer, const HudLevel& shown, float top) {
     progressBar = Gen.GetHorizontalProgress(layer, 1.0f, "Kitchen_ProBar.png", Vec2(530.0f, top));
     progressBar->setLocalZOrder(8);
     progressBar->setPercentage(0.0f);
-    progressLabel = Gen.createLabel(layer, Format("%d/%d", 0, shown.levelTarget), kFont, Vec2(530.0f, top), 22.0f,
-                                    Color3B(255, 255, 255), 9);
+    progressLabel = Gen.createLabel(layer, Format("%d/%d", 0, shown.levelTarget), kFont, Vec2(530.0f, top),
+                                    22.0f, Color3B(255, 255, 255), 9);
     customerIcon = Gen.GetSprite(layer, 0.6f, "CMNCustomerIcon.png", Vec2(640.0f, top), 8);
-    customersLabel = Gen.createLabel(layer, Format("%.2d", shown.totalCustomers), kFont, Vec2(680.0f, top), 24.0f,
-                                     Color3B(255, 255, 255), 8);
+    customersLabel = Gen.createLabel(layer, Format("%.2d", shown.totalCustomers), kFont, Vec2(680.0f, top),
+                                     24.0f, Color3B(255, 255, 255), 8);
     timeLabel = Gen.createLabel(layer, "", kFont, Vec2(680.0f, top), 24.0f, Color3B(255, 255, 255), 8);
     timeLabel->setVisible(false);
     extraTargetIcon = Gen.GetSprite(layer, 0.6f, "Kitchen_ExtraTarget.png", Vec2(740.0f, top), 8);

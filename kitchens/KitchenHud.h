@@ -56,8 +56,8 @@ public:
 
 private:
     void BuildButtons(engine::Node* layer, const HudLevel& shown, float top, float cx);
-    engine::Sprite* BoosterButton(engine::Node* layer, const char* image, float y, float cx, engine::Label*& count,
-                                  engine::Sprite*& lock, int saved, bool unlocked);
+    engine::Sprite* BoosterButton(engine::Node* layer, const char* image, float y, float cx,
+                                  engine::Label*& count, engine::Sprite*& lock, int saved, bool unlocked);
     void BuildIndicators(engine::Node* layer, float top, float cx);
     void BuildCounters(engine::Node* layer, const HudLevel& shown, float top);
     void BuildCombo(engine::Node* layer, float top);

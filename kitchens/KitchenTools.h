@@ -27,8 +27,8 @@ struct KitchenTools {
     static void Wobble(engine::Node* node, float down, float back);
     static void ShowBriefly(engine::Node* node, float seconds);
     // The copy jumps to the dustbin point; 0.05 s after landing `landed` runs and the copy goes.
-    static void FlyToDustbin(engine::Node* copy, engine::Vec2 target, float duration, float height, float endScale,
-                             std::function<void()> landed);
+    static void FlyToDustbin(engine::Node* copy, engine::Vec2 target, float duration, float height,
+                             float endScale, std::function<void()> landed);
     static void PlaySound(const std::string& file);
     static int PlaySoundHandle(const std::string& file, bool loop = false);
     static void StopSound(int handle);

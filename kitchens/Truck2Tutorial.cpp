@@ -162,8 +162,7 @@ void Truck2::EndBoosterLesson(bool& lesson, const char* key) {
     CallCustomers(3);
 }
 
-void Truck2::OnCupcakeGiven(int serial) {
-    (void)serial;
+void Truck2::OnCupcakeGiven(int) {
     EndBoosterLesson(cupcakeTutorial, kCupcakeHintKey);
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/GameState.h"
 #include "foundation/LevelManager.h"
+#include "kitchens/KitchenBase.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,6 @@ protected:
     void SetUp() override { ResetGameState(); }
     void TearDown() override { ResetGameState(); }
 };
-
-int KitchenOf(int level) {
-    return level <= 20 ? 1 : level <= 60 ? 2 : 3;
-}
 
 struct Row {
     int level, truck, type, target, extra, time, customers;
@@ -67,7 +64,7 @@ TEST_F(LevelTable, TotalsOverAllLevels) {
     std::array<int, 4> byType{}, byExtra{};
     int timed = 0, timedCoins = 0, customers = 0, targets = 0, times = 0;
     for (int level = 1; level <= 100; ++level) {
-        TRUCKNO = KitchenOf(level);
+        TRUCKNO = KitchenOfLevel(level);
         const int type = LevelManager::GetLevelType(level);
         const int extra = LevelManager::GetLevelExtraTarget(level);
         ASSERT_TRUE(type >= 1 && type <= 3) << level;
@@ -149,7 +146,7 @@ constexpr std::array<int, 100> kPatience = {
 
 TEST_F(LevelTable, PatienceOfEveryLevel) {
     for (int level = 1; level <= 100; ++level) {
-        TRUCKNO = KitchenOf(level);
+        TRUCKNO = KitchenOfLevel(level);
         LEVEL = level;
         EXPECT_EQ(LevelManager::GetCustomerSpeed(LEVEL), static_cast<float>(kPatience[level - 1])) << level;
     }
