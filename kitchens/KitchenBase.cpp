@@ -1,17 +1,12 @@
+// The kitchen skeleton's traits rows and build: the level read, the start boosters, the scene, the
+// HUD and its taps, and the start of the level.
 #include "kitchens/KitchenBase.h"
 #include "kitchens/KitchenShared.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressTimer.h"
-#include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/RandomGenerator.h"
-#include "foundation/Coins.h"
-#include "foundation/Customer.h"
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
@@ -19,7 +14,6 @@
 #include "foundation/Readout.h"
 #include "foundation/SceneDirectory.h"
 #include "foundation/SceneInput.h"
-#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
 #include "screens/PopupManager.h"
@@ -27,7 +21,6 @@
 #include <algorithm>
 
 using namespace engine;
-using kitchenshared::kFont;
 using kitchenshared::kTimerKey;
 using readout::Format;
 
@@ -229,20 +222,17 @@ void KitchenBase::WireHudTaps() {
                 });
             })
         .Local();
-    taps.On({hud.cupcakeButton},
-            [this] {
-                if (traits.cupcakeCode == TouchCode::KitchenDefault || CanTouch(traits.cupcakeCode))
-                    TapCupcake();
-            })
-        .Local()
-        .Live();
-    taps.On({hud.autoServeButton},
-            [this] {
-                if (traits.autoServeCode == TouchCode::KitchenDefault || CanTouch(traits.autoServeCode))
-                    TapAutoServe();
-            })
-        .Local()
-        .Live();
+    // A booster button passes the gate with its traits code (KitchenDefault: no gate).
+    const auto booster = [this, &taps](Sprite* button, int code, void (KitchenBase::*tap)()) {
+        taps.On({button},
+                [this, code, tap] {
+                    if (code == TouchCode::KitchenDefault || CanTouch(code)) (this->*tap)();
+                })
+            .Local()
+            .Live();
+    };
+    booster(hud.cupcakeButton, traits.cupcakeCode, &KitchenBase::TapCupcake);
+    booster(hud.autoServeButton, traits.autoServeCode, &KitchenBase::TapAutoServe);
 }
 
 void KitchenBase::onEnter() {

@@ -183,10 +183,9 @@ protected:
     void ShowStep(const std::string& text, engine::Vec2 spotlight, engine::Vec2 pointer, int code, int side);
     void ParkIntro();
     // The tutorial step driver. A kitchen keeps its tutorials as scripts (TutorialScript.h): the
-    // script of the level is the first one listing it, and a step is its first row for the step
-    // number on this level.
-    const TutorialScript* ScriptOf(std::span<const TutorialScript> scripts) const;
-    // Shows the step through ShowStep; false (nothing changes) when the level has no such step.
+    // script of the level is the first one listing it (FindScript), and a step is its first row for
+    // the step number on this level. Shows the step through ShowStep; false (nothing changes) when
+    // the level has no such step.
     bool ShowScriptStep(std::span<const TutorialScript> scripts, int step);
     // The step pointer. The default is the shared pulsing hint pointer, a child of the layer tagged
     // 101: parking removes every direct child with that tag, and placing it at ParkPosition keeps a

@@ -70,12 +70,8 @@ void KitchenBase::ParkIntro() {
     intro.Park();
 }
 
-const TutorialScript* KitchenBase::ScriptOf(std::span<const TutorialScript> scripts) const {
-    return FindScript(scripts, level);
-}
-
 bool KitchenBase::ShowScriptStep(std::span<const TutorialScript> scripts, int step) {
-    const TutorialScript* script = ScriptOf(scripts);
+    const TutorialScript* script = FindScript(scripts, level);
     const TutorialStep* row = script != nullptr ? FindStep(*script, step, level) : nullptr;
     if (row == nullptr) return false;
 

@@ -130,8 +130,7 @@ bool Truck1::StartTutorial() {
 }
 
 int Truck1::LastTutorialCode() const {
-    const TutorialScript* script = ScriptOf(kScripts);
-    return script != nullptr ? script->lastCode : 0;
+    return LastCodeOf(kScripts, level);
 }
 
 bool Truck1::GateKeepsStep() const {

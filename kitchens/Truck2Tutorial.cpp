@@ -116,8 +116,7 @@ bool Truck2::StartTutorial() {
 }
 
 int Truck2::LastTutorialCode() const {
-    const TutorialScript* script = ScriptOf(kScripts);
-    return script != nullptr ? script->lastCode : 0;
+    return LastCodeOf(kScripts, level);
 }
 
 // A tutorial hook: the next step shows on the next frame, while tutorial mode lasts.

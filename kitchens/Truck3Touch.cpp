@@ -136,8 +136,7 @@ bool Truck3::StartTutorial() {
 }
 
 int Truck3::LastTutorialCode() const {
-    const TutorialScript* script = ScriptOf(kScripts);
-    return script != nullptr ? script->lastCode : 0;
+    return LastCodeOf(kScripts, level);
 }
 
 void Truck3::Hint(float delay, int step) {
