@@ -96,12 +96,6 @@ const char* Truck2::HotdogImage(int state) {
     return "T2_PHotdog1.png";
 }
 
-bool Truck2::HitInParent(const Node* node, const Vec2& layerPoint) const {
-    if (node == nullptr || node->getParent() == nullptr) return false;
-    const Vec2 local = node->getParent()->convertToNodeSpace(convertToWorldSpace(layerPoint));
-    return node->getBoundingBox().containsPoint(local);
-}
-
 // ---- Burger and hotdog lines --------------------------------------------------------------------------
 
 void Truck2::PopPlateFood(LinePlate& plate) {

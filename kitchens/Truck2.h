@@ -240,8 +240,6 @@ private:
     void AddToppingTap(std::size_t row);
     void BuildFries();
     void BuildCoke();
-    // Whether the layer point hits a node that sits inside another node of the kitchen.
-    bool HitInParent(const engine::Node* node, const engine::Vec2& layerPoint) const;
     void TapBuns(bool hotdog);
     void TapTray(bool hotdog);
     void TapCookStation(bool hotdog, int index);

@@ -4,6 +4,7 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck2Layout.h"
 
@@ -95,7 +96,9 @@ void Truck2::BuildTikkiLine() {
                     if (CanTouch(StoveTikki)) TapCookStation(false, s);
                 })
             .When([item] { return item->isVisible(); })
-            .HitBy([this, item](const taps::Point& at) { return HitInParent(item, at.local); });
+            .HitBy([this, item](const taps::Point& at) {
+                return press::Hits(item, convertToWorldSpace(at.local));
+            });
         RegisterPausable(stove.dial.back);
         RegisterPausable(stove.dial.timer);
         RegisterPausable(stove.overlay);
@@ -326,7 +329,9 @@ void Truck2::BuildCoke() {
             .When([this, m, node = machine.node, glass] {
                 return m <= glassCount && node->isVisible() && glass->isVisible();
             })
-            .HitBy([this, glass](const taps::Point& at) { return HitInParent(glass, at.local); });
+            .HitBy([this, glass](const taps::Point& at) {
+                return press::Hits(glass, convertToWorldSpace(at.local));
+            });
     }
     After(0.5f, [this] {
         for (int m = 1; m <= glassCount; ++m) {
