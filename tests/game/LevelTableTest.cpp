@@ -115,6 +115,23 @@ TEST_F(LevelTable, LevelsPerKitchen) {
     EXPECT_EQ(first, 101);
 }
 
+// The kitchens' traits hold the same runs as the level table, and a level finds its kitchen from
+// them: the edges of every run, and kitchen 1 for a level outside them all.
+TEST_F(LevelTable, TraitsRangesMatchTheTableAndFindEachLevelsKitchen) {
+    int first = 1;
+    for (int truck = 1; truck <= 3; ++truck) {
+        const KitchenTraits& traits = KitchenTraitsOf(truck);
+        EXPECT_EQ(traits.firstLevel, first) << truck;
+        EXPECT_EQ(traits.lastLevel - traits.firstLevel + 1, LevelManager::GetTotalKeyTruck(truck)) << truck;
+        first = traits.lastLevel + 1;
+    }
+    const struct {
+        int level, truck;
+    } cases[] = {{1, 1},   {20, 1}, {21, 2},  {60, 2}, {61, 3},
+                 {100, 3}, {0, 1},  {101, 1}, {-5, 1}, {INT_MAX, 1}};
+    for (const auto& c : cases) EXPECT_EQ(KitchenOfLevel(c.level), c.truck) << c.level;
+}
+
 TEST_F(LevelTable, LookupsOutsideTheKitchenOrWithAnUnknownKitchenReadZero) {
     struct Case {
         int truck, level;
