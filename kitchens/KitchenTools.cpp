@@ -22,6 +22,11 @@ void KitchenTools::Wobble(Node* node, float down, float back) {
     node->runAction(press::PulseAction(down, back, 0.2f, 0.5f));
 }
 
+void KitchenTools::Squash(Node* node, float x, float y, float back) {
+    node->runAction(Sequence::create(ScaleTo::create(0.1f, x, y),
+                                     EaseElasticOut::create(ScaleTo::create(0.2f, back), 0.3f)));
+}
+
 void KitchenTools::ShowBriefly(Node* node, float seconds) {
     node->stopAllActions();
     node->setVisible(true);

@@ -25,6 +25,9 @@ struct KitchenTools {
     static void PulseFromScale(engine::Node* node, float down, std::function<void()> then = {});
     // A station nobody takes from wobbles: the press pulse down to `down`, back to `back` over 0.5 s.
     static void Wobble(engine::Node* node, float down, float back);
+    // Food landing in a container squashes: scale to (`x`, `y`) over 0.1 s, elastic back to `back`
+    // over 0.2 s.
+    static void Squash(engine::Node* node, float x, float y, float back);
     static void ShowBriefly(engine::Node* node, float seconds);
     // The copy jumps to the dustbin point; 0.05 s after landing `landed` runs and the copy goes.
     static void FlyToDustbin(engine::Node* copy, engine::Vec2 target, float duration, float height,

@@ -175,25 +175,24 @@ void Truck1::PutBreadOnPlate(int p, int m) {
     machine.node->setTag(StationState::Handing);
     machine.toast->setVisible(false);
     Sprite* copy = Gen.GetSprite(this, 0.8f, "T1_PlateBread1.png", machine.toast->getPosition(), 6);
-    copy->runAction(Sequence::create(
-        JumpTo::create(0.2f, plate.node->getPosition(), 50.0f, 1), DelayTime::create(0.05f),
-        CallFunc::create([this, p, m, copy] {
-            copy->setVisible(false);
-            Plate& pl = plates[static_cast<std::size_t>(p)];
-            pl.node->setTag(PlateState::Full);
-            machines[static_cast<std::size_t>(m)].node->setTag(StationState::Idle);
-            pl.toast->setTag(DishId::Bread);
-            pl.toast->setVisible(true);
-            pl.topping->setVisible(false);
-            pl.toast->setScale(1.0f);
-            pl.toast->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f, 1.2f),
-                                                 EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
-            if (IS_HINT) {
-                ParkIntro();
-                After(0.1f, [this] { ShowIndication(3); });
-            }
-        }),
-        RemoveSelf::create()));
+    copy->runAction(Sequence::create(JumpTo::create(0.2f, plate.node->getPosition(), 50.0f, 1),
+                                     DelayTime::create(0.05f), CallFunc::create([this, p, m, copy] {
+                                         copy->setVisible(false);
+                                         Plate& pl = plates[static_cast<std::size_t>(p)];
+                                         pl.node->setTag(PlateState::Full);
+                                         machines[static_cast<std::size_t>(m)].node->setTag(
+                                             StationState::Idle);
+                                         pl.toast->setTag(DishId::Bread);
+                                         pl.toast->setVisible(true);
+                                         pl.topping->setVisible(false);
+                                         pl.toast->setScale(1.0f);
+                                         Squash(pl.toast, 0.8f, 1.2f, 1.0f);
+                                         if (IS_HINT) {
+                                             ParkIntro();
+                                             After(0.1f, [this] { ShowIndication(3); });
+                                         }
+                                     }),
+                                     RemoveSelf::create()));
 }
 
 void Truck1::BreadBurn(int m) {
@@ -252,8 +251,7 @@ bool Truck1::ApplyTopping(int kind) {
     plate.topping->setVisible(true);
     plate.toast->stopAllActions();
     plate.toast->setScale(1.0f);
-    plate.toast->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f, 1.2f),
-                                            EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
+    Squash(plate.toast, 0.8f, 1.2f, 1.0f);
     return true;
 }
 

@@ -101,7 +101,7 @@ const char* Truck2::HotdogImage(int state) {
 void Truck2::PopPlateFood(LinePlate& plate) {
     plate.food->stopAllActions();
     plate.food->setScale(1.0f);
-    Squash(plate.food, 1.0f);
+    Squash(plate.food, 1.0f - 0.2f, 1.0f + 0.2f, 1.0f);
 }
 
 void Truck2::SetPlateDish(bool hotdog, int p, int state) {

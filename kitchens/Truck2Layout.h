@@ -214,13 +214,6 @@ inline bool IsHotdog(int state) {
     return state >= DishId::Hotdog && state <= DishId::CabbageSauce2Hotdog;
 }
 
-// Scale to (0.8, 1.2) of the base and back with an elastic ease.
-inline void Squash(engine::Node* node, float base, float by = 0.2f) {
-    node->runAction(
-        engine::Sequence::create(engine::ScaleTo::create(0.1f, base - by, base + by),
-                                 engine::EaseElasticOut::create(engine::ScaleTo::create(0.2f, base), 0.3f)));
-}
-
 // A stopped particle system, a child of `parent`.
 inline engine::ParticleSystem* Particles(engine::Node* parent, const char* file, engine::Vec2 pos,
                                          int z = 2) {

@@ -80,8 +80,7 @@ void Truck2::FillFFBox() {
         box->setTexture("T2_FF2.png");
         box->stopAllActions();
         box->setScale(0.9f);
-        box->runAction(Sequence::create(ScaleTo::create(0.1f, 0.7f, 1.1f),
-                                        EaseElasticOut::create(ScaleTo::create(0.2f, 0.9f), 0.3f)));
+        Squash(box, 0.7f, 1.1f, 0.9f);
     }
 }
 

@@ -110,7 +110,7 @@ void Truck2::TapTopping(const ToppingStation& topping) {
                 Hop(tomatoSlices[i], 0.1f + 0.05f * static_cast<float>(i), 8.0f, 0.2f);
             break;
         case Bounce::Squash:
-            Squash(feedback, 1.0f);
+            Squash(feedback, 1.0f - 0.2f, 1.0f + 0.2f, 1.0f);
             break;
         }
     }
@@ -156,8 +156,7 @@ void Truck2::TapFriesBox(int b) {
     Sprite* box = friesBoxes[static_cast<std::size_t>(b)];
     box->stopAllActions();
     box->setScale(0.9f);
-    box->runAction(Sequence::create(ScaleTo::create(0.1f, 0.7f, 1.1f),
-                                    EaseElasticOut::create(ScaleTo::create(0.2f, 0.9f), 0.3f)));
+    Squash(box, 0.7f, 1.1f, 0.9f);
 }
 
 void Truck2::TapCokeGlass(int m) {
