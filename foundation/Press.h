@@ -12,9 +12,11 @@ class Node;
 // How a button answers a press: the press pulse it plays and the hit test of a touch.
 namespace press {
 
-// The press pulse as an action: scale to `low` over 0.2 s, then elastic (period 0.3) to `high` over
-// 0.4 s. For callers that chain their own steps after it.
-engine::FiniteTimeActionPtr PulseAction(float low = 0.8f, float high = 1.0f);
+// The press pulse as an action: scale to `low` over `downTime` (0.2 s), then elastic (period 0.3) to
+// `high` over `backTime` (0.4 s). For callers that chain their own steps after it; the kitchens'
+// wobble of a station nobody takes from is the same pulse coming back over 0.5 s.
+engine::FiniteTimeActionPtr PulseAction(float low = 0.8f, float high = 1.0f, float downTime = 0.2f,
+                                        float backTime = 0.4f);
 
 // Runs the press pulse on `node`, then `then` (if any) on the frame the pulse ends. The whole pulse
 // is one running action on the node.

@@ -75,8 +75,7 @@ int BatchMachine::Fill() {
         container->setTexture(settings.fullImage);
         container->stopAllActions();
         container->setScale(1.0f);
-        container->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f, 1.2f),
-                                              EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
+        KitchenTools::Squash(container, 0.8f, 1.2f, 1.0f);
         ++filled;
     }
     return filled;
@@ -107,8 +106,7 @@ void BatchMachine::Wobble(int i) {
     Sprite* container = containers[static_cast<std::size_t>(i)];
     container->stopAllActions();
     container->setScale(1.0f);
-    container->runAction(Sequence::create(ScaleTo::create(0.1f, 0.7f, 1.1f),
-                                          EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
+    KitchenTools::Squash(container, 0.7f, 1.1f, 1.0f);
 }
 
 std::array<Node*, 3> BatchMachine::Pausable() const {

@@ -3,27 +3,14 @@
 #include "kitchens/KitchenBase.h"
 #include "kitchens/KitchenShared.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/EventListener.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/ParticleSystem.h"
-#include "engine/nodes/ProgressTimer.h"
-#include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/RandomGenerator.h"
-#include "foundation/Coins.h"
 #include "foundation/Customer.h"
-#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
-#include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
 #include "foundation/Readout.h"
-#include "foundation/SceneDirectory.h"
-#include "foundation/SceneInput.h"
-#include "foundation/Sfx.h"
-#include "foundation/Storage.h"
-#include "foundation/UiScale.h"
 #include "screens/PopupManager.h"
 
 #include <algorithm>
@@ -34,8 +21,6 @@ using readout::Format;
 
 namespace {
 
-constexpr const char* kCharacterName[9] = {"",           "KPW_boy_1",  "KPW_boy_2",  "KPW_boy_3", "KPW_boy_4",
-                                           "KPW_girl_1", "KPW_girl_2", "KPW_girl_3", "KPW_girl_4"};
 constexpr float kWalkInSeconds[5] = {0.0f, 2.5f, 2.0f, 1.5f, 1.0f};
 const Vec2 kCustomerStart{1250.0f, 350.0f};
 constexpr const char* kResumePollKey = "CheckForResume";
@@ -45,74 +30,57 @@ constexpr const char* kResumePollKey = "CheckForResume";
 // ---- Customers ----------------------------------------------------------------------------------------
 
 int KitchenBase::GetEmptyPlace() {
-    std::vector<int> free;
-    for (int place = 1; place <= CustomerPlace::Count; ++place) {
-        if (!placeTaken[static_cast<std::size_t>(place)]) free.push_back(place);
-    }
-    if (free.empty()) return 0;
-    const int pick = RandomGenerator::getInstance().randomInt(1, static_cast<int>(free.size()));
-    return free[static_cast<std::size_t>(pick - 1)];
+    return seats.FreePlace();
 }
 
 void KitchenBase::CallCustomer() {
+    SeatCustomer(false);
+}
+
+void KitchenBase::RepeatCustomer() {
+    SeatCustomer(true);
+}
+
+// One customer walks in to a free place (nobody when the four places are taken). A replacement
+// always takes the order of its call number and holds the spawn lock while it walks in; a first
+// call past the level's customers (an extension customer) takes a random order of the level.
+void KitchenBase::SeatCustomer(bool replacement) {
     const int place = GetEmptyPlace();
     if (place == 0) return; // four customers stand already: nobody can come in
     ++calledCount;
-    if (++characterCursor >= 9) characterCursor = 1;
-    placeTaken[static_cast<std::size_t>(place)] = true;
+    seats.Take(place);
 
-    Customer* customer =
-        Customer::create(kCharacterName[characterOrder[static_cast<std::size_t>(characterCursor)]]);
+    Customer* customer = Customer::create(seats.NextCharacter());
     addChild(customer, 0);
     customer->setPosition(kCustomerStart);
     customer->serial = calledCount;
     customers.push_back(customer);
     exitCounted.push_back(false);
 
-    const int levelCustomers = LevelManager::GetTotalCustomers(LEVEL);
+    const int levelCustomers = replacement ? 0 : LevelManager::GetTotalCustomers(LEVEL);
     if (calledCount > levelCustomers && levelCustomers > 0)
         customer->SetOrderCustomer(RandomGenerator::getInstance().randomInt(1, levelCustomers));
     else
         customer->SetOrderCustomer(calledCount);
-
-    customer->place = place;
-    customer->runAction(Sequence::create(
-        MoveTo::create(kWalkInSeconds[place], placePosition[static_cast<std::size_t>(place)]),
-        CallFunc::create([this, customer] {
-            customer->Play_Idle();
-            CustomerArrived(customer, false);
-        })));
-}
-
-void KitchenBase::RepeatCustomer() {
-    const int place = GetEmptyPlace();
-    if (place == 0) return;
-    ++calledCount;
-    if (++characterCursor >= 9) characterCursor = 1;
-    placeTaken[static_cast<std::size_t>(place)] = true;
-
-    Customer* customer =
-        Customer::create(kCharacterName[characterOrder[static_cast<std::size_t>(characterCursor)]]);
-    addChild(customer, 0);
-    customer->setPosition(kCustomerStart);
-    customer->serial = calledCount;
-    customers.push_back(customer);
-    exitCounted.push_back(false);
-    customer->SetOrderCustomer(calledCount);
     customer->place = place;
 
-    spawnLock = true;
-    --pendingSpawns;
-    customer->runAction(Sequence::create(
-        MoveTo::create(kWalkInSeconds[place], placePosition[static_cast<std::size_t>(place)]),
-        CallFunc::create([this, customer] {
-            customer->Play_Idle();
-            CustomerArrived(customer, true);
-        }),
-        DelayTime::create(traits.spawnLockSeconds), CallFunc::create([this] {
+    std::vector<FiniteTimeActionPtr> walk;
+    walk.push_back(
+        MoveTo::create(kWalkInSeconds[place], seats.placePosition[static_cast<std::size_t>(place)]));
+    walk.push_back(CallFunc::create([this, customer, replacement] {
+        customer->Play_Idle();
+        CustomerArrived(customer, replacement);
+    }));
+    if (replacement) {
+        spawnLock = true;
+        --pendingSpawns;
+        walk.push_back(DelayTime::create(traits.spawnLockSeconds));
+        walk.push_back(CallFunc::create([this] {
             spawnLock = false;
             if (pendingSpawns > 0 && calledCount < totalCustomers) RepeatCustomer();
-        })));
+        }));
+    }
+    customer->runAction(Sequence::createWithVector(std::move(walk)));
 }
 
 void KitchenBase::CustomerArrived(Customer* customer, bool replacement) {
@@ -128,11 +96,15 @@ void KitchenBase::CustomerArrived(Customer* customer, bool replacement) {
 
 void KitchenBase::AddCustomer() {
     customersLeft = 3;
+    CallCustomers(3, 1.0f, 1.0f);
+}
+
+void KitchenBase::CallCustomers(int count, float before, float after) {
     std::vector<FiniteTimeActionPtr> steps;
-    for (int i = 0; i < 3; ++i) {
-        steps.push_back(DelayTime::create(1.0f));
+    for (int i = 0; i < count; ++i) {
+        steps.push_back(DelayTime::create(before));
         steps.push_back(CallFunc::create([this] { CallCustomer(); }));
-        steps.push_back(DelayTime::create(1.0f));
+        steps.push_back(DelayTime::create(after));
     }
     actionRunner->runAction(Sequence::createWithVector(std::move(steps)));
 }
@@ -144,8 +116,7 @@ Customer* KitchenBase::CustomerBySerial(int serial) const {
 
 // ---- Per frame ----------------------------------------------------------------------------------------
 
-void KitchenBase::update(float dt) {
-    (void)dt;
+void KitchenBase::update(float) {
     for (Customer* customer : customers) {
         if (!customer->isTimedOut) continue;
         customer->isTimedOut = false;
@@ -161,7 +132,7 @@ void KitchenBase::update(float dt) {
             int& state = popupLayer->pauseBoosterState[static_cast<std::size_t>(i)];
             if (state == 2) {
                 state = 3;
-                StartBoosterIndicator(i);
+                hud.StartBoosterIndicator(i);
             }
         }
     }
@@ -172,10 +143,10 @@ void KitchenBase::CountExit(std::size_t index) {
     customer->SetExited(false);
     if (exitCounted[index]) return;
     exitCounted[index] = true;
-    placeTaken[static_cast<std::size_t>(std::clamp(customer->place, 1, 4))] = false;
+    seats.Free(customer->place);
     ++pendingSpawns;
     --customersLeft;
-    customersLabel->setString(Format("%.2d", std::max(customersLeft, 0)));
+    hud.customersLabel->setString(Format("%.2d", std::max(customersLeft, 0)));
     if (customersLeft == 0) {
         if (isTimed) {
             unschedule(kTimerKey);
@@ -189,11 +160,10 @@ void KitchenBase::CountExit(std::size_t index) {
     if (!spawnLock && !IS_PAUSE && calledCount < totalCustomers) RepeatCustomer();
 }
 
-void KitchenBase::Timer(float dt) {
-    (void)dt;
+void KitchenBase::Timer(float) {
     if (timeUp || IS_PAUSE) return;
     --timeLeft;
-    timeLabel->setString(Format("%.2d", std::max(timeLeft, 0)));
+    hud.timeLabel->setString(Format("%.2d", std::max(timeLeft, 0)));
     if (timeLeft <= 0) {
         unschedule(kTimerKey);
         timeUp = true;
@@ -265,8 +235,7 @@ void KitchenBase::PuaseThisLayer() {
     }
 }
 
-void KitchenBase::CheckForResume(float dt) {
-    (void)dt;
+void KitchenBase::CheckForResume(float) {
     if (IS_PAUSE) return;
     unschedule(kResumePollKey);
     resumePolling = false;
@@ -287,13 +256,13 @@ void KitchenBase::ResumeThisLayer() {
         timeLeft = 30;
         timeUp = false;
         endPending = false;
-        timeLabel->setString("30");
+        hud.timeLabel->setString("30");
         schedule([this](float d) { Timer(d); }, 1.0f, kTimerKey);
     } else if (customersOver) {
         totalCustomers = 3;
         customersOver = false;
         endPending = false;
-        customersLabel->setString("03");
+        hud.customersLabel->setString("03");
         AddCustomer();
     } else if (failureState == 2) {
         if (NoLostCustomer) {
@@ -331,11 +300,11 @@ void KitchenBase::RaiseFailurePanel(Vec2 spotlightAt, bool panelRight, const std
     if (failureState != 0 || endPending) return;
     IS_PAUSE = true;
     PuaseThisLayer();
-    spotlight->setPosition(spotlightAt);
+    intro.spotlight->setPosition(spotlightAt);
     IntroPosition(panelRight ? 2 : 1);
-    introText->setString(text);
+    intro.introText->setString(text);
     failureState = 1;
     AfterUnpaused(3.0f, [this] {
-        if (failureState == 1) continueLabel->setVisible(true);
+        if (failureState == 1) intro.continueLabel->setVisible(true);
     });
 }

@@ -3,28 +3,18 @@
 #include "kitchens/KitchenBase.h"
 #include "kitchens/KitchenShared.h"
 
-#include "engine/core/Director.h"
-#include "engine/core/EventListener.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressTimer.h"
-#include "engine/nodes/SkeletonNode.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/services/AudioEngine.h"
-#include "engine/services/RandomGenerator.h"
 #include "foundation/Coins.h"
 #include "foundation/Customer.h"
-#include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "foundation/LevelManager.h"
 #include "foundation/Readout.h"
 #include "foundation/SceneDirectory.h"
-#include "foundation/SceneInput.h"
-#include "foundation/Sfx.h"
 #include "foundation/Storage.h"
-#include "foundation/UiScale.h"
-#include "screens/PopupManager.h"
 
 #include <algorithm>
 
@@ -81,19 +71,11 @@ void KitchenBase::CoinEffect(int serial, int dishId) {
         ReceiveEffect(serial, 0);
     }
 
-    UpdateProgressHud();
+    hud.ShowProgress(Progress(), levelTarget);
     Check_Combo();
 }
 
-void KitchenBase::UpdateProgressHud() {
-    const int progress = Progress();
-    progressLabel->setString(Format("%d/%d", progress, levelTarget));
-    progressBar->stopAllActions();
-    progressBar->runAction(ProgressTo::create(0.3f, readout::PercentOf(progress, levelTarget)));
-}
-
-void KitchenBase::ReceiveEffect(int serial, int unused) {
-    (void)unused;
+void KitchenBase::ReceiveEffect(int serial, int) {
     Customer* customer = CustomerBySerial(serial);
     if (customer == nullptr) return;
     const int shownType = levelType == LevelType::Likes ? 4 : levelType;
@@ -137,17 +119,17 @@ void KitchenBase::ReceiveEffect(int serial, int unused) {
 void KitchenBase::Check_Combo() {
     if (comboCount <= 4) {
         ++comboCount;
-        comboLabel->setString(Format("%d", comboCount));
+        hud.comboLabel->setString(Format("%d", comboCount));
     }
     if (comboRunning) return;
     comboRunning = true;
-    comboBar->setPercentage(0.0f);
-    comboBar->runAction(Sequence::create(ProgressTo::create(3.0f, 100.0f), CallFunc::create([this] {
-                                             comboCount = 0;
-                                             comboLabel->setString("0");
-                                             comboBar->setPercentage(0.0f);
-                                             comboRunning = false;
-                                         })));
+    hud.comboBar->setPercentage(0.0f);
+    hud.comboBar->runAction(Sequence::create(ProgressTo::create(3.0f, 100.0f), CallFunc::create([this] {
+                                                 comboCount = 0;
+                                                 hud.comboLabel->setString("0");
+                                                 hud.comboBar->setPercentage(0.0f);
+                                                 comboRunning = false;
+                                             })));
 }
 
 // ---- In-level boosters --------------------------------------------------------------------------------
@@ -168,7 +150,7 @@ int KitchenBase::CheckCupCake() const {
 void KitchenBase::GiveCupCake(int serial) {
     Customer* customer = CustomerBySerial(serial);
     if (customer == nullptr) return;
-    Sprite* cake = Gen.GetSprite(this, 1.0f, "CMN_CupIcon.png", cupcakeButton->getPosition(), 7);
+    Sprite* cake = Gen.GetSprite(this, 1.0f, "CMN_CupIcon.png", hud.cupcakeButton->getPosition(), 7);
     cake->setVisible(false);
     const Vec2 target = ToLayer(customer->patienceBack, customer->patienceBack->getCenter());
     cake->runAction(Sequence::create(DelayTime::create(0.1f), Show::create(), MoveTo::create(0.3f, target),
@@ -196,15 +178,15 @@ void KitchenBase::CheckAutoServe() {
 
 void KitchenBase::TapCupcake() {
     if (traits.truck != 1) PlaySound("CMNClick.mp3");
-    cupcakeButton->setOpacity(254);
-    PressPulse(cupcakeButton, 0.8f, [this] { cupcakeButton->setOpacity(255); });
+    hud.cupcakeButton->setOpacity(254);
+    PulseFromScale(hud.cupcakeButton, 0.8f, [this] { hud.cupcakeButton->setOpacity(255); });
     if (Storage::GetBoostCupCake() > 0) {
         const int serial = CheckCupCake();
         if (serial != 0) {
             // The booster spent and what the served order counts are booked together.
             Storage::Batch batch;
             Storage::RemoveBoostCupCake();
-            SetBoosterLabel(cupcakeCount, Storage::GetBoostCupCake());
+            KitchenHud::SetBoosterLabel(hud.cupcakeCount, Storage::GetBoostCupCake());
             GiveCupCake(serial);
             OnCupcakeGiven(serial);
         }
@@ -215,13 +197,13 @@ void KitchenBase::TapCupcake() {
 
 void KitchenBase::TapAutoServe() {
     if (traits.truck != 1) PlaySound("CMNClick.mp3");
-    autoServeButton->setOpacity(254);
-    PressPulse(autoServeButton, 0.8f, [this] { autoServeButton->setOpacity(255); });
+    hud.autoServeButton->setOpacity(254);
+    PulseFromScale(hud.autoServeButton, 0.8f, [this] { hud.autoServeButton->setOpacity(255); });
     if (Storage::GetBoostAutoServe() > 0) {
         // The booster spent and what the served orders count are booked together.
         Storage::Batch batch;
         Storage::RemoveBoostAutoServe();
-        SetBoosterLabel(autoServeCount, Storage::GetBoostAutoServe());
+        KitchenHud::SetBoosterLabel(hud.autoServeCount, Storage::GetBoostAutoServe());
         CheckAutoServe();
         OnAutoServeUsed();
     } else {
@@ -240,41 +222,19 @@ void KitchenBase::OpenShopForBoosters() {
 // ---- Dustbin ------------------------------------------------------------------------------------------
 
 void KitchenBase::CheckDelete(int kind, int index) {
-    // A tap 0.3 s or more after the first one starts over, even in the frame the reset is due.
-    const double now = Director::getInstance()->getTotalTime();
-    if (binTapCount == 1 && now - binFirstTapTime >= 0.3 - 1e-6) {
-        if (binReset) actionRunner->stopAction(binReset);
-        binReset.reset();
-        binTapCount = 0;
-        binTapIndex[1] = binTapIndex[2] = 0;
-    }
-    if (kind == binTapKind) {
-        ++binTapCount;
-    } else {
-        binTapCount = 1;
-        binTapIndex[1] = binTapIndex[2] = 0;
-    }
-    binTapKind = kind;
-    binTapIndex[static_cast<std::size_t>(std::clamp(binTapCount, 1, 2))] = index;
+    if (bin.Tap(kind, index, actionRunner)) ThrowToDustbin(kind, index);
+}
 
-    if (binTapCount >= 2) {
-        if (binReset) actionRunner->stopAction(binReset);
-        binReset.reset();
-        binTapCount = 0;
-        const bool same = binTapIndex[1] == binTapIndex[2];
-        binTapKind = 0;
-        binTapIndex[1] = binTapIndex[2] = 0;
-        if (same) ThrowToDustbin(kind, index);
-    } else {
-        binFirstTapTime = now;
-        if (binReset) actionRunner->stopAction(binReset);
-        binReset = Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
-                                        binTapCount = 0;
-                                        binTapIndex[1] = binTapIndex[2] = 0;
-                                        binReset.reset();
-                                    }));
-        actionRunner->runAction(binReset);
-    }
+void KitchenBase::ThrowToDustbin(int kind, int index) {
+    if (!bin.Throw(kind, index)) return;
+    DustbinUsed();
+    OnDustbinUsed();
+}
+
+void KitchenBase::DustbinUsed() {
+    if (NoDustbin && dustbin != nullptr)
+        RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), traits.noDustbinPanelRight,
+                          "you put the food in dustbin");
 }
 
 // ---- Shared effects -----------------------------------------------------------------------------------
@@ -300,37 +260,6 @@ void KitchenBase::HandOver(Node* copy, int serial, int dishId, float endScale, s
         RemoveSelf::create()));
 }
 
-void KitchenBase::OnDustbin(int kind, std::function<bool(int index)> thrown) {
-    dustbinRows.push_back({kind, std::move(thrown)});
-}
-
-void KitchenBase::ThrowToDustbin(int kind, int index) {
-    for (const DustbinRow& row : dustbinRows) {
-        if (row.kind != kind) continue;
-        if (!row.thrown(index)) return;
-        DustbinUsed();
-        OnDustbinUsed();
-        return;
-    }
-}
-
-void KitchenBase::DustbinUsed() {
-    if (NoDustbin && dustbin != nullptr)
-        RaiseFailurePanel(dustbin->getPosition() + Vec2(0.0f, 100.0f), traits.noDustbinPanelRight,
-                          "you put the food in dustbin");
-}
-
-void KitchenBase::FlyToDustbin(Node* copy, Vec2 target, float duration, float height, float endScale,
-                               std::function<void()> landed) {
-    copy->runAction(Sequence::create(
-        Spawn::create(JumpTo::create(duration, target, height, 1), ScaleTo::create(duration, endScale)),
-        DelayTime::create(0.05f), CallFunc::create([landed] {
-            PlaySound("DustbinUse.mp3");
-            if (landed) landed();
-        }),
-        RemoveSelf::create()));
-}
-
 void KitchenBase::After(float seconds, std::function<void()> callback) {
     actionRunner->runAction(
         Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(callback))));
@@ -339,50 +268,4 @@ void KitchenBase::After(float seconds, std::function<void()> callback) {
 void KitchenBase::AfterUnpaused(float seconds, std::function<void()> callback) {
     unpausedRunner->runAction(
         Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(callback))));
-}
-
-void KitchenBase::PressPulse(Node* node, float down, std::function<void()> then) {
-    const float base = node->getScaleX();
-    std::vector<FiniteTimeActionPtr> steps;
-    steps.push_back(ScaleTo::create(0.2f, base * down));
-    steps.push_back(EaseElasticOut::create(ScaleTo::create(0.4f, base), 0.3f));
-    if (then) steps.push_back(CallFunc::create(std::move(then)));
-    node->runAction(Sequence::createWithVector(std::move(steps)));
-}
-
-void KitchenBase::Wobble(Node* node, float down, float back, float downTime, float backTime) {
-    node->runAction(Sequence::create(ScaleTo::create(downTime, down),
-                                     EaseElasticOut::create(ScaleTo::create(backTime, back), 0.3f)));
-}
-
-void KitchenBase::ShowBriefly(Node* node, float seconds) {
-    node->stopAllActions();
-    node->setVisible(true);
-    node->runAction(Sequence::create(DelayTime::create(seconds), Hide::create()));
-}
-
-void KitchenBase::PlaySound(const std::string& file) {
-    sfx::Play(file);
-}
-
-int KitchenBase::PlaySoundHandle(const std::string& file, bool loop) {
-    return sfx::Play(file, loop);
-}
-
-void KitchenBase::StopSound(int handle) {
-    if (handle != 0) AudioEngine::getInstance().stop(handle);
-}
-
-float KitchenBase::MakingTime(int applianceLevel) {
-    if (IS_InstantCooking) return 0.0f;
-    if (IS_HINT) return 1.0f;
-    return MakingTimeTable[std::clamp(applianceLevel, 0, 3)];
-}
-
-float KitchenBase::ApplianceMakingTime(int appliance) {
-    return MakingTime(Storage::GetUpgradeAppValue(appliance));
-}
-
-int KitchenBase::StationCount(int appliance, int most) {
-    return std::clamp(Storage::GetUpgradeAppValue(appliance) + 1, 1, most);
 }

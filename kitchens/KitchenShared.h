@@ -1,6 +1,6 @@
 #pragma once
 
-// Names the skeleton's source files share (KitchenBase.cpp, KitchenFlow.cpp, KitchenServing.cpp).
+// Names the skeleton's source files share (the KitchenBase files, KitchenHud.cpp, IntroPanel.cpp).
 namespace kitchenshared {
 
 inline constexpr const char* kFont = "fonts/POETSENONE-REGULAR.ttf";

@@ -1,4 +1,6 @@
+// The bread kitchen's stations: bread machines, toppings, juice, serving and the dustbin rows.
 #include "kitchens/Truck1.h"
+#include "kitchens/Truck1Layout.h"
 
 #include "engine/nodes/Animation.h"
 #include "engine/nodes/Label.h"
@@ -13,278 +15,14 @@
 #include <algorithm>
 
 using namespace engine;
+using namespace truck1;
 
 namespace {
 
 constexpr int kBurnActionTag = 7101;
 constexpr int kShakeActionTag = 7102;
 
-const Vec2 kMachinePos[4] = {{}, {160.0f, 230.0f}, {55.0f, 325.0f}, {200.0f, 375.0f}};
-const Vec2 kPlatePos[5] = {{}, {417.0f, 210.0f}, {609.0f, 210.0f}, {432.0f, 340.0f}, {596.0f, 340.0f}};
-constexpr float kPlateScale[5] = {1.0f, 1.0f, 1.0f, 0.85f, 0.85f};
-const Vec2 kGlassPos[4] = {{}, {999.0f, 293.0f}, {930.0f, 366.0f}, {1007.0f, 418.0f}};
-
-struct ToppingLayout {
-    const char* image;
-    const char* spoon;
-    Vec2 pos;
-    float scale;
-    int code;
-    int fromLevel;
-};
-const ToppingLayout kToppings[6] = {
-    {"", "", {}, 1.0f, 0, 0},
-    {"T1_GChutney.png", "T1_GChutney2.png", {650.0f, 65.0f}, 1.0f, Truck1::GreenChutney, 10},
-    {"T1_TChocJam.png", "T1_TChocJam1.png", {477.0f, 68.0f}, 1.0f, Truck1::ChocolateJam, 4},
-    {"T1_TPineJam.png", "T1_TPineJam2.png", {336.0f, 68.0f}, 1.0f, Truck1::PineappleJam, 7},
-    {"T1_TableSaladP.png", "T1_TSPObj1.png", {812.0f, 350.0f}, 0.9f, Truck1::Salad, 12},
-    {"T1_TableFruit.png", "T1_TableFruitI1.png", {857.0f, 230.0f}, 1.0f, Truck1::Fruits, 15},
-};
-
-// The tutorials. Levels 4, 7, 10, 12 and 15 teach a topping each on one shared script.
-using enum StepPointer;
-constexpr int kFirstLesson[] = {1};
-constexpr TutorialStep kFirstSteps[] = {
-    {1, 0, {112.0f, 98.0f}, At, {160.0f, 82.0f}, 2, "Tap On The Breads", Truck1::BreadTable},
-    {2, 0, {155.0f, 238.0f}, None, {}, 2, "wait till your bread is ready"},
-    {3, 0, {417.0f, 212.0f}, At, {425.0f, 212.0f}, 2, "Tap on the plates", Truck1::PlateCode},
-    {4, 0, {897.0f, 97.0f}, At, {910.0f, 97.0f}, 1, "Tap on the strawberry bowl", Truck1::StrawberryBowl},
-    {5, 0, {1042.0f, 132.0f}, None, {}, 4, "wait untill your juice is ready"},
-    {6, 0, {976.0f, 296.0f}, At, {990.0f, 296.0f}, 4, "Tap on the glass", Truck1::GlassCode},
-};
-constexpr int kBurntLesson[] = {3};
-constexpr TutorialStep kBurntSteps[] = {
-    {1,
-     0,
-     {167.0f, 233.0f},
-     At,
-     {190.0f, 233.0f},
-     2,
-     "Food is burnt, double tap to put it in the dustbin",
-     Truck1::BurntMachine},
-};
-constexpr int kBoosterFoodLessons[] = {8, 14};
-constexpr TutorialStep kBoosterFoodSteps[] = {
-    {1, 8, {155.0f, 238.0f}, None, {}, 2, "The food is not burn anymore"},
-    {1, 14, {155.0f, 238.0f}, None, {}, 2, "It doesn't take any time to prepare food"},
-};
-constexpr int kToppingLessonLevels[] = {4, 7, 10, 12, 15};
-constexpr TutorialStep kToppingSteps[] = {
-    {1, 0, {112.0f, 98.0f}, At, {160.0f, 82.0f}, 2, "Tap On The Breads", Truck1::BreadTable},
-    {2, 0, {155.0f, 238.0f}, None, {}, 3, "wait till your bread is ready"},
-    {3, 4, {486.0f, 97.0f}, None, {}, 3, "Tap on the chocolate jam", Truck1::ChocolateJam},
-    {3, 7, {338.0f, 96.0f}, None, {}, 3, "Tap on the pineapple jam", Truck1::PineappleJam},
-    {3, 10, {654.0f, 84.0f}, None, {}, 3, "Tap on the green chutney", Truck1::GreenChutney},
-    {3, 12, {654.0f, 84.0f}, None, {}, 3, "Tap on the green chutney", Truck1::GreenChutney},
-    {3, 15, {486.0f, 97.0f}, None, {}, 3, "Tap on the chocolate jam", Truck1::ChocolateJam},
-    {4, 0, {417.0f, 212.0f}, At, {425.0f, 212.0f}, 3, "Tap on the plates", Truck1::PlateCode},
-    {5, 12, {809.0f, 353.0f}, At, {829.0f, 353.0f}, 1, "Tap on the salad", Truck1::Salad},
-    {6, 15, {860.0f, 235.0f}, At, {880.0f, 235.0f}, 1, "Tap on the fruits", Truck1::Fruits},
-};
-constexpr TutorialScript kScripts[] = {
-    {kFirstLesson, kFirstSteps, Truck1::GlassCode},
-    {kBurntLesson, kBurntSteps, TouchCode::KitchenDefault},
-    {kBoosterFoodLessons, kBoosterFoodSteps, TouchCode::KitchenDefault},
-    {kToppingLessonLevels, kToppingSteps, Truck1::PlateCode},
-};
-
-// The step a topping tap leads to on a topping lesson (kind 0: any topping).
-struct ToppingLesson {
-    int level;
-    int kind;
-    int nextStep;
-};
-constexpr ToppingLesson kToppingLessons[] = {
-    {4, 0, 4},
-    {7, 0, 4},
-    {10, 0, 4},
-    {12, Truck1::ToppingChutney, 5},
-    {12, Truck1::ToppingSalad, 4},
-    {15, Truck1::ToppingChocolate, 6},
-    {15, Truck1::ToppingFruits, 4},
-};
-
 } // namespace
-
-// ---- Build --------------------------------------------------------------------------------------------
-
-void Truck1::BuildStations() {
-    plateCount = StationCount(1, 4);
-    machineCount = StationCount(2);
-    glassCount = StationCount(3);
-
-    BuildBreadLine();
-    BuildPlates();
-    BuildToppings();
-    BuildJuice();
-
-    dustbin = Gen.GetSprite(this, 1.0f, "T1_Dustbin1.png", kDustbinTarget + Vec2(0.0f, 20.0f), 2);
-    OnDustbin(BinPlate, [this](int plate) { return ThrowPlate(plate); });
-    OnDustbin(BinMachine, [this](int machine) { return ThrowBurntBread(machine); });
-
-    demoRunner = Node::create();
-    demoRunner->setPosition(ParkPosition);
-    addChild(demoRunner);
-    RegisterPausable(demoRunner);
-}
-
-void Truck1::BuildBreadLine() {
-    breadTable = Gen.GetSprite(this, 1.0f, "Truck1_TableBread.png", Vec2(108.0f, 104.0f), 2);
-    for (std::size_t i = 0; i < looseBreads.size(); ++i) {
-        looseBreads[i] = Gen.GetSprite(breadTable, 1.0f, "T1_TBSingle.png",
-                                       Vec2(70.0f + 60.0f * static_cast<float>(i), 95.0f), 1);
-    }
-    breadTapArea = Gen.GetSprite(this, 1.0f, "Truck1_TableBread.png", Vec2(95.0f, 89.0f), -200);
-    breadTapArea->setScale(0.95f, 0.7f);
-    breadTapArea->setOpacity(0);
-    Stations(PantryTap)
-        .On({breadTapArea},
-            [this] {
-                if (CanTouch(BreadTable)) TapBreadTable();
-            })
-        .Local();
-    breadNoSpace = Gen.GetSprite(this, 1.0f, "Cmn_nospace.png", Vec2(108.0f, 150.0f), 12);
-    breadNoSpace->setVisible(false);
-
-    for (int m = 1; m <= 3; ++m) {
-        BreadMachine& machine = machines[static_cast<std::size_t>(m)];
-        const Vec2 pos = m <= machineCount ? kMachinePos[m] : ParkPosition;
-        machine.node = Gen.GetSprite(this, 1.0f, "Truck1_BreadMO.png", pos, 3);
-        machine.node->setTag(StationState::Idle);
-        machine.toast = Gen.GetSprite(this, 1.0f, "T1_MchBread1.png", pos + Vec2(0.0f, 20.0f), 4);
-        machine.toast->setVisible(false);
-        machine.dial.Build(this, pos + Vec2(55.0f, 40.0f), 5);
-        machine.ready = ParticleSystem::create("BreadReady.plist");
-        machine.ready->setPosition(pos + Vec2(0.0f, 30.0f));
-        machine.ready->stopSystem();
-        addChild(machine.ready, 5);
-        machine.burn = ParticleSystem::create("BreadBurn.plist");
-        machine.burn->setPosition(pos + Vec2(0.0f, 30.0f));
-        machine.burn->stopSystem();
-        addChild(machine.burn, 5);
-        for (Node* node : {static_cast<Node*>(machine.node), static_cast<Node*>(machine.toast),
-                           static_cast<Node*>(machine.dial.back), static_cast<Node*>(machine.dial.timer)})
-            RegisterPausable(node);
-        Stations(BurntMachinesTap)
-            .On({machine.node},
-                [this, m] {
-                    if (!binEnabled || !CanTouch(BurntMachine)) return;
-                    PlaySound("ServePick.mp3");
-                    CheckDelete(BinMachine, m);
-                })
-            .Local()
-            .When([this, m] {
-                return m <= machineCount &&
-                       machines[static_cast<std::size_t>(m)].node->getTag() == StationState::Burnt;
-            });
-    }
-}
-
-void Truck1::BuildPlates() {
-    for (int p = 1; p <= 4; ++p) {
-        Plate& plate = plates[static_cast<std::size_t>(p)];
-        plate.baseScale = kPlateScale[p];
-        plate.node = Gen.GetSprite(this, plate.baseScale, "Truck1_TablePlate.png",
-                                   p <= plateCount ? kPlatePos[p] : ParkPosition, 2);
-        plate.node->setTag(PlateState::Empty);
-        plate.toast = Gen.GetSprite(plate.node, 1.0f, "T1_PlateBread1.png",
-                                    plate.node->getCenter() + Vec2(0.0f, 10.0f), 1);
-        plate.toast->setTag(0);
-        plate.toast->setVisible(false);
-        plate.topping = Gen.GetSprite(plate.node, 1.0f, "T1_PlateBreadChtny.png",
-                                      plate.node->getCenter() + Vec2(0.0f, 10.0f), 2);
-        plate.topping->setVisible(false);
-        RegisterPausable(plate.node);
-        RegisterPausable(plate.toast);
-        RegisterPausable(plate.topping);
-        Stations(PlatesTap)
-            .On({plate.node},
-                [this, p] {
-                    if (CanTouch(PlateCode)) TapPlate(p);
-                })
-            .Local()
-            .When([this, p] {
-                return p <= plateCount && plates[static_cast<std::size_t>(p)].node->isVisible();
-            });
-    }
-}
-
-void Truck1::BuildToppings() {
-    for (int k = 1; k <= 5; ++k) {
-        const ToppingLayout& layout = kToppings[k];
-        ToppingStation& topping = toppings[static_cast<std::size_t>(k)];
-        topping.code = layout.code;
-        topping.fromLevel = layout.fromLevel;
-        topping.unlocked = level >= layout.fromLevel;
-        topping.baseScale = layout.scale;
-        topping.node =
-            Gen.GetSprite(this, layout.scale, layout.image, topping.unlocked ? layout.pos : ParkPosition, 2);
-        Gen.GetSprite(topping.node, 1.0f, layout.spoon, topping.node->getCenter() + Vec2(20.0f, 30.0f), 1);
-        topping.block =
-            Gen.GetSprite(topping.node, 1.0f, "Level_PlayPop_Block.png", topping.node->getCenter(), 3);
-        topping.block->setVisible(false);
-        Stations(PantryTap)
-            .On({topping.node},
-                [this, k] {
-                    if (CanTouch(toppings[static_cast<std::size_t>(k)].code)) TapTopping(k);
-                })
-            .Local()
-            .When([this, k] { return toppings[static_cast<std::size_t>(k)].unlocked; });
-    }
-}
-
-void Truck1::BuildJuice() {
-    strawberryBowl = Gen.GetSprite(this, 1.0f, "T1_TableStrbryB.png", Vec2(895.0f, 75.0f), 2);
-    Stations(PantryTap)
-        .On({strawberryBowl},
-            [this] {
-                if (juiceMachine->getTag() == 0 && CanTouch(StrawberryBowl)) TapBowl();
-            })
-        .Local();
-    bowlNoSpace = Gen.GetSprite(this, 1.0f, "Cmn_nospace.png", Vec2(895.0f, 130.0f), 12);
-    bowlNoSpace->setVisible(false);
-    juiceMachine = Gen.GetSprite(this, 0.9f, "T1_JuiceMixer1.png", Vec2(1024.0f, 18.0f), 3);
-    juiceMachine->setAnchorPoint(Vec2(0.4f, 0.4f));
-    juiceMachine->setTag(0);
-    juiceDial.Build(this, Vec2(1000.0f, 150.0f), 5);
-    RegisterPausable(juiceMachine);
-    RegisterPausable(juiceDial.back);
-    RegisterPausable(juiceDial.timer);
-
-    for (int g = 1; g <= 3; ++g) {
-        Glass& glass = glasses[static_cast<std::size_t>(g)];
-        const Vec2 pos = g <= glassCount ? kGlassPos[g] : ParkPosition;
-        glass.node = Gen.GetSprite(this, 1.0f, "T1_JuiceGlass1.png", pos, 3);
-        glass.node->setTag(PlateState::Empty);
-        glass.juice = Gen.GetSprite(glass.node, 0.0f, "T1_JuiceGlassJc.png", glass.node->getCenter(), 1);
-        glass.straw = Gen.GetSprite(glass.node, 1.0f, "T1_JuiceGlassStr.png",
-                                    glass.node->getCenter() + Vec2(10.0f, 40.0f), 2);
-        glass.straw->setVisible(false);
-        glass.front = Gen.GetSprite(glass.node, 1.0f, "T1_JuiceGlassFrt.png", glass.node->getCenter(), 3);
-        glass.tapArea = Gen.GetSprite(this, 1.0f, "T1_JuiceGlass1.png", pos, -200);
-        glass.tapArea->setOpacity(0);
-        RegisterPausable(glass.node);
-        RegisterPausable(glass.juice);
-        RegisterPausable(glass.straw);
-        Stations(GlassesTap)
-            .On({glass.tapArea},
-                [this, g] {
-                    if (CanTouch(GlassCode)) TapGlass(g);
-                })
-            .Local()
-            .When([this, g] {
-                return g <= glassCount && glasses[static_cast<std::size_t>(g)].node->isVisible();
-            });
-    }
-}
-
-void Truck1::AfterBuild() {
-    if (SCALE_TYPE == 2) {
-        cupcakeButton->setPositionX(cupcakeButton->getPositionX() - 40.0f);
-        autoServeButton->setPositionX(autoServeButton->getPositionX() - 40.0f);
-        pauseButton->setPositionX(pauseButton->getPositionX() + 40.0f);
-    }
-}
 
 // ---- Lookups ------------------------------------------------------------------------------------------
 
@@ -367,9 +105,9 @@ void Truck1::CreateToping(int plate, Node* node) const {
     const Plate& source = plates[static_cast<std::size_t>(plate)];
     const int dish = source.toast->getTag();
     if (dish == 0) return;
-    Gen.GetSprite(node, 1.0f, "T1_PlateBread1.png", node->getCenter() + Vec2(0.0f, 10.0f), 1);
+    Gen.GetSprite(node, 1.0f, "T1_PlateBread1.png", node->getCenter() + kPlateFoodAt, 1);
     if (dish != DishId::Bread)
-        Gen.GetSprite(node, 1.0f, ToppingImage(dish), node->getCenter() + Vec2(0.0f, 10.0f), 2);
+        Gen.GetSprite(node, 1.0f, ToppingImage(dish), node->getCenter() + kPlateFoodAt, 2);
 }
 
 // ---- Bread machines -----------------------------------------------------------------------------------
@@ -415,7 +153,7 @@ void Truck1::ProcessBread(int m) {
                                  demoRunning = false;
                                  mc.node->setTag(StationState::Ready);
                                  After(2.0f, [this] {
-                                     continueLabel->setVisible(true);
+                                     intro.continueLabel->setVisible(true);
                                      failureState = 11;
                                  });
                                  return;
@@ -437,25 +175,24 @@ void Truck1::PutBreadOnPlate(int p, int m) {
     machine.node->setTag(StationState::Handing);
     machine.toast->setVisible(false);
     Sprite* copy = Gen.GetSprite(this, 0.8f, "T1_PlateBread1.png", machine.toast->getPosition(), 6);
-    copy->runAction(Sequence::create(
-        JumpTo::create(0.2f, plate.node->getPosition(), 50.0f, 1), DelayTime::create(0.05f),
-        CallFunc::create([this, p, m, copy] {
-            copy->setVisible(false);
-            Plate& pl = plates[static_cast<std::size_t>(p)];
-            pl.node->setTag(PlateState::Full);
-            machines[static_cast<std::size_t>(m)].node->setTag(StationState::Idle);
-            pl.toast->setTag(DishId::Bread);
-            pl.toast->setVisible(true);
-            pl.topping->setVisible(false);
-            pl.toast->setScale(1.0f);
-            pl.toast->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f, 1.2f),
-                                                 EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
-            if (IS_HINT) {
-                ParkIntro();
-                After(0.1f, [this] { ShowIndication(3); });
-            }
-        }),
-        RemoveSelf::create()));
+    copy->runAction(Sequence::create(JumpTo::create(0.2f, plate.node->getPosition(), 50.0f, 1),
+                                     DelayTime::create(0.05f), CallFunc::create([this, p, m, copy] {
+                                         copy->setVisible(false);
+                                         Plate& pl = plates[static_cast<std::size_t>(p)];
+                                         pl.node->setTag(PlateState::Full);
+                                         machines[static_cast<std::size_t>(m)].node->setTag(
+                                             StationState::Idle);
+                                         pl.toast->setTag(DishId::Bread);
+                                         pl.toast->setVisible(true);
+                                         pl.topping->setVisible(false);
+                                         pl.toast->setScale(1.0f);
+                                         Squash(pl.toast, 0.8f, 1.2f, 1.0f);
+                                         if (IS_HINT) {
+                                             ParkIntro();
+                                             After(0.1f, [this] { ShowIndication(3); });
+                                         }
+                                     }),
+                                     RemoveSelf::create()));
 }
 
 void Truck1::BreadBurn(int m) {
@@ -514,8 +251,7 @@ bool Truck1::ApplyTopping(int kind) {
     plate.topping->setVisible(true);
     plate.toast->stopAllActions();
     plate.toast->setScale(1.0f);
-    plate.toast->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f, 1.2f),
-                                            EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
+    Squash(plate.toast, 0.8f, 1.2f, 1.0f);
     return true;
 }
 
@@ -555,13 +291,13 @@ void Truck1::FillGlass() {
                                  Glass& glass = glasses[static_cast<std::size_t>(g)];
                                  if (glass.node->getTag() != PlateState::Empty) continue;
                                  glass.node->setTag(PlateState::Full);
-                                 const Vec2 strawAt = glass.node->getCenter() + Vec2(10.0f, 40.0f);
-                                 const bool hint = first && g == 1 && level == 1 && IS_HINT;
+                                 const Vec2 strawAt = glass.node->getCenter() + kStrawAt;
+                                 const bool hint = first && g == 1 && Lists(kFirstLesson, level) && IS_HINT;
                                  first = false;
                                  glass.juice->runAction(Sequence::create(
                                      ScaleTo::create(0.2f, 1.0f), CallFunc::create([this, g, strawAt] {
                                          Glass& gl = glasses[static_cast<std::size_t>(g)];
-                                         gl.straw->setPosition(strawAt + Vec2(0.0f, 20.0f));
+                                         gl.straw->setPosition(strawAt + kStrawDropFrom);
                                          gl.straw->setVisible(true);
                                      }),
                                      CallFunc::create([this, g, strawAt, hint] {
@@ -646,7 +382,7 @@ bool Truck1::ThrowBurntBread(int index) {
 
 // The level 3 lesson ends with the first throw.
 void Truck1::OnDustbinUsed() {
-    if (level == 3 && IS_HINT) {
+    if (Lists(kBurntLesson, level) && IS_HINT) {
         IS_HINT = false;
         expectedTouchCode = traits.noStepCode;
         ParkStepPointer();
@@ -664,152 +400,5 @@ void Truck1::OpenDustbin() {
 
 void Truck1::StartCustomersAfterHint() {
     CallCustomer();
-    std::vector<FiniteTimeActionPtr> steps;
-    for (int i = 0; i < 3; ++i) {
-        steps.push_back(DelayTime::create(3.0f));
-        steps.push_back(CallFunc::create([this] { CallCustomer(); }));
-        steps.push_back(DelayTime::create(0.5f));
-    }
-    actionRunner->runAction(Sequence::createWithVector(std::move(steps)));
-}
-
-// ---- Touch --------------------------------------------------------------------------------------------
-
-void Truck1::TapBreadTable() {
-    PlaySound("BreadTap.mp3");
-    const int m = GetEmptyBreadMachine();
-    if (m == 0) {
-        ShowBriefly(breadNoSpace, 0.3f);
-        return;
-    }
-    breadTable->stopAllActions();
-    breadTable->setScale(1.0f);
-    breadTable->runAction(Sequence::create(ScaleTo::create(0.1f, 1.05f), ScaleTo::create(0.1f, 1.0f)));
-    for (Sprite* loose : looseBreads) loose->runAction(JumpBy::create(0.2f, Vec2(), 5.0f, 1));
-    StartBreadMachine(m);
-    if (IS_HINT) ShowIndication(2);
-}
-
-void Truck1::TapBowl() {
-    juiceMachine->setTag(1);
-    PlaySound("BreadTap.mp3");
-    if (!ISGlassEmpty()) {
-        ShowBriefly(bowlNoSpace, 0.3f);
-        juiceMachine->setTag(0);
-        return;
-    }
-    strawberryBowl->stopAllActions();
-    strawberryBowl->setScale(1.0f);
-    strawberryBowl->runAction(Sequence::create(ScaleTo::create(0.2f, 0.8f),
-                                               EaseElasticOut::create(ScaleTo::create(0.3f, 1.0f), 0.3f)));
-    RunJuiceMachine();
-    if (level == 1 && IS_HINT) After(0.0f, [this] { ShowIndication(5); });
-}
-
-void Truck1::TapTopping(int kind) {
-    ToppingStation& topping = toppings[static_cast<std::size_t>(kind)];
-    PlaySound("BreadTap.mp3");
-    if (!ApplyTopping(kind)) {
-        ShowBriefly(topping.block, 0.3f);
-        return;
-    }
-    const float base = topping.baseScale;
-    const float peak = kind >= ToppingSalad ? base * (0.96f / 0.9f) : base * 1.06f;
-    topping.node->stopAllActions();
-    topping.node->setScale(base);
-    topping.node->runAction(Sequence::create(ScaleTo::create(0.15f, peak), ScaleTo::create(0.15f, base)));
-    if (!IS_HINT) return;
-    for (const ToppingLesson& lesson : kToppingLessons) {
-        if (lesson.level != level || (lesson.kind != 0 && lesson.kind != kind)) continue;
-        const int next = lesson.nextStep;
-        After(0.0f, [this, next] { ShowIndication(next); });
-        break;
-    }
-}
-
-void Truck1::TapPlate(int i) {
-    Plate& plate = plates[static_cast<std::size_t>(i)];
-    PlaySound("ServePick.mp3");
-    const int dish = plate.toast->getTag();
-    if (plate.node->getTag() == PlateState::Full && dish != 0) {
-        const int serial = GetFoodCustomer(dish);
-        if (serial != 0) {
-            GiveBreadCustomer(i, serial);
-            return;
-        }
-    }
-    plate.node->stopAllActions();
-    plate.node->setScale(plate.baseScale);
-    Wobble(plate.node, i >= 3 ? 0.75f : 0.9f, plate.baseScale);
-    if (plate.node->getTag() == PlateState::Full && dish != 0 && binEnabled) CheckDelete(BinPlate, i);
-}
-
-void Truck1::TapGlass(int g) {
-    Glass& glass = glasses[static_cast<std::size_t>(g)];
-    PlaySound("ServePick.mp3");
-    if (glass.node->getTag() == PlateState::Full) {
-        const int serial = GetFoodCustomer(DishId::StrawberryJuice);
-        if (serial != 0) {
-            glass.node->setVisible(false);
-            GiveJuiceCustomer(g, serial);
-            return;
-        }
-    }
-    glass.node->stopAllActions();
-    glass.node->setScale(1.0f);
-    Wobble(glass.node, 0.9f, 1.0f);
-}
-
-// ---- Tutorials ----------------------------------------------------------------------------------------
-
-bool Truck1::StartTutorial() {
-    if (IsTutorialLevel()) {
-        IS_HINT = true;
-        CallCustomer();
-        pendingSpawns = level == 1 ? 0 : 3;
-        return true;
-    }
-    if (level == 3) {
-        IS_HINT = true;
-        BreadMachine& machine = machines[1];
-        machine.node->setTag(StationState::Burnt);
-        machine.toast->setTexture("T1_MchBread3.png");
-        machine.toast->setVisible(true);
-        After(1.0f, [this] { ShowIndication(1); });
-        return true;
-    }
-    if ((level == 8 || level == 14) && HINT_BOOSTERFOOD_SHOW) {
-        IS_HINT = true;
-        demoRunning = true;
-        After(0.5f, [this] { ShowIndication(1); });
-        demoRunner->runAction(
-            Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { StartBreadMachine(1); })));
-        return true;
-    }
-    return false;
-}
-
-int Truck1::LastTutorialCode() const {
-    const TutorialScript* script = ScriptOf(kScripts);
-    return script != nullptr ? script->lastCode : 0;
-}
-
-bool Truck1::GateKeepsStep() const {
-    return level == 3;
-}
-
-bool Truck1::PreLockTouch() {
-    if (failureState != 11 || !continueLabel->isVisible()) return false;
-    failureState = 12;
-    ParkIntro();
-    continueLabel->setVisible(false);
-    PutBreadOnPlate(1, 1);
-    IS_HINT = false;
-    HINT_BOOSTERFOOD_SHOW = false;
-    StartCustomersAfterHint();
-    return true;
-}
-
-void Truck1::ShowIndication(int step) {
-    ShowScriptStep(kScripts, step);
+    CallCustomers(3);
 }

@@ -136,8 +136,6 @@ public:
     engine::Node* demoRunner = nullptr;
     bool demoRunning = false;
 
-    static constexpr engine::Vec2 kDustbinTarget{-83.0f, 85.0f};
-
 private:
     void BuildBreadLine();
     void BuildPlates();

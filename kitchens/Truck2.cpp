@@ -96,18 +96,12 @@ const char* Truck2::HotdogImage(int state) {
     return "T2_PHotdog1.png";
 }
 
-bool Truck2::HitInParent(const Node* node, const Vec2& layerPoint) const {
-    if (node == nullptr || node->getParent() == nullptr) return false;
-    const Vec2 local = node->getParent()->convertToNodeSpace(convertToWorldSpace(layerPoint));
-    return node->getBoundingBox().containsPoint(local);
-}
-
 // ---- Burger and hotdog lines --------------------------------------------------------------------------
 
 void Truck2::PopPlateFood(LinePlate& plate) {
     plate.food->stopAllActions();
     plate.food->setScale(1.0f);
-    Squash(plate.food, 1.0f);
+    Squash(plate.food, 1.0f - 0.2f, 1.0f + 0.2f, 1.0f);
 }
 
 void Truck2::SetPlateDish(bool hotdog, int p, int state) {

@@ -240,8 +240,6 @@ private:
     void AddToppingTap(std::size_t row);
     void BuildFries();
     void BuildCoke();
-    // Whether the layer point hits a node that sits inside another node of the kitchen.
-    bool HitInParent(const engine::Node* node, const engine::Vec2& layerPoint) const;
     void TapBuns(bool hotdog);
     void TapTray(bool hotdog);
     void TapCookStation(bool hotdog, int index);
@@ -261,7 +259,6 @@ private:
     bool HoldsInTutorial(bool hotdog) const;
     // Whether the level teaches that line (burger 21, 28, 42; hotdog 24, 32, 48).
     bool LineTutorial(bool hotdog) const;
-    void CallThreeCustomers();
     void EndBoosterLesson(bool& lesson, const char* key);
     void Hop(engine::Node* node, float delay, float height, float seconds);
     static const char* BurgerImage(int state);

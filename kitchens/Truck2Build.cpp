@@ -4,6 +4,7 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/nodes/Sprite.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Press.h"
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck2Layout.h"
 
@@ -31,11 +32,11 @@ void Truck2::BuildStations() {
     for (const Prop& prop : kScenery) Gen.GetSprite(this, 1.0f, prop.image, prop.at, prop.z);
     dustbin = Gen.GetSprite(this, 1.0f, "T2_Dustbin.png", kDustbinPos, 6);
     // A double tap on a burnt or unwanted item (CheckDelete, from the station taps) throws it away.
-    OnDustbin(BinTikki, [this](int stove) { return ThrowCookStation(false, stove); });
-    OnDustbin(BinBurgerPlate, [this](int plate) { return ThrowPlate(false, plate); });
-    OnDustbin(BinSausage, [this](int pan) { return ThrowCookStation(true, pan); });
-    OnDustbin(BinHotdogPlate, [this](int plate) { return ThrowPlate(true, plate); });
-    OnDustbin(BinFries, [this](int) { return ThrowFries(); });
+    bin.OnDustbin(BinTikki, [this](int stove) { return ThrowCookStation(false, stove); });
+    bin.OnDustbin(BinBurgerPlate, [this](int plate) { return ThrowPlate(false, plate); });
+    bin.OnDustbin(BinSausage, [this](int pan) { return ThrowCookStation(true, pan); });
+    bin.OnDustbin(BinHotdogPlate, [this](int plate) { return ThrowPlate(true, plate); });
+    bin.OnDustbin(BinFries, [this](int) { return ThrowFries(); });
 
     BuildTikkiLine();
     BuildBunTable();
@@ -95,7 +96,9 @@ void Truck2::BuildTikkiLine() {
                     if (CanTouch(StoveTikki)) TapCookStation(false, s);
                 })
             .When([item] { return item->isVisible(); })
-            .HitBy([this, item](const taps::Point& at) { return HitInParent(item, at.local); });
+            .HitBy([this, item](const taps::Point& at) {
+                return press::Hits(item, convertToWorldSpace(at.local));
+            });
         RegisterPausable(stove.dial.back);
         RegisterPausable(stove.dial.timer);
         RegisterPausable(stove.overlay);
@@ -326,7 +329,9 @@ void Truck2::BuildCoke() {
             .When([this, m, node = machine.node, glass] {
                 return m <= glassCount && node->isVisible() && glass->isVisible();
             })
-            .HitBy([this, glass](const taps::Point& at) { return HitInParent(glass, at.local); });
+            .HitBy([this, glass](const taps::Point& at) {
+                return press::Hits(glass, convertToWorldSpace(at.local));
+            });
     }
     After(0.5f, [this] {
         for (int m = 1; m <= glassCount; ++m) {

@@ -191,6 +191,13 @@ inline const LineLesson* LineLessonOf(int level, bool hotdog) {
     return nullptr;
 }
 
+// The fries lesson's level (the fries machine opens on it, kUnlocks).
+inline constexpr int kFriesLesson[] = {38};
+
+inline bool FriesLesson(int level) {
+    return level == kFriesLesson[0];
+}
+
 // ---- Helpers ----------------------------------------------------------------------------------------
 
 inline std::string Numbered(const char* pattern, int n) {
@@ -205,13 +212,6 @@ inline bool IsBurger(int state) {
 
 inline bool IsHotdog(int state) {
     return state >= DishId::Hotdog && state <= DishId::CabbageSauce2Hotdog;
-}
-
-// Scale to (0.8, 1.2) of the base and back with an elastic ease.
-inline void Squash(engine::Node* node, float base, float by = 0.2f) {
-    node->runAction(
-        engine::Sequence::create(engine::ScaleTo::create(0.1f, base - by, base + by),
-                                 engine::EaseElasticOut::create(engine::ScaleTo::create(0.2f, base), 0.3f)));
 }
 
 // A stopped particle system, a child of `parent`.

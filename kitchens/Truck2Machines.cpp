@@ -46,7 +46,7 @@ void Truck2::MakeFF() {
             friesDial.back->runAction(
                 Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), CallFunc::create([this] {
                                      if (CheckEmptyFF()) {
-                                         if (level == 38 && IS_HINT) NextStep(3);
+                                         if (FriesLesson(level) && IS_HINT) NextStep(3);
                                          FillFFBox();
                                      } else if (!IS_NoBurn) {
                                          BurnFF();
@@ -80,8 +80,7 @@ void Truck2::FillFFBox() {
         box->setTexture("T2_FF2.png");
         box->stopAllActions();
         box->setScale(0.9f);
-        box->runAction(Sequence::create(ScaleTo::create(0.1f, 0.7f, 1.1f),
-                                        EaseElasticOut::create(ScaleTo::create(0.2f, 0.9f), 0.3f)));
+        Squash(box, 0.7f, 1.1f, 0.9f);
     }
 }
 

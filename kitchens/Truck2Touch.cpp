@@ -5,6 +5,7 @@
 #include "engine/nodes/Sprite.h"
 #include "foundation/Dishes.h"
 #include "foundation/GameState.h"
+#include "foundation/Press.h"
 #include "kitchens/Truck2Layout.h"
 
 using namespace engine;
@@ -109,7 +110,7 @@ void Truck2::TapTopping(const ToppingStation& topping) {
                 Hop(tomatoSlices[i], 0.1f + 0.05f * static_cast<float>(i), 8.0f, 0.2f);
             break;
         case Bounce::Squash:
-            Squash(feedback, 1.0f);
+            Squash(feedback, 1.0f - 0.2f, 1.0f + 0.2f, 1.0f);
             break;
         }
     }
@@ -138,7 +139,7 @@ void Truck2::TapFriesMachine() {
     if (state == StationState::Idle && CanTouch(FriesMachine)) {
         MakeFF();
         friesSound = PlaySoundHandle("T2_FFFrying.mp3", true);
-        if (level == 38 && IS_HINT) NextStep(2);
+        if (FriesLesson(level) && IS_HINT) NextStep(2);
         return;
     }
     if (state == StationState::Burnt && friesBasket->isVisible() && CanTouch(FriesMachine) && binEnabled)
@@ -155,8 +156,7 @@ void Truck2::TapFriesBox(int b) {
     Sprite* box = friesBoxes[static_cast<std::size_t>(b)];
     box->stopAllActions();
     box->setScale(0.9f);
-    box->runAction(Sequence::create(ScaleTo::create(0.1f, 0.7f, 1.1f),
-                                    EaseElasticOut::create(ScaleTo::create(0.2f, 0.9f), 0.3f)));
+    Squash(box, 0.7f, 1.1f, 0.9f);
 }
 
 void Truck2::TapCokeGlass(int m) {
@@ -172,7 +172,6 @@ void Truck2::TapCokeGlass(int m) {
                        static_cast<Node*>(machine.fillEdge), static_cast<Node*>(machine.front)}) {
         node->stopAllActions();
         node->setScale(1.0f);
-        node->runAction(Sequence::create(ScaleTo::create(0.2f, 0.8f),
-                                         EaseElasticOut::create(ScaleTo::create(0.4f, 1.0f), 0.3f)));
+        node->runAction(press::PulseAction());
     }
 }

@@ -82,7 +82,6 @@ constexpr TutorialStep kAutoServeSteps[] = {
 constexpr int kCokeLesson[] = {21};
 constexpr int kToppedBurgerLessons[] = {28, 42};
 constexpr int kHotdogLessons[] = {24, 32, 48};
-constexpr int kFriesLesson[] = {38};
 constexpr int kCupcakeLesson[] = {22};
 constexpr int kAutoServeLesson[] = {25};
 constexpr TutorialScript kScripts[] = {
@@ -100,32 +99,24 @@ constexpr TutorialScript kScripts[] = {
 
 bool Truck2::StartTutorial() {
     SettingsStore& store = SettingsStore::getInstance();
-    if (level == 22 && !store.getBoolForKey(kCupcakeHintKey)) {
-        IS_HINT = true;
+    // The booster lessons run on the levels the boosters open (their levels owe no replacements).
+    if (level == traits.cupcakeFromLevel && !store.getBoolForKey(kCupcakeHintKey)) {
         cupcakeTutorial = true;
-        CallCustomer();
-        pendingSpawns = 0;
+        StartLesson();
         return true;
     }
-    if (level == 25 && !store.getBoolForKey(kAutoServeHintKey)) {
-        IS_HINT = true;
+    if (level == traits.autoServeFromLevel && !store.getBoolForKey(kAutoServeHintKey)) {
         autoServeTutorial = true;
-        CallCustomer();
-        pendingSpawns = 0;
+        StartLesson();
         return true;
     }
-    if (IsTutorialLevel()) {
-        IS_HINT = true;
-        CallCustomer();
-        pendingSpawns = level == 21 ? 0 : 3;
-        return true;
-    }
-    return false;
+    if (!IsTutorialLevel()) return false;
+    StartLesson();
+    return true;
 }
 
 int Truck2::LastTutorialCode() const {
-    const TutorialScript* script = ScriptOf(kScripts);
-    return script != nullptr ? script->lastCode : 0;
+    return LastCodeOf(kScripts, level);
 }
 
 // A tutorial hook: the next step shows on the next frame, while tutorial mode lasts.
@@ -148,19 +139,9 @@ void Truck2::PlaceStepPointer(Vec2 at) {
 
 // The booster lessons show only while they last (their levels play normally once learnt).
 void Truck2::ShowIndication(int step) {
-    if (level == 22 && !cupcakeTutorial) return;
-    if (level == 25 && !autoServeTutorial) return;
+    if (level == traits.cupcakeFromLevel && !cupcakeTutorial) return;
+    if (level == traits.autoServeFromLevel && !autoServeTutorial) return;
     ShowScriptStep(kScripts, step);
-}
-
-void Truck2::CallThreeCustomers() {
-    std::vector<FiniteTimeActionPtr> steps;
-    for (int i = 0; i < 3; ++i) {
-        steps.push_back(DelayTime::create(3.0f));
-        steps.push_back(CallFunc::create([this] { CallCustomer(); }));
-        steps.push_back(DelayTime::create(0.5f));
-    }
-    actionRunner->runAction(Sequence::createWithVector(std::move(steps)));
 }
 
 // The lesson's first customer reaching its place shows the first step.
@@ -177,11 +158,10 @@ void Truck2::EndBoosterLesson(bool& lesson, const char* key) {
     SettingsStore& store = SettingsStore::getInstance();
     store.setBoolForKey(key, true);
     store.flush();
-    CallThreeCustomers();
+    CallCustomers(3);
 }
 
-void Truck2::OnCupcakeGiven(int serial) {
-    (void)serial;
+void Truck2::OnCupcakeGiven(int) {
     EndBoosterLesson(cupcakeTutorial, kCupcakeHintKey);
 }
 

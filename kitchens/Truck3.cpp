@@ -207,8 +207,7 @@ void Truck3::PutOnBowl(int l, int i, int j) {
             b.food->setVisible(true);
             b.node->stopAllActions();
             b.node->setScale(b.scale);
-            b.node->runAction(Sequence::create(ScaleTo::create(0.1f, b.scale - 0.2f, b.scale + 0.2f),
-                                               EaseElasticOut::create(ScaleTo::create(0.2f, b.scale), 0.3f)));
+            Squash(b.node, b.scale - 0.2f, b.scale + 0.2f, b.scale);
         }),
         RemoveSelf::create()));
 }
@@ -238,8 +237,7 @@ void Truck3::ApplyTopping(int t, int j) {
     bowl.food->setTexture(BowlFoodImage(next));
     bowl.food->stopAllActions();
     bowl.food->setScale(1.0f);
-    bowl.food->runAction(Sequence::create(ScaleTo::create(0.1f, 0.8f, 1.2f),
-                                          EaseElasticOut::create(ScaleTo::create(0.2f, 1.0f), 0.3f)));
+    Squash(bowl.food, 0.8f, 1.2f, 1.0f);
 
     ToppingStation& topping = toppings[static_cast<std::size_t>(t)];
     const Vec2 c = topping.node->getCenter();

@@ -40,8 +40,8 @@ void Truck3::BuildStations() {
     dustbin = Gen.GetSprite(this, 1.0f, "T3_Dustbin.png", Vec2(1077.0f, 7.0f), 5);
     dustbinLid = Gen.GetSprite(dustbin, 1.0f, "T3_DustbinO.png", dustbin->getCenter());
     for (int l : {Noodle, PastaLine}) {
-        OnDustbin(kLines[l].burntKind, [this, l](int pan) { return ThrowBurntPan(l, pan); });
-        OnDustbin(kLines[l].bowlKind, [this, l](int bowl) { return ThrowBowl(l, bowl); });
+        bin.OnDustbin(kLines[l].burntKind, [this, l](int pan) { return ThrowBurntPan(l, pan); });
+        bin.OnDustbin(kLines[l].bowlKind, [this, l](int bowl) { return ThrowBowl(l, bowl); });
     }
 
     soup.Build(this, kSoupMaker, StationCount(3), false);

@@ -131,15 +131,12 @@ int Truck3::TutorialLine() const {
 
 bool Truck3::StartTutorial() {
     if (!IsTutorialLevel()) return false;
-    IS_HINT = true;
-    CallCustomer();
-    pendingSpawns = level == 61 ? 0 : 3;
+    StartLesson();
     return true;
 }
 
 int Truck3::LastTutorialCode() const {
-    const TutorialScript* script = ScriptOf(kScripts);
-    return script != nullptr ? script->lastCode : 0;
+    return LastCodeOf(kScripts, level);
 }
 
 void Truck3::Hint(float delay, int step) {

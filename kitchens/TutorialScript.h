@@ -70,6 +70,12 @@ inline const TutorialScript* FindScript(std::span<const TutorialScript> scripts,
     return nullptr;
 }
 
+// The code whose tap ends tutorial mode on `level`: the last code of its script, 0 without one.
+inline int LastCodeOf(std::span<const TutorialScript> scripts, int level) {
+    const TutorialScript* script = FindScript(scripts, level);
+    return script != nullptr ? script->lastCode : 0;
+}
+
 // The first row of a script for `step` on `level` (a row of level 0 serves every level); null for none.
 inline const TutorialStep* FindStep(const TutorialScript& script, int step, int level) {
     for (const TutorialStep& row : script.steps) {

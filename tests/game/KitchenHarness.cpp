@@ -16,12 +16,7 @@ namespace kitchentest {
 namespace {
 
 int TruckOf(const LevelSetup& setup) {
-    if (setup.truck != 0) return setup.truck;
-    for (int truck = 1; truck <= 3; ++truck) {
-        const KitchenTraits& traits = KitchenTraitsOf(truck);
-        if (setup.level >= traits.firstLevel && setup.level <= traits.lastLevel) return truck;
-    }
-    return 1;
+    return setup.truck != 0 ? setup.truck : KitchenOfLevel(setup.level);
 }
 
 engine::Scene* KitchenScene(int truck) {

@@ -68,7 +68,7 @@ inline bool StillWants(const KitchenBase& k, std::size_t index) {
     const Customer* c = k.customers[index];
     if (k.exitCounted[index] || c->IsOrderCompleted()) return false;
     if (c->isOrdering) return true;
-    const float placeX = k.placePosition[static_cast<std::size_t>(std::clamp(c->place, 1, 4))].x;
+    const float placeX = k.seats.placePosition[static_cast<std::size_t>(std::clamp(c->place, 1, 4))].x;
     return c->receivedCount == 0 && c->getPositionX() >= placeX - 0.5f && c->orderBubble != nullptr &&
            c->orderBubble->getScale() < 0.01f;
 }
@@ -153,7 +153,7 @@ public:
         if (k == nullptr) return;
         // 11: the first kitchen's burnt-food hint, always tapped through.
         if (k->failureState == 1 || k->failureState == 11) {
-            if (k->continueLabel->isVisible() && (continueFailures || k->failureState == 11)) {
+            if (k->intro.continueLabel->isVisible() && (continueFailures || k->failureState == 11)) {
                 ++taps_;
                 session_.driver().tap(engine::Vec2(512.0f, 600.0f));
             }

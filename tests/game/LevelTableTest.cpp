@@ -1,5 +1,6 @@
 #include "foundation/GameState.h"
 #include "foundation/LevelManager.h"
+#include "kitchens/KitchenBase.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,6 @@ protected:
     void SetUp() override { ResetGameState(); }
     void TearDown() override { ResetGameState(); }
 };
-
-int KitchenOf(int level) {
-    return level <= 20 ? 1 : level <= 60 ? 2 : 3;
-}
 
 struct Row {
     int level, truck, type, target, extra, time, customers;
@@ -67,7 +64,7 @@ TEST_F(LevelTable, TotalsOverAllLevels) {
     std::array<int, 4> byType{}, byExtra{};
     int timed = 0, timedCoins = 0, customers = 0, targets = 0, times = 0;
     for (int level = 1; level <= 100; ++level) {
-        TRUCKNO = KitchenOf(level);
+        TRUCKNO = KitchenOfLevel(level);
         const int type = LevelManager::GetLevelType(level);
         const int extra = LevelManager::GetLevelExtraTarget(level);
         ASSERT_TRUE(type >= 1 && type <= 3) << level;
@@ -123,6 +120,23 @@ TEST_F(LevelTable, LevelsPerKitchen) {
     EXPECT_EQ(first, 101);
 }
 
+// The kitchens' traits hold the same runs as the level table, and a level finds its kitchen from
+// them: the edges of every run, and kitchen 1 for a level outside them all.
+TEST_F(LevelTable, TraitsRangesMatchTheTableAndFindEachLevelsKitchen) {
+    int first = 1;
+    for (int truck = 1; truck <= 3; ++truck) {
+        const KitchenTraits& traits = KitchenTraitsOf(truck);
+        EXPECT_EQ(traits.firstLevel, first) << truck;
+        EXPECT_EQ(traits.lastLevel - traits.firstLevel + 1, LevelManager::GetTotalKeyTruck(truck)) << truck;
+        first = traits.lastLevel + 1;
+    }
+    const struct {
+        int level, truck;
+    } cases[] = {{1, 1},   {20, 1}, {21, 2},  {60, 2}, {61, 3},
+                 {100, 3}, {0, 1},  {101, 1}, {-5, 1}, {INT_MAX, 1}};
+    for (const auto& c : cases) EXPECT_EQ(KitchenOfLevel(c.level), c.truck) << c.level;
+}
+
 TEST_F(LevelTable, LookupsOutsideTheKitchenOrWithAnUnknownKitchenReadZero) {
     struct Case {
         int truck, level;
@@ -154,7 +168,7 @@ constexpr std::array<int, 100> kPatience = {
 
 TEST_F(LevelTable, PatienceOfEveryLevel) {
     for (int level = 1; level <= 100; ++level) {
-        TRUCKNO = KitchenOf(level);
+        TRUCKNO = KitchenOfLevel(level);
         LEVEL = level;
         EXPECT_EQ(LevelManager::GetCustomerSpeed(LEVEL), static_cast<float>(kPatience[level - 1])) << level;
     }

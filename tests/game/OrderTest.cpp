@@ -4,6 +4,7 @@
 #include "foundation/Dishes.h"
 #include "foundation/GameState.h"
 #include "foundation/LevelManager.h"
+#include "kitchens/KitchenBase.h"
 #include "tests/engine/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST_F(OrderTest, ReadsTheKitchensOrderFiles) {
 // checks cover the rest.)
 TEST_F(OrderTest, EveryLevelOfTheGameHasItsOrdersInItsFile) {
     for (int level = 1; level <= 100; ++level) {
-        const int truck = level <= 20 ? 1 : level <= 60 ? 2 : 3;
+        const int truck = KitchenOfLevel(level);
         TRUCKNO = truck;
         const int count = LevelManager::GetTotalCustomers(level);
         ASSERT_GT(count, 0) << level;

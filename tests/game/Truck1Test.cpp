@@ -101,7 +101,7 @@ TEST_F(Truck1Test, ComboCountsUpToFiveInTheWindowTheFirstItemStarted) {
     EXPECT_EQ(k.comboCount, 5);
     D().advanceFrames(6); // the window of the first item ends 3 s after it
     EXPECT_EQ(k.comboCount, 0);
-    EXPECT_EQ(k.comboLabel->getString(), "0");
+    EXPECT_EQ(k.hud.comboLabel->getString(), "0");
     customer->lastPercent = 100;
     const int before = k.levelCoins;
     k.CoinEffect(1, DishId::Bread);
@@ -141,7 +141,7 @@ TEST_F(Truck1Test, ProgressBarIsAClampedPercentOfTheTarget) {
     }
     D().advance(0.5);
     EXPECT_GT(k.levelCoins, k.levelTarget);
-    EXPECT_FLOAT_EQ(k.progressBar->getPercentage(), 100.0f);
+    EXPECT_FLOAT_EQ(k.hud.progressBar->getPercentage(), 100.0f);
 }
 
 // ---- Stations ---------------------------------------------------------------------------------------
@@ -355,16 +355,16 @@ TEST_F(Truck1Test, BurntFoodOnANoBurnLevelRaisesThePanelAndTheSecondChanceEmptie
     ASSERT_TRUE(RunUntil([&] { return k.machines[2].node->getTag() == StationState::Burnt; }, 20.0));
     EXPECT_EQ(k.failureState, 1);
     EXPECT_TRUE(IS_PAUSE);
-    EXPECT_EQ(k.introText->getString(), "No food should be burn");
-    EXPECT_EQ(k.spotlight->getPosition(), k.machines[2].node->getPosition());
+    EXPECT_EQ(k.intro.introText->getString(), "No food should be burn");
+    EXPECT_EQ(k.intro.spotlight->getPosition(), k.machines[2].node->getPosition());
     D().advance(2.9);
-    EXPECT_FALSE(k.continueLabel->isVisible());
+    EXPECT_FALSE(k.intro.continueLabel->isVisible());
     D().advance(0.2); // the 3-s delay runs although the kitchen is paused
-    EXPECT_TRUE(k.continueLabel->isVisible());
+    EXPECT_TRUE(k.intro.continueLabel->isVisible());
     D().tap({100.0f, 700.0f});
     EXPECT_EQ(k.failureState, 2);
     EXPECT_EQ(k.popupLayer->popupType, PopupType::SecondChance);
-    EXPECT_EQ(k.spotlight->getPosition(), ParkPosition);
+    EXPECT_EQ(k.intro.spotlight->getPosition(), ParkPosition);
     Resume();
     EXPECT_EQ(k.failureState, 0);
     EXPECT_EQ(k.machines[2].node->getTag(), StationState::Idle);
@@ -377,8 +377,8 @@ TEST_F(Truck1Test, LostCustomerSecondChanceKeepsThatCustomerOrderingWithAFullBar
     const int lost = k.lostCustomerSerial;
     ASSERT_NE(lost, 0);
     Customer* customer = k.CustomerBySerial(lost);
-    EXPECT_EQ(k.introText->getString(), "Customer loose their patient level");
-    EXPECT_EQ(k.spotlight->getPosition(), customer->getPosition() + engine::Vec2(-80.0f, 210.0f));
+    EXPECT_EQ(k.intro.introText->getString(), "Customer loose their patient level");
+    EXPECT_EQ(k.intro.spotlight->getPosition(), customer->getPosition() + engine::Vec2(-80.0f, 210.0f));
     D().advance(3.1);
     D().tap({512.0f, 600.0f});
     ASSERT_EQ(k.failureState, 2);
@@ -397,8 +397,8 @@ TEST_F(Truck1Test, DustbinOnANoDustbinLevelRaisesThePanelAndTheSecondChanceClear
     Tap(k.plates[1].node);
     Tap(k.plates[1].node);
     EXPECT_EQ(k.failureState, 1);
-    EXPECT_EQ(k.introText->getString(), "you put the food in dustbin");
-    EXPECT_EQ(k.spotlight->getPosition(), k.dustbin->getPosition() + engine::Vec2(0.0f, 100.0f));
+    EXPECT_EQ(k.intro.introText->getString(), "you put the food in dustbin");
+    EXPECT_EQ(k.intro.spotlight->getPosition(), k.dustbin->getPosition() + engine::Vec2(0.0f, 100.0f));
     D().advance(3.1);
     D().tap({512.0f, 600.0f});
     Resume();
@@ -417,7 +417,7 @@ TEST_F(Truck1Test, CustomerExtensionBringsThreeRandomCustomersAndEndsAgain) {
     EXPECT_EQ(k.popupLayer->levelProgress, 0);
     Resume();
     EXPECT_EQ(k.totalCustomers, 3);
-    EXPECT_EQ(k.customersLabel->getString(), "03");
+    EXPECT_EQ(k.hud.customersLabel->getString(), "03");
     std::vector<double> calledAt;
     const double start = D().now();
     while (D().now() - start < 6.0) {
@@ -445,7 +445,7 @@ TEST_F(Truck1Test, TimeExtensionGivesThirtySecondsAndTheLevelEndsByTimeAgain) {
     EXPECT_EQ(k.timeLeft, 0);
     Resume();
     EXPECT_EQ(k.timeLeft, 30);
-    EXPECT_EQ(k.timeLabel->getString(), "30");
+    EXPECT_EQ(k.hud.timeLabel->getString(), "30");
     EXPECT_FALSE(k.timeUp);
     D().advance(10.0);
     EXPECT_EQ(k.timeLeft, 20);
@@ -474,7 +474,7 @@ TEST_F(Truck1Test, PauseFreezesStationsAndCustomersUntilThePopupLetsPlayResume) 
     D().advance(4.0);
     Tap(k.breadTapArea);
     D().advance(1.0);
-    Tap(k.pauseButton);
+    Tap(k.hud.pauseButton);
     D().advance(0.7); // press pulse, then the pause popup
     ASSERT_TRUE(IS_PAUSE);
     ASSERT_TRUE(k.touchLock);
@@ -509,7 +509,7 @@ TEST_F(Truck1Test, ACustomerThatLeftIsCountedOnceAndStaysGoneAcrossAPause) {
     ASSERT_TRUE(RunUntil([&] { return k.exitCounted[0]; }, 10.0));
     const int left = k.customersLeft;
     const engine::Vec2 parked = k.customers[0]->getPosition();
-    Tap(k.pauseButton);
+    Tap(k.hud.pauseButton);
     D().advance(1.0);
     ASSERT_TRUE(IS_PAUSE);
     Resume();
@@ -523,7 +523,7 @@ TEST_F(Truck1Test, ACustomerThatLeftIsCountedOnceAndStaysGoneAcrossAPause) {
 TEST_F(Truck1Test, ReplacementsOwedDuringAPauseAreCalledWhenPlayResumes) {
     Truck1& k = Boot(5);
     ASSERT_TRUE(RunUntil([&] { return k.calledCount == 4 && k.customers[3]->isOrdering; }, 15.0));
-    Tap(k.pauseButton);
+    Tap(k.hud.pauseButton);
     D().advance(1.0);
     ASSERT_TRUE(IS_PAUSE);
     // A customer's exit is reported while the kitchen is paused.
@@ -558,15 +558,15 @@ TEST_F(Truck1Test, CupcakeAndAutoServeStayLockedInThisKitchen) {
     };
     Truck1& k = Boot(setup);
     ASSERT_TRUE(RunUntil([&] { return k.customers[0]->isOrdering; }, 5.0));
-    for (engine::Sprite* button : {k.cupcakeButton, k.autoServeButton}) {
+    for (engine::Sprite* button : {k.hud.cupcakeButton, k.hud.autoServeButton}) {
         EXPECT_EQ(button->getOpacity(), 254);
         Tap(button);
     }
-    EXPECT_TRUE(k.cupcakeLock->isVisible());
-    EXPECT_TRUE(k.autoServeLock->isVisible());
+    EXPECT_TRUE(k.hud.cupcakeLock->isVisible());
+    EXPECT_TRUE(k.hud.autoServeLock->isVisible());
     EXPECT_EQ(Storage::GetBoostCupCake(), 2);
     EXPECT_EQ(Storage::GetBoostAutoServe(), 2);
-    EXPECT_EQ(k.cupcakeCount->getString(), "2");
+    EXPECT_EQ(k.hud.cupcakeCount->getString(), "2");
     EXPECT_TRUE(k.customers[0]->isOrdering);
     EXPECT_EQ(k.levelCoins, 0);
 }
@@ -607,7 +607,7 @@ TEST_F(Truck1Test, StartBoostersAreSpentAtTheBuildAndCountedAsAchievements) {
     EXPECT_EQ(Storage::GetBoostDoubleCoin(), 0);
     EXPECT_EQ(Storage::GetTotalAchivement(2), 3);
     D().advance(1.2);
-    for (engine::Sprite* icon : k.boosterIndicator) EXPECT_GT(icon->getScale(), 0.5f);
+    for (engine::Sprite* icon : k.hud.boosterIndicator) EXPECT_GT(icon->getScale(), 0.5f);
     // Level 1 gets no-burn for free: nothing is spent.
     Boot(1);
     EXPECT_TRUE(IS_NoBurn);
@@ -665,8 +665,8 @@ TEST_F(Truck1Test, DuringAWaitStepEveryTapIsRefusedAndThePlateTapOfLevelOneKeeps
     EXPECT_EQ(k.juiceMachine->getTag(), 0);
     Tap(k.breadTapArea);
     EXPECT_EQ(k.expectedTouchCode, 100);
-    EXPECT_EQ(k.introText->getString(), "wait till your bread is ready");
-    Tap(k.pauseButton);
+    EXPECT_EQ(k.intro.introText->getString(), "wait till your bread is ready");
+    Tap(k.hud.pauseButton);
     Tap(k.breadTapArea);
     D().advance(0.8);
     EXPECT_FALSE(IS_PAUSE);
@@ -705,9 +705,9 @@ TEST_F(Truck1Test, BoosterFoodDemoShowsAToastThenStartsTheLevelOnATap) {
     EXPECT_TRUE(IS_HINT);
     EXPECT_EQ(k.calledCount, 0);
     D().advance(0.6);
-    EXPECT_EQ(k.introText->getString(), "The food is not burn anymore");
+    EXPECT_EQ(k.intro.introText->getString(), "The food is not burn anymore");
     ASSERT_TRUE(RunUntil([&] { return k.failureState == 11; }, 6.0));
-    EXPECT_TRUE(k.continueLabel->isVisible());
+    EXPECT_TRUE(k.intro.continueLabel->isVisible());
     EXPECT_EQ(k.plates[1].node->getTag(), PlateState::Empty);
     D().tap({512.0f, 600.0f});
     EXPECT_EQ(k.failureState, 12);
@@ -729,7 +729,7 @@ TEST_F(Truck1Test, BoosterFoodDemoShowsAToastThenStartsTheLevelOnATap) {
 
 TEST_F(Truck1Test, TheFirstEightCustomersAreEightDifferentCharacters) {
     Truck1& k = Boot(5);
-    std::vector<int> seen(k.characterOrder.begin() + 1, k.characterOrder.end());
+    std::vector<int> seen(k.seats.characterOrder.begin() + 1, k.seats.characterOrder.end());
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }

@@ -152,7 +152,8 @@ bool BurgerPlayer::TutorialStep(Truck2& k) {
     case Truck2::AutoServeButton:
         // A booster only acts on a customer that shows its order.
         if (k.CheckCupCake() == 0) return false;
-        return TapOnce(k.expectedTouchCode == Truck2::CupcakeButton ? k.cupcakeButton : k.autoServeButton,
+        return TapOnce(k.expectedTouchCode == Truck2::CupcakeButton ? k.hud.cupcakeButton
+                                                                    : k.hud.autoServeButton,
                        "booster");
     default:
         return false;

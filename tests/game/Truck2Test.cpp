@@ -319,13 +319,13 @@ TEST_F(Truck2Test, CountsByUpgradeLevelAndUnlocks) {
     EXPECT_FALSE(k.friesMachine->isVisible());
     EXPECT_FALSE(k.cheesePlate->isVisible());
     EXPECT_EQ(k.sauce1->getPosition(), ParkPosition);
-    EXPECT_EQ(k.cupcakeButton->getOpacity(), 254);
+    EXPECT_EQ(k.hud.cupcakeButton->getOpacity(), 254);
 
     Truck2& k48 = Start(48);
     EXPECT_TRUE(k48.sauce1Unlocked);
     EXPECT_FALSE(k48.sauce2Unlocked);
     EXPECT_EQ(k48.sauce2->getPosition(), ParkPosition);
-    EXPECT_EQ(k48.autoServeButton->getOpacity(), 255);
+    EXPECT_EQ(k48.hud.autoServeButton->getOpacity(), 255);
 }
 
 // A burn on a no-burnt-food level raises the failure panel; a double tap in the dustbin on a
@@ -336,18 +336,18 @@ TEST_F(Truck2Test, ExtraRulesRaiseTheFailurePanel) {
     Seconds(21.2);
     EXPECT_EQ(StoveState(1), StationState::Burnt);
     EXPECT_EQ(k.failureState, 1);
-    EXPECT_EQ(k.introText->getString(), "No food should be burn");
+    EXPECT_EQ(k.intro.introText->getString(), "No food should be burn");
     EXPECT_TRUE(IS_PAUSE);
     Seconds(3.1);
-    EXPECT_TRUE(k.continueLabel->isVisible());
+    EXPECT_TRUE(k.intro.continueLabel->isVisible());
 
     Truck2& k35 = Start(35); // no dustbin
     Tap(k35.burgerBunArea);
     Tap(k35.burgerPlates[1].node);
     Tap(k35.burgerPlates[1].node);
     EXPECT_EQ(k35.failureState, 1);
-    EXPECT_EQ(k35.introText->getString(), "you put the food in dustbin");
-    EXPECT_EQ(k35.introPanel->getPosition(), engine::Vec2(150.0f, 300.0f));
+    EXPECT_EQ(k35.intro.introText->getString(), "you put the food in dustbin");
+    EXPECT_EQ(k35.intro.introPanel->getPosition(), engine::Vec2(150.0f, 300.0f));
     Seconds(0.4);
     EXPECT_EQ(BurgerPlate(1), PlateState::Empty);
 }
@@ -378,11 +378,11 @@ TEST_F(Truck2Test, BurgerTutorialOfLevel21) {
     EXPECT_TRUE(IS_HINT);
     Tap(k.burgerBunArea);
     Tap(k.tikkiTrayArea);
-    Tap(k.pauseButton);
+    Tap(k.hud.pauseButton);
     EXPECT_EQ(BurgerPlate(1), PlateState::Empty);
     EXPECT_EQ(StoveState(1), StationState::Idle);
     D().runUntil([&] { return k.expectedTouchCode == Truck2::BurgerBuns; }, 10.0);
-    EXPECT_EQ(k.introText->getString(), "Tap on the Bun");
+    EXPECT_EQ(k.intro.introText->getString(), "Tap on the Bun");
     EXPECT_EQ(k.pointer->getPosition(), engine::Vec2(380.0f, 90.0f));
     Tap(k.tikkiTrayArea); // not the awaited tap
     EXPECT_EQ(StoveState(1), StationState::Idle);
@@ -392,7 +392,7 @@ TEST_F(Truck2Test, BurgerTutorialOfLevel21) {
     EXPECT_EQ(k.expectedTouchCode, Truck2::TikkiTray);
     Tap(k.tikkiTrayArea);
     D().advanceFrames(2);
-    EXPECT_EQ(k.introText->getString(), "Wait while your tikki is processing");
+    EXPECT_EQ(k.intro.introText->getString(), "Wait while your tikki is processing");
     // The bare bun shares the hint pointer's tag; the accepted taps leave its plate alone.
     EXPECT_EQ(BurgerPlate(1), Truck2::kBurgerBun);
     Seconds(1.6);
@@ -407,7 +407,7 @@ TEST_F(Truck2Test, BurgerTutorialOfLevel21) {
     EXPECT_TRUE(IS_HINT);
     D().runUntil([&] { return k.expectedTouchCode == Truck2::CokeGlass; }, 20.0);
     EXPECT_EQ(k.calledCount, 2);
-    EXPECT_EQ(k.introText->getString(), "Tap on the coke");
+    EXPECT_EQ(k.intro.introText->getString(), "Tap on the coke");
     Seconds(0.5); // the order shows 1.5 s after the arrival
     Tap(k.cokeMachines[1].glass);
     EXPECT_FALSE(IS_HINT);
@@ -437,7 +437,7 @@ TEST_F(Truck2Test, ToppingTutorialsShowTheirStep) {
         Tap(hotdog ? static_cast<const engine::Node*>(k.pans[1].node) : k.stoves[1].item);
         Seconds(0.5);
         EXPECT_EQ(k.expectedTouchCode, c.toppingCode);
-        EXPECT_EQ(k.introText->getString(), c.text);
+        EXPECT_EQ(k.intro.introText->getString(), c.text);
         Seconds(0.1);
     }
 }
@@ -447,10 +447,10 @@ TEST_F(Truck2Test, ToppingTutorialsShowTheirStep) {
 TEST_F(Truck2Test, FriesTutorialOfLevel38) {
     Truck2& k = Start(38);
     D().runUntil([&] { return k.expectedTouchCode == Truck2::FriesMachine; }, 10.0);
-    EXPECT_EQ(k.introText->getString(), "Tap on the Fries Machine");
+    EXPECT_EQ(k.intro.introText->getString(), "Tap on the Fries Machine");
     Tap(k.friesArea);
     D().advanceFrames(2);
-    EXPECT_EQ(k.introText->getString(), "Wait while your fries is being ready");
+    EXPECT_EQ(k.intro.introText->getString(), "Wait while your fries is being ready");
     Seconds(1.4);
     EXPECT_EQ(k.friesMachine->getTag(), StationState::Cooking);
     Seconds(0.2);
@@ -485,11 +485,12 @@ TEST_F(Truck2Test, BoosterLessonsWithAndWithoutBoosters) {
         ASSERT_EQ(k.expectedTouchCode, cupcake ? 101 : 102);
         Customer* first = k.customers.front();
         if (cupcake) {
-            EXPECT_EQ(k.introText->getString(), "Give cupcake to customers and refill their patient level");
+            EXPECT_EQ(k.intro.introText->getString(),
+                      "Give cupcake to customers and refill their patient level");
             EXPECT_LE(first->lastPercent, 35);
         }
         Seconds(0.5); // the order shows 1.5 s after the arrival
-        Tap(cupcake ? k.cupcakeButton : k.autoServeButton);
+        Tap(cupcake ? k.hud.cupcakeButton : k.hud.autoServeButton);
         EXPECT_FALSE(IS_HINT);
         engine::SettingsStore& store = engine::SettingsStore::getInstance();
         // The spent booster ends the lesson within the tap itself.

@@ -314,9 +314,9 @@ TEST_F(Truck3Test, ThrowingAwayOnANoDustbinLevelRaisesTheFailurePanelOverTheBin)
     Tap(Bowl(Truck3::Noodle, 1).node);
     Tap(Bowl(Truck3::Noodle, 1).node);
     EXPECT_EQ(k.failureState, 1);
-    EXPECT_EQ(k.spotlight->getPosition(), k.dustbin->getPosition() + engine::Vec2(0.0f, 100.0f));
-    EXPECT_EQ(k.introPanel->getPosition(), engine::Vec2(150.0f, 300.0f));
-    EXPECT_EQ(k.introText->getString(), "you put the food in dustbin");
+    EXPECT_EQ(k.intro.spotlight->getPosition(), k.dustbin->getPosition() + engine::Vec2(0.0f, 100.0f));
+    EXPECT_EQ(k.intro.introPanel->getPosition(), engine::Vec2(150.0f, 300.0f));
+    EXPECT_EQ(k.intro.introText->getString(), "you put the food in dustbin");
 }
 
 TEST_F(Truck3Test, BurnOnANoBurntFoodLevelRaisesThePanelAndTheSecondChanceEmptiesEveryBurntPan) {
@@ -326,9 +326,9 @@ TEST_F(Truck3Test, BurnOnANoBurntFoodLevelRaisesThePanelAndTheSecondChanceEmptie
     D().advance(0.2);
     Tap(k.lines[Truck3::Noodle].supply);
     ASSERT_TRUE(RunUntil([&k] { return k.failureState == 1; }, 30.0));
-    EXPECT_EQ(k.introText->getString(), "No food should be burn");
-    EXPECT_EQ(k.introPanel->getPosition(), engine::Vec2(870.0f, 300.0f)); // noodle pans: on the right
-    ASSERT_TRUE(RunUntil([&k] { return k.continueLabel->isVisible(); }, 4.0));
+    EXPECT_EQ(k.intro.introText->getString(), "No food should be burn");
+    EXPECT_EQ(k.intro.introPanel->getPosition(), engine::Vec2(870.0f, 300.0f)); // noodle pans: on the right
+    ASSERT_TRUE(RunUntil([&k] { return k.intro.continueLabel->isVisible(); }, 4.0));
     D().tap(engine::Vec2(512.0f, 600.0f));
     EXPECT_EQ(k.failureState, 2);
     EXPECT_EQ(k.popupLayer->popupType, PopupType::SecondChance);
@@ -476,7 +476,7 @@ TEST_F(Truck3Test, EachTutorialAsksForItsStepsInOrderAndEndsOnItsCode) {
             const int code = k.expectedTouchCode;
             if (code != 1111 && (seen.empty() || seen.back() != code)) {
                 seen.push_back(code);
-                EXPECT_EQ(k.hintPointer->getPosition(), k.spotlight->getPosition());
+                EXPECT_EQ(k.hintPointer->getPosition(), k.intro.spotlight->getPosition());
             }
             player.TutorialStep(k);
             D().advanceFrames(5);
@@ -485,7 +485,7 @@ TEST_F(Truck3Test, EachTutorialAsksForItsStepsInOrderAndEndsOnItsCode) {
         EXPECT_FALSE(IS_HINT);
         EXPECT_EQ(k.expectedTouchCode, 1111);
         EXPECT_EQ(k.hintPointer->getPosition(), ParkPosition);
-        EXPECT_EQ(k.spotlight->getPosition(), ParkPosition);
+        EXPECT_EQ(k.intro.spotlight->getPosition(), ParkPosition);
         D().advance(0.5);
         EXPECT_GE(k.dishesServed, 1); // the script's dish went to its customer in the end tap
     }
@@ -494,14 +494,14 @@ TEST_F(Truck3Test, EachTutorialAsksForItsStepsInOrderAndEndsOnItsCode) {
 TEST_F(Truck3Test, TutorialRefusesEveryOtherTapAndHoldsTheReadyPan) {
     Truck3& k = Boot(68);
     Plays("");
-    Tap(k.pauseButton); // before step 1 nothing is accepted
+    Tap(k.hud.pauseButton); // before step 1 nothing is accepted
     Tap(k.lines[Truck3::Noodle].supply);
     D().advance(1.0);
     EXPECT_EQ(k.popupLayer->popupType, PopupType::None);
     EXPECT_EQ(NoodlePan(1).node->getTag(), StationState::Idle);
 
     ASSERT_TRUE(RunUntil([&k] { return k.expectedTouchCode == Truck3::NoodleSupply; }, 10.0));
-    EXPECT_EQ(k.introText->getString(), "Tap on the noodle");
+    EXPECT_EQ(k.intro.introText->getString(), "Tap on the noodle");
     Tap(k.toppings[Truck3::Veg].node); // not the step's code
     EXPECT_EQ(k.expectedTouchCode, Truck3::NoodleSupply);
     Tap(k.lines[Truck3::Noodle].supply);
@@ -528,7 +528,7 @@ TEST_F(Truck3Test, FirstTutorialAsksForTheSoupOnlyWhenTheSecondCustomerArrives) 
     EXPECT_EQ(k.calledCount, 1);
     ASSERT_TRUE(RunUntil([&k] { return k.expectedTouchCode == Truck3::SoupBowl; }, 30.0));
     EXPECT_EQ(k.calledCount, 2);
-    EXPECT_EQ(k.introText->getString(), "Tap on the tomato soup bowl");
+    EXPECT_EQ(k.intro.introText->getString(), "Tap on the tomato soup bowl");
     // The order is still popping: the step is not spent on a soup nobody can take yet.
     ASSERT_EQ(k.GetFoodCustomer(DishId::TomatoSoup), 0);
     Tap(k.soup.containers[1]);
@@ -583,8 +583,8 @@ TEST_F(Truck3Test, PastaLineCooksWithItsOwnTimeAndItsBurnPanelStandsOnTheLeft) {
     EXPECT_EQ(pan.food->getImageName(), "T3_PanPst2.png");
     ASSERT_TRUE(RunUntil([&k] { return k.failureState == 1; }, 20.0));
     EXPECT_EQ(pan.food->getImageName(), "T3_PanPst3.png");
-    EXPECT_EQ(k.spotlight->getPosition(), pan.node->getPosition());
-    EXPECT_EQ(k.introPanel->getPosition(), engine::Vec2(150.0f, 300.0f));
+    EXPECT_EQ(k.intro.spotlight->getPosition(), pan.node->getPosition());
+    EXPECT_EQ(k.intro.introPanel->getPosition(), engine::Vec2(150.0f, 300.0f));
 }
 
 } // namespace
