@@ -30,13 +30,21 @@ bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// A kitchen's levels are the level table's run for it.
+int FirstLevelOf(int truck) {
+    return LevelManager::GetFirstLevel(truck);
+}
+int LastLevelOf(int truck) {
+    return LevelManager::GetFirstLevel(truck) + LevelManager::GetTotalKeyTruck(truck) - 1;
+}
+
 } // namespace
 
 const KitchenTraits& KitchenTraitsOf(int truck) {
     static const KitchenTraits kTraits[3] = {
         {.truck = 1,
-         .firstLevel = 1,
-         .lastLevel = 20,
+         .firstLevel = FirstLevelOf(1),
+         .lastLevel = LastLevelOf(1),
          .background = "Truck1_BgB.png",
          .tutorialLevels = {1, 4, 7, 10, 12, 15},
          .tutorialLevelsWithoutSpawns = {1},
@@ -50,8 +58,8 @@ const KitchenTraits& KitchenTraitsOf(int truck) {
          .noDustbinPanelRight = true,
          .secondCustomerStep = 4},
         {.truck = 2,
-         .firstLevel = 21,
-         .lastLevel = 60,
+         .firstLevel = FirstLevelOf(2),
+         .lastLevel = LastLevelOf(2),
          .background = "T2_BgB.png",
          .tutorialLevels = {21, 24, 28, 32, 38, 42, 48},
          .tutorialLevelsWithoutSpawns = {21, 22, 25},
@@ -67,8 +75,8 @@ const KitchenTraits& KitchenTraitsOf(int truck) {
          .cupcakeCode = TouchCode::Cupcake,
          .autoServeCode = TouchCode::AutoServe},
         {.truck = 3,
-         .firstLevel = 61,
-         .lastLevel = 100,
+         .firstLevel = FirstLevelOf(3),
+         .lastLevel = LastLevelOf(3),
          .background = "T3_BgBck.png",
          .backgroundZ = 0,
          .tutorialLevels = {61, 64, 68, 72, 75, 78, 83, 88},

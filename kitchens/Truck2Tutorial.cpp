@@ -3,10 +3,10 @@
 #include "kitchens/Truck2.h"
 
 #include "engine/nodes/Sprite.h"
-#include "engine/services/SettingsStore.h"
 #include "foundation/Customer.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/Storage.h"
 #include "kitchens/Truck2Layout.h"
 
 using namespace engine;
@@ -14,8 +14,8 @@ using namespace truck2;
 
 namespace {
 
-constexpr const char* kCupcakeHintKey = "HINTCUPCAKE";
-constexpr const char* kAutoServeHintKey = "HINTASERVE";
+constexpr const char* kCupcakeHintKey = savedkey::kHintCupcake;
+constexpr const char* kAutoServeHintKey = savedkey::kHintAutoServe;
 
 // The lessons. Levels 21, 28 and 42 teach the burger line on one script (21 ends with the coke,
 // 28 and 42 with the plate after the cheese or the tomato); 24, 32 and 48 the hotdog line.
@@ -98,14 +98,13 @@ constexpr TutorialScript kScripts[] = {
 // ---- Tutorials ----------------------------------------------------------------------------------------
 
 bool Truck2::StartTutorial() {
-    SettingsStore& store = SettingsStore::getInstance();
     // The booster lessons run on the levels the boosters open (their levels owe no replacements).
-    if (level == traits.cupcakeFromLevel && !store.getBoolForKey(kCupcakeHintKey)) {
+    if (level == traits.cupcakeFromLevel && !Storage::Hints::IsDone(kCupcakeHintKey)) {
         cupcakeTutorial = true;
         StartLesson();
         return true;
     }
-    if (level == traits.autoServeFromLevel && !store.getBoolForKey(kAutoServeHintKey)) {
+    if (level == traits.autoServeFromLevel && !Storage::Hints::IsDone(kAutoServeHintKey)) {
         autoServeTutorial = true;
         StartLesson();
         return true;
@@ -155,9 +154,7 @@ void Truck2::OnCustomerArrived(Customer* customer, bool replacement) {
 void Truck2::EndBoosterLesson(bool& lesson, const char* key) {
     if (!lesson) return;
     lesson = false;
-    SettingsStore& store = SettingsStore::getInstance();
-    store.setBoolForKey(key, true);
-    store.flush();
+    Storage::Hints::SetDone(key);
     CallCustomers(3);
 }
 
