@@ -5,14 +5,18 @@
 
 #include <nlohmann/json.hpp>
 #include <png.h>
+#include <simdjson.h>
 
 #include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -205,47 +209,176 @@ float toFloat(const json& value, float fallback = 0.0f) {
     return fallback;
 }
 
-std::optional<Size> parseSize(const json& value) {
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-        return std::nullopt;
-    const float w = value[0].get<float>(), h = value[1].get<float>();
+// A catalogue is read through one of two views of a parsed document with the same questions: the
+// fast reader's (simdjson) and the plain one's (nlohmann), which takes the texts the fast one
+// refuses (numbers beyond 64 bits or a double, nesting past its depth, a byte order mark, escapes).
+// An object's `member` is the last value written under the key, as a key written twice keeps it.
+
+// A value of the plain reader's document.
+class PlainNode {
+public:
+    PlainNode() = default;
+    explicit PlainNode(const json& value) : value_(&value) {}
+    bool isObject() const { return value_->is_object(); }
+    bool isArray() const { return value_->is_array(); }
+    bool isString() const { return value_->is_string(); }
+    bool isNumber() const { return value_->is_number(); }
+    bool isInteger() const { return value_->is_number_integer(); }
+    bool isUnsigned() const { return value_->is_number_unsigned(); }
+    float number() const { return value_->get<float>(); }
+    std::int64_t integer() const { return value_->get<std::int64_t>(); }
+    std::uint64_t unsignedInteger() const { return value_->get<std::uint64_t>(); }
+    std::string string() const { return value_->get<std::string>(); }
+    std::size_t size() const { return value_->size(); }
+    std::optional<PlainNode> member(std::string_view key) const {
+        if (!value_->is_object()) return std::nullopt;
+        const auto it = value_->find(std::string(key));
+        if (it == value_->end()) return std::nullopt;
+        return PlainNode(*it);
+    }
+    template <class F> void elements(F&& f) const {
+        for (const json& element : *value_) f(PlainNode(element));
+    }
+    // The members under the given keys, in that order (keys the object lacks are passed over, and
+    // so is a key listed again).
+    template <class Keys, class F> void members(const Keys& keys, F&& f) const {
+        for (const auto& key : keys)
+            if (auto value = member(key)) f(key, *value);
+    }
+
+private:
+    const json* value_ = nullptr;
+};
+
+// A value of the fast reader's document.
+class FastNode {
+public:
+    FastNode() = default;
+    explicit FastNode(simdjson::dom::element value) : value_(value) {}
+    bool isObject() const { return value_.is_object(); }
+    bool isArray() const { return value_.is_array(); }
+    bool isString() const { return value_.is_string(); }
+    bool isNumber() const { return value_.is_number(); }
+    bool isInteger() const { return value_.is_int64() || value_.is_uint64(); }
+    bool isUnsigned() const { return value_.type() == simdjson::dom::element_type::UINT64; }
+    // As the plain reader converts: from the number as it was read, integer or double.
+    float number() const {
+        switch (value_.type()) {
+        case simdjson::dom::element_type::INT64:
+            return static_cast<float>(value_.get_int64().value_unsafe());
+        case simdjson::dom::element_type::UINT64:
+            return static_cast<float>(value_.get_uint64().value_unsafe());
+        default:
+            return static_cast<float>(value_.get_double().value_unsafe());
+        }
+    }
+    std::int64_t integer() const { return value_.get_int64().value_unsafe(); }
+    std::uint64_t unsignedInteger() const { return value_.get_uint64().value_unsafe(); }
+    std::string string() const { return std::string(value_.get_string().value_unsafe()); }
+    std::size_t size() const {
+        simdjson::dom::array array;
+        if (value_.get_array().get(array) == simdjson::SUCCESS) return array.size();
+        simdjson::dom::object object;
+        if (value_.get_object().get(object) == simdjson::SUCCESS) return object.size();
+        return 0;
+    }
+    std::optional<FastNode> member(std::string_view key) const {
+        simdjson::dom::object object;
+        if (value_.get_object().get(object) != simdjson::SUCCESS) return std::nullopt;
+        std::optional<FastNode> found;
+        for (const simdjson::dom::key_value_pair field : object)
+            if (field.key == key) found = FastNode(field.value);
+        return found;
+    }
+    template <class F> void elements(F&& f) const {
+        simdjson::dom::array array;
+        if (value_.get_array().get(array) != simdjson::SUCCESS) return;
+        for (const simdjson::dom::element element : array) f(FastNode(element));
+    }
+    template <class Keys, class F> void members(const Keys& keys, F&& f) const {
+        simdjson::dom::object object;
+        if (value_.get_object().get(object) != simdjson::SUCCESS) return;
+        std::unordered_map<std::string_view, simdjson::dom::element> last;
+        last.reserve(object.size());
+        for (const simdjson::dom::key_value_pair field : object)
+            last.insert_or_assign(field.key, field.value);
+        // A key listed twice is taken at its first place only.
+        for (const auto& key : keys) {
+            if (auto it = last.find(key); it != last.end()) {
+                f(key, FastNode(it->second));
+                last.erase(it);
+            }
+        }
+    }
+    simdjson::dom::element element() const { return value_; }
+
+private:
+    simdjson::dom::element value_;
+};
+
+template <class Node> float toFloat(const Node& value, float fallback = 0.0f) {
+    return value.isNumber() ? value.number() : fallback;
+}
+
+// The elements of an array known to hold N.
+template <std::size_t N, class Node> std::array<Node, N> elementsOf(const Node& array) {
+    std::array<Node, N> out;
+    std::size_t i = 0;
+    array.elements([&](const Node& n) {
+        if (i < N) out[i++] = n;
+    });
+    return out;
+}
+
+template <class Node> std::optional<Size> parseSize(const Node& value) {
+    if (!value.isArray() || value.size() != 2) return std::nullopt;
+    const auto v = elementsOf<2>(value);
+    if (!v[0].isNumber() || !v[1].isNumber()) return std::nullopt;
+    const float w = v[0].number(), h = v[1].number();
     if (w < 0.0f || h < 0.0f) return std::nullopt;
     return Size{w, h};
 }
 
-std::optional<Rect> parseRect(const json& value) {
-    if (!value.is_array() || value.size() != 4) return std::nullopt;
-    for (const auto& v : value)
-        if (!v.is_number()) return std::nullopt;
-    const float w = value[2].get<float>(), h = value[3].get<float>();
+template <class Node> std::optional<Rect> parseRect(const Node& value) {
+    if (!value.isArray() || value.size() != 4) return std::nullopt;
+    const auto v = elementsOf<4>(value);
+    for (const Node& n : v)
+        if (!n.isNumber()) return std::nullopt;
+    const float w = v[2].number(), h = v[3].number();
     if (w < 0.0f || h < 0.0f) return std::nullopt;
-    return Rect{value[0].get<float>(), value[1].get<float>(), w, h};
+    return Rect{v[0].number(), v[1].number(), w, h};
 }
 
 // "range": [a, b] (one "%d") or [[a, b], [c, d]] (one range per "%d"). Ends outside the integer
 // range are refused (nothing).
-std::optional<std::vector<std::pair<int, int>>> parseRanges(const json& value) {
+template <class Node> std::optional<std::vector<std::pair<int, int>>> parseRanges(const Node& value) {
     std::vector<std::pair<int, int>> ranges;
     bool outOfRange = false;
-    auto one = [&outOfRange](const json& r) -> std::optional<std::pair<int, int>> {
-        if (!r.is_array() || r.size() != 2 || !r[0].is_number_integer() || !r[1].is_number_integer())
-            return std::nullopt;
-        const auto fits = [](const json& n) {
-            if (n.is_number_unsigned()) return n.get<std::uint64_t>() <= std::numeric_limits<int>::max();
-            const std::int64_t v = n.get<std::int64_t>();
+    auto one = [&outOfRange](const Node& r) -> std::optional<std::pair<int, int>> {
+        if (!r.isArray() || r.size() != 2) return std::nullopt;
+        const auto ends = elementsOf<2>(r);
+        if (!ends[0].isInteger() || !ends[1].isInteger()) return std::nullopt;
+        const auto fits = [](const Node& n) {
+            if (n.isUnsigned()) return n.unsignedInteger() <= std::numeric_limits<int>::max();
+            const std::int64_t v = n.integer();
             return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
         };
-        if (!fits(r[0]) || !fits(r[1])) {
+        if (!fits(ends[0]) || !fits(ends[1])) {
             outOfRange = true;
             return std::nullopt;
         }
-        return std::pair<int, int>{r[0].get<int>(), r[1].get<int>()};
+        const auto value = [](const Node& n) {
+            return static_cast<int>(n.isUnsigned() ? static_cast<std::int64_t>(n.unsignedInteger())
+                                                   : n.integer());
+        };
+        return std::pair<int, int>{value(ends[0]), value(ends[1])};
     };
     if (auto single = one(value)) {
         ranges.push_back(*single);
-    } else if (value.is_array() && !outOfRange) {
-        for (const auto& r : value)
+    } else if (value.isArray() && !outOfRange) {
+        value.elements([&](const Node& r) {
             if (auto each = one(r)) ranges.push_back(*each);
+        });
     }
     if (outOfRange) return std::nullopt;
     return ranges;
@@ -262,7 +395,8 @@ std::int64_t expansionCount(const std::vector<std::pair<int, int>>& ranges) {
 }
 
 // The names of a pattern entry, or nothing (with a warning naming it) when its ranges are refused.
-std::optional<std::vector<std::string>> expandEntry(const std::string& name, const json* range,
+template <class Node>
+std::optional<std::vector<std::string>> expandEntry(const std::string& name, const std::optional<Node>& range,
                                                     std::vector<std::string>& warnings) {
     std::vector<std::pair<int, int>> ranges;
     if (range) {
@@ -288,8 +422,8 @@ std::optional<std::vector<std::string>> expandEntry(const std::string& name, con
     return AssetCatalogue::expandPattern(name, ranges);
 }
 
-bool isPattern(const std::string& name) {
-    return name.find("%d") != std::string::npos;
+bool isPattern(std::string_view name) {
+    return name.find("%d") != std::string_view::npos;
 }
 
 // Largest "time" value anywhere inside an animation's timelines.
@@ -482,132 +616,234 @@ bool AssetCatalogue::adopt(std::shared_ptr<const Entries> entries) {
 
 // Every boot loads the same catalogue again: the last few texts are kept with what they parsed to.
 std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::sharedEntries(std::string_view text) {
-    struct Parsed {
-        std::string text;
-        std::shared_ptr<const Entries> entries;
-    };
     constexpr std::size_t kKept = 4;
     static std::mutex mutex;
-    static std::vector<Parsed> kept; // the most recently used first
+    // The most recently used first. Never destroyed: the process's end need not take apart what
+    // it parsed.
+    static std::vector<std::shared_ptr<const Entries>>& kept =
+        *new std::vector<std::shared_ptr<const Entries>>;
     std::lock_guard<std::mutex> lock(mutex);
     for (auto it = kept.begin(); it != kept.end(); ++it) {
-        if (it->text != text) continue;
+        if ((*it)->text != text) continue;
         std::rotate(kept.begin(), it, it + 1);
-        return kept.front().entries;
+        return kept.front();
     }
     std::shared_ptr<const Entries> entries = parseEntries(text);
     if (kept.size() == kKept) kept.pop_back();
-    kept.insert(kept.begin(), Parsed{std::string(text), entries});
+    kept.insert(kept.begin(), entries);
     return entries;
 }
 
+namespace {
+
+// The order the plain reader noted the keys of the ordered objects in.
+struct PlainOrders {
+    const KeyOrder& order;
+    const std::vector<std::string>& images() const { return order.of({"images"}); }
+    const std::vector<std::string>& skeletons() const { return order.of({"skeletons"}); }
+    const std::vector<std::string>& animations(std::string_view skeleton) const {
+        return order.of({"skeletons", std::string(skeleton), "animations"});
+    }
+};
+
+// The same orders taken from the fast reader's document, which keeps every key as written: the
+// keys of every object at the path, in the order written (as KeyOrder notes them, a section written
+// twice included); FastNode::members takes a key listed twice at its first place.
+class FastOrders {
+public:
+    explicit FastOrders(simdjson::dom::object root) {
+        for (const simdjson::dom::key_value_pair section : root) {
+            simdjson::dom::object object;
+            if (section.value.get_object().get(object) != simdjson::SUCCESS) continue;
+            if (section.key == "images") {
+                for (const simdjson::dom::key_value_pair entry : object) images_.push_back(entry.key);
+            } else if (section.key == "skeletons") {
+                for (const simdjson::dom::key_value_pair entry : object) {
+                    skeletons_.push_back(entry.key);
+                    simdjson::dom::object skeleton;
+                    if (entry.value.get_object().get(skeleton) != simdjson::SUCCESS) continue;
+                    for (const simdjson::dom::key_value_pair field : skeleton) {
+                        simdjson::dom::object animations;
+                        if (field.key != "animations" ||
+                            field.value.get_object().get(animations) != simdjson::SUCCESS)
+                            continue;
+                        auto& keys = animations_[entry.key];
+                        for (const simdjson::dom::key_value_pair a : animations) keys.push_back(a.key);
+                    }
+                }
+            }
+        }
+    }
+
+    const std::vector<std::string_view>& images() const { return images_; }
+    const std::vector<std::string_view>& skeletons() const { return skeletons_; }
+    const std::vector<std::string_view>& animations(std::string_view skeleton) const {
+        static const std::vector<std::string_view> none;
+        const auto it = animations_.find(skeleton);
+        return it == animations_.end() ? none : it->second;
+    }
+
+private:
+    std::vector<std::string_view> images_;
+    std::vector<std::string_view> skeletons_;
+    std::unordered_map<std::string_view, std::vector<std::string_view>> animations_;
+};
+
+// Texts the fast reader leaves to the plain one: with a "\u" escape (the two differ on lone
+// surrogates) or a byte order mark.
+bool plainOnly(std::string_view text) {
+    return text.find("\\u") != std::string_view::npos || text.substr(0, 3) == "\xEF\xBB\xBF";
+}
+
+} // namespace
+
+struct AssetCatalogue::Reader {
+    template <class Node, class Orders>
+    static void read(const Node& doc, const Orders& orders, Entries& out) {
+        auto names = [&out](AssetKind kind) -> std::unordered_set<std::string>& {
+            return out.names[static_cast<std::size_t>(kind)];
+        };
+
+        // Images: explicit entries first so that they win over pattern expansions.
+        if (auto images = doc.member("images"); images && images->isObject()) {
+            // Pattern entries in the order written, with their names (the first to name an image wins).
+            std::vector<std::pair<const std::vector<std::string>*, Size>> expanded;
+            out.images.reserve(orders.images().size());
+            images->members(orders.images(), [&](std::string_view key, const Node& value) {
+                std::optional<Node> sizeNode = value;
+                if (value.isObject()) sizeNode = value.member("size");
+                const auto size = sizeNode ? parseSize(*sizeNode) : std::nullopt;
+                if (!size) return;
+                if (!isPattern(key)) {
+                    out.images.insert_or_assign(std::string(key), *size);
+                    return;
+                }
+                const std::string name(key);
+                auto expansion = expandEntry(
+                    name, value.isObject() ? value.member("range") : std::optional<Node>(), out.warnings);
+                if (!expansion) return;
+                std::vector<std::string>& kept = out.patterns[AssetKind::Image][name];
+                kept = std::move(*expansion);
+                expanded.emplace_back(&kept, *size);
+            });
+            for (const auto& [expansion, size] : expanded)
+                for (const std::string& n : *expansion) out.images.emplace(n, size);
+        }
+
+        if (auto skeletons = doc.member("skeletons"); skeletons && skeletons->isObject()) {
+            std::vector<std::pair<const std::vector<std::string>*, SkeletonData>> expanded;
+            skeletons->members(orders.skeletons(), [&](std::string_view key, const Node& value) {
+                if (!value.isObject()) return;
+                const std::string name(key);
+                SkeletonData data;
+                const auto bounds = value.member("bounds");
+                data.bounds = (bounds ? parseRect(*bounds) : std::nullopt).value_or(kDefaultSkeletonBounds);
+                if (auto a = value.member("animations"); a && a->isObject())
+                    a->members(orders.animations(key), [&](std::string_view animation, const Node& anim) {
+                        data.animations.emplace_back(std::string(animation), std::max(0.0f, toFloat(anim)));
+                    });
+                if (auto sl = value.member("slots"); sl && sl->isArray())
+                    sl->elements([&](const Node& slot) {
+                        if (slot.isString()) data.slots.push_back(slot.string());
+                    });
+                if (auto b = value.member("bones"); b && b->isArray())
+                    b->elements([&](const Node& bone) {
+                        if (bone.isString()) data.bones.push_back(bone.string());
+                    });
+                if (!isPattern(name)) {
+                    out.skeletons[name] = std::move(data);
+                    return;
+                }
+                auto expansion = expandEntry(name, value.member("range"), out.warnings);
+                if (!expansion) return;
+                std::vector<std::string>& kept = out.patterns[AssetKind::Skeleton][name];
+                kept = std::move(*expansion);
+                expanded.emplace_back(&kept, std::move(data));
+            });
+            for (const auto& [expansion, data] : expanded)
+                for (const std::string& n : *expansion) out.skeletons.emplace(n, data);
+        }
+
+        const std::pair<const char*, AssetKind> lists[] = {{"particles", AssetKind::Particle},
+                                                           {"sounds", AssetKind::Sound},
+                                                           {"fonts", AssetKind::Font},
+                                                           {"dataFiles", AssetKind::DataFile}};
+        for (const auto& [key, kind] : lists) {
+            const auto list = doc.member(key);
+            if (!list || !list->isArray()) continue;
+            list->elements([&, kind = kind](const Node& entry) {
+                std::string name;
+                std::optional<Node> range;
+                if (entry.isString()) {
+                    name = entry.string();
+                } else if (auto n = entry.isObject() ? entry.member("name") : std::nullopt;
+                           n && n->isString()) {
+                    name = n->string();
+                    range = entry.member("range");
+                } else {
+                    return;
+                }
+                if (!isPattern(name)) {
+                    names(kind).insert(name);
+                    return;
+                }
+                const auto expansion = expandEntry(name, range, out.warnings);
+                if (!expansion) return;
+                out.patterns[kind][name] = *expansion;
+                names(kind).insert(expansion->begin(), expansion->end());
+            });
+        }
+    }
+};
+
 std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std::string_view text) {
     auto out = std::make_shared<Entries>();
+    out->text = std::string(text);
     // Entries are read in the order written (the first of two patterns naming an image wins), and
-    // so are a skeleton's animations.
+    // so are a skeleton's animations. The fast reader takes the text when it can; what it refuses
+    // the plain reader decides.
+    if (!plainOnly(text)) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+            if (!root.is_object()) return out;
+            Reader::read(FastNode(root), FastOrders(root.get_object().value_unsafe()), *out);
+            out->looksPending = FastNode(root).member("looks").has_value();
+            out->ok = true;
+            return out;
+        }
+    }
     KeyOrder order({{"images"}, {"skeletons"}, {"skeletons", "*", "animations"}});
     const json doc = order.parse(text);
     if (doc.is_discarded() || !doc.is_object()) return out;
-    auto names = [&out](AssetKind kind) -> std::unordered_set<std::string>& {
-        return out->names[static_cast<std::size_t>(kind)];
-    };
-
-    // Images: explicit entries first so that they win over pattern expansions.
-    if (auto it = doc.find("images"); it != doc.end() && it->is_object()) {
-        std::map<std::string, Size> expanded;
-        for (const std::string& name : order.of({"images"})) {
-            const auto entry = it->find(name);
-            if (entry == it->end()) continue;
-            const json& value = *entry;
-            const auto size = parseSize(value.is_object() && value.contains("size") ? value["size"] : value);
-            if (!size) continue;
-            if (!isPattern(name)) {
-                out->images[name] = *size;
-                names(AssetKind::Image).insert(name);
-                continue;
-            }
-            const auto expansion =
-                expandEntry(name, value.is_object() && value.contains("range") ? &value["range"] : nullptr,
-                            out->warnings);
-            if (!expansion) continue;
-            out->patterns[AssetKind::Image][name] = *expansion;
-            for (const auto& n : *expansion) expanded.emplace(n, *size);
-        }
-        for (const auto& [name, size] : expanded) {
-            if (out->images.emplace(name, size).second) names(AssetKind::Image).insert(name);
-        }
+    Reader::read(PlainNode(doc), PlainOrders{order}, *out);
+    if (auto it = doc.find("looks"); it != doc.end()) {
+        const json& section = *it;
+        std::call_once(out->looksOnce, [&] { out->imageLooks.load(section); });
     }
-
-    if (auto it = doc.find("skeletons"); it != doc.end() && it->is_object()) {
-        std::map<std::string, SkeletonData> expanded;
-        for (const std::string& name : order.of({"skeletons"})) {
-            const auto entry = it->find(name);
-            if (entry == it->end()) continue;
-            const json& value = *entry;
-            if (!value.is_object()) continue;
-            SkeletonData data;
-            data.bounds = parseRect(value.value("bounds", json())).value_or(kDefaultSkeletonBounds);
-            if (auto a = value.find("animations"); a != value.end() && a->is_object())
-                for (const std::string& animation : order.of({"skeletons", name, "animations"}))
-                    if (auto anim = a->find(animation); anim != a->end())
-                        data.animations.emplace_back(animation, std::max(0.0f, toFloat(*anim)));
-            if (auto sl = value.find("slots"); sl != value.end() && sl->is_array())
-                for (const auto& slot : *sl)
-                    if (slot.is_string()) data.slots.push_back(slot.get<std::string>());
-            if (auto b = value.find("bones"); b != value.end() && b->is_array())
-                for (const auto& bone : *b)
-                    if (bone.is_string()) data.bones.push_back(bone.get<std::string>());
-            if (!isPattern(name)) {
-                out->skeletons[name] = data;
-                names(AssetKind::Skeleton).insert(name);
-                continue;
-            }
-            const auto expansion =
-                expandEntry(name, value.contains("range") ? &value["range"] : nullptr, out->warnings);
-            if (!expansion) continue;
-            out->patterns[AssetKind::Skeleton][name] = *expansion;
-            for (const auto& n : *expansion) expanded.emplace(n, data);
-        }
-        for (auto& [name, data] : expanded)
-            if (out->skeletons.emplace(name, data).second) names(AssetKind::Skeleton).insert(name);
-    }
-
-    const std::pair<const char*, AssetKind> lists[] = {{"particles", AssetKind::Particle},
-                                                       {"sounds", AssetKind::Sound},
-                                                       {"fonts", AssetKind::Font},
-                                                       {"dataFiles", AssetKind::DataFile}};
-    for (const auto& [key, kind] : lists) {
-        auto it = doc.find(key);
-        if (it == doc.end() || !it->is_array()) continue;
-        for (const auto& entry : *it) {
-            std::string name;
-            const json* range = nullptr;
-            if (entry.is_string()) {
-                name = entry.get<std::string>();
-            } else if (entry.is_object() && entry.contains("name") && entry["name"].is_string()) {
-                name = entry["name"].get<std::string>();
-                if (entry.contains("range")) range = &entry["range"];
-            } else {
-                continue;
-            }
-            if (!isPattern(name)) {
-                names(kind).insert(name);
-                continue;
-            }
-            const auto expansion = expandEntry(name, range, out->warnings);
-            if (!expansion) continue;
-            out->patterns[kind][name] = *expansion;
-            names(kind).insert(expansion->begin(), expansion->end());
-        }
-    }
-    if (auto it = doc.find("looks"); it != doc.end()) out->looks.load(*it);
     out->ok = true;
     return out;
 }
 
+const ImageLooks& AssetCatalogue::Entries::looks() const {
+    std::call_once(looksOnce, [this] {
+        if (!looksPending) return;
+        // The whole text again, read as the plain reader reads it (the fast one took it whole).
+        const json doc = json::parse(text, nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) {
+            Log::warning(kTag,
+                         "the catalogue's \"looks\" section cannot be read; images without art take the "
+                         "plain look");
+            return;
+        }
+        if (auto it = doc.find("looks"); it != doc.end()) imageLooks.load(*it);
+    });
+    return imageLooks;
+}
+
 ImageLook AssetCatalogue::look(const std::string& image) {
     ensureLoaded();
-    return entries_->looks.lookOf(image);
+    return entries_->looks().lookOf(image);
 }
 
 bool AssetCatalogue::loadedOk() {
@@ -680,6 +916,8 @@ float AssetCatalogue::animationDuration(const std::string& baseName, const std::
 
 bool AssetCatalogue::hasName(AssetKind kind, const std::string& name) {
     ensureLoaded();
+    if (kind == AssetKind::Image) return entries_->images.count(name) != 0;
+    if (kind == AssetKind::Skeleton) return entries_->skeletons.count(name) != 0;
     return entries_->names[static_cast<std::size_t>(kind)].count(name) != 0;
 }
 
@@ -721,8 +959,17 @@ bool AssetCatalogue::knowsPattern(AssetKind kind, const std::string& pattern) {
 
 std::vector<std::string> AssetCatalogue::names(AssetKind kind) {
     ensureLoaded();
-    const auto& known = entries_->names[static_cast<std::size_t>(kind)];
-    std::vector<std::string> sorted(known.begin(), known.end());
+    std::vector<std::string> sorted;
+    if (kind == AssetKind::Image) {
+        sorted.reserve(entries_->images.size());
+        for (const auto& [name, size] : entries_->images) sorted.push_back(name);
+    } else if (kind == AssetKind::Skeleton) {
+        sorted.reserve(entries_->skeletons.size());
+        for (const auto& [name, data] : entries_->skeletons) sorted.push_back(name);
+    } else {
+        const auto& known = entries_->names[static_cast<std::size_t>(kind)];
+        sorted.assign(known.begin(), known.end());
+    }
     std::sort(sorted.begin(), sorted.end());
     return sorted;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -139,18 +140,30 @@ public:
     static std::optional<SkeletonData> parseSkeletonJson(std::string_view json);
 
 private:
-    // What one catalogue text says. Shared, never changed: every load of the same text in the
+    // What one catalogue text says. Shared, never changed (but for the looks, read once when first
+    // asked for): every load of the same text in the
     // process gets the same entries (parsed once), with the warnings its parse gave.
     struct Entries {
         std::unordered_map<std::string, Size> images;
         std::unordered_map<std::string, SkeletonData> skeletons;
-        // Known names by kind (AssetKind as index).
+        // Known names of the other kinds (AssetKind as index; images and skeletons are the keys
+        // above).
         std::array<std::unordered_set<std::string>, 6> names;
         std::map<AssetKind, std::map<std::string, std::vector<std::string>>> patterns;
-        ImageLooks looks;
         std::vector<std::string> warnings;
         bool ok = false;
+
+        // The text these entries were parsed from.
+        std::string text;
+        // The "looks" section, read from the text the first time a look is asked for (a start
+        // without a picture never needs it), when the fast reader left it (`looksPending`).
+        const ImageLooks& looks() const;
+        bool looksPending = false;
+        mutable std::once_flag looksOnce;
+        mutable ImageLooks imageLooks;
     };
+    // Reads the entries through a view of the parsed document (see the .cpp).
+    struct Reader;
     static std::shared_ptr<const Entries> parseEntries(std::string_view json);
     static std::shared_ptr<const Entries> sharedEntries(std::string_view json);
     static const std::shared_ptr<const Entries>& noEntries();

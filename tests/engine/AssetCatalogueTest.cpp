@@ -2,12 +2,15 @@
 #include "engine/services/Log.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <png.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -308,6 +311,93 @@ TEST_F(AssetCatalogueTest, EntriesAreTakenInTheOrderWritten) {
     const std::vector<std::pair<std::string, float>> animations = {
         {"walk", 0.5f}, {"idle", 1.0f}, {"attack", 0.25f}, {"Idle", 2.0f}};
     EXPECT_EQ(catalogue().skeleton("npc").animations, animations);
+}
+
+// A key written twice keeps its last value even when that value is of the wrong shape, and a
+// section written twice lists its entries in the order first written.
+TEST_F(AssetCatalogueTest, KeysWrittenTwiceKeepTheirLastValue) {
+    ASSERT_TRUE(catalogue().loadFromString(R"({
+        "images": {"Bad.png": [1, 1], "Good.png": [2, 2], "Bad.png": "big", "Good.png": [3, 3],
+                   "P%d.png": {"size": [5, 5], "range": [1, 2], "size": [6, 6]}},
+        "sounds": ["first.mp3"], "sounds": ["second.mp3"],
+        "skeletons": {"npc": {"animations": {"walk": 1, "idle": 2}},
+                      "npc": {"animations": {"idle": 3, "run": 4, "walk": 5}}}})"));
+    EXPECT_FALSE(catalogue().knows(AssetKind::Image, "Bad.png"));
+    EXPECT_EQ(catalogue().imageSize("Good.png"), Size(3, 3));
+    EXPECT_EQ(catalogue().imageSize("P2.png"), Size(6, 6));
+    EXPECT_FALSE(catalogue().knows(AssetKind::Sound, "first.mp3"));
+    EXPECT_TRUE(catalogue().knows(AssetKind::Sound, "second.mp3"));
+    // The last value's animations, each in the first place its name was written at.
+    const std::vector<std::pair<std::string, float>> animations = {
+        {"walk", 5.0f}, {"idle", 3.0f}, {"run", 4.0f}};
+    EXPECT_EQ(catalogue().skeleton("npc").animations, animations);
+}
+
+// The fast reader leaves some texts to the plain one (numbers past 64 bits, a byte order mark,
+// "\u" escapes, deep nesting); they read the same as any other.
+TEST_F(AssetCatalogueTest, TextsBeyondTheFastReaderReadTheSame) {
+    const std::string deep = std::string(2000, '[') + std::string(2000, ']');
+    const struct {
+        std::string text;
+        const char* image;
+        Size size;
+    } cases[] = {
+        {R"({"images": {"Big.png": [1e30, 100000000000000000000000000000]}})", "Big.png", Size(1e30f, 1e29f)},
+        {"\xEF\xBB\xBF{\"images\": {\"Bom.png\": [4, 5]}}", "Bom.png", Size(4, 5)},
+        {R"({"images": {"\u00c9t\u00e9.png": [6, 7]}})", "\xC3\x89t\xC3\xA9.png", Size(6, 7)},
+        {R"({"deep": )" + deep + R"(, "images": {"Deep.png": [8, 9]}})", "Deep.png", Size(8, 9)},
+        {R"({"images": {"Flat.png": [2.5, 1E1]}})", "Flat.png", Size(2.5f, 10.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.image);
+        ASSERT_TRUE(catalogue().loadFromString(c.text));
+        EXPECT_EQ(catalogue().imageSize(c.image), c.size);
+    }
+    // A lone surrogate is no JSON, whichever reader sees it.
+    EXPECT_FALSE(catalogue().loadFromString(R"({"images": {"\udc00.png": [1, 1]}})"));
+    EXPECT_TRUE(catalogue().names(AssetKind::Image).empty());
+}
+
+// The looks are read when first asked for, from any thread; they are those of the section as
+// written.
+TEST_F(AssetCatalogueTest, LooksAreReadWhenFirstAskedFor) {
+    const std::string text = R"({"images": {"A_Btn.png": [10, 10]},
+        "looks": {"kinds": {"button": {"colour": [240, 150, 40]}},
+                  "rules": [{"match": "*_Btn.png", "kind": "button", "caption": "Go"}]}})";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        AssetCatalogue::reset();
+        ASSERT_TRUE(catalogue().loadFromString(text));
+        std::vector<std::thread> threads;
+        std::vector<ImageLook> looks(4);
+        for (std::size_t i = 0; i < looks.size(); ++i)
+            threads.emplace_back([&looks, i] { looks[i] = catalogue().look("A_Btn.png"); });
+        for (std::thread& t : threads) t.join();
+        for (const ImageLook& look : looks) {
+            EXPECT_EQ(look.kind, "button");
+            EXPECT_EQ(look.caption, "Go");
+            EXPECT_EQ(look.red, 240);
+        }
+        EXPECT_EQ(catalogue().look("Other.png").kind, "");
+    }
+}
+
+// Every image of the shipped catalogue looks as its looks section, read on its own, says.
+TEST_F(AssetCatalogueTest, ShippedLooksMatchTheSectionReadAlone) {
+    std::ifstream file(catalogue().cataloguePath(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const nlohmann::json doc = nlohmann::json::parse(text);
+    ASSERT_TRUE(doc.contains("looks"));
+    ImageLooks alone;
+    alone.load(doc["looks"]);
+    const auto images = catalogue().names(AssetKind::Image);
+    ASSERT_FALSE(images.empty());
+    for (const std::string& image : images) {
+        const ImageLook a = catalogue().look(image), b = alone.lookOf(image);
+        EXPECT_EQ(std::tie(a.kind, a.shape, a.caption, a.state, a.word, a.segments, a.red, a.green, a.blue),
+                  std::tie(b.kind, b.shape, b.caption, b.state, b.word, b.segments, b.red, b.green, b.blue))
+            << image;
+    }
 }
 
 TEST_F(AssetCatalogueTest, RealFilesInTheAssetFolderTakePrecedence) {
