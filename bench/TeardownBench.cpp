@@ -79,42 +79,45 @@ void BM_TeardownTimers(benchmark::State& state) {
 }
 
 // One call per listener / update / callback, in the order they were added, the nodes staying.
-void BM_RemoveListenersOneByOne(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
+template <class Remove, class Count>
+void oneByOne(benchmark::State& state, Bound bound, Remove remove, Count count) {
+    const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         std::vector<EventListenerPtr> listeners;
-        buildLayer(Bound::Listener, count, &listeners);
-        EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+        Layer* layer = buildLayer(bound, n, &listeners);
         const auto start = Clock::now();
-        for (const auto& l : listeners) dispatcher->removeListener(l);
+        remove(layer, listeners);
         report(state, start);
-        benchmark::DoNotOptimize(dispatcher->listenerCount());
+        benchmark::DoNotOptimize(count());
     }
     Director::reset();
+}
+
+void BM_RemoveListenersOneByOne(benchmark::State& state) {
+    oneByOne(
+        state, Bound::Listener,
+        [](Layer*, const std::vector<EventListenerPtr>& listeners) {
+            for (const auto& l : listeners) Director::getInstance()->getEventDispatcher()->removeListener(l);
+        },
+        [] { return Director::getInstance()->getEventDispatcher()->listenerCount(); });
 }
 
 void BM_UnscheduleUpdatesOneByOne(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        Layer* layer = buildLayer(Bound::Update, count);
-        const auto start = Clock::now();
-        for (Node* n : layer->getChildren()) n->unscheduleUpdate();
-        report(state, start);
-        benchmark::DoNotOptimize(Director::getInstance()->getScheduler()->updateCount());
-    }
-    Director::reset();
+    oneByOne(
+        state, Bound::Update,
+        [](Layer* layer, const std::vector<EventListenerPtr>&) {
+            for (Node* n : layer->getChildren()) n->unscheduleUpdate();
+        },
+        [] { return Director::getInstance()->getScheduler()->updateCount(); });
 }
 
 void BM_UnscheduleTimersOneByOne(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        Layer* layer = buildLayer(Bound::Timer, count);
-        const auto start = Clock::now();
-        for (Node* n : layer->getChildren()) n->unschedule("tick");
-        report(state, start);
-        benchmark::DoNotOptimize(Director::getInstance()->getScheduler()->timerCount());
-    }
-    Director::reset();
+    oneByOne(
+        state, Bound::Timer,
+        [](Layer* layer, const std::vector<EventListenerPtr>&) {
+            for (Node* n : layer->getChildren()) n->unschedule("tick");
+        },
+        [] { return Director::getInstance()->getScheduler()->timerCount(); });
 }
 
 // 10 to 10,000 of each, timed by hand (the set-up is left out).

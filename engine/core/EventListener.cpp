@@ -163,15 +163,7 @@ void EventDispatcher::dispatchTouchMoved(const Vec2& point) {
 void EventDispatcher::dispatchTouchEnded(const Vec2& point) {
     if (!touchActive_) return;
     touch_.moveTo(point);
-    touchActive_ = false;
-    ++nextTouchId_;
-    auto claimers = std::move(claimers_);
-    claimers_.clear();
-    for (const auto& l : claimers) {
-        if (!canReceive(*l) || !l->onTouchEnded) continue;
-        Touch t = touch_;
-        l->onTouchEnded(t);
-    }
+    finishTouch(&EventListenerTouchOneByOne::onTouchEnded);
 }
 
 void EventDispatcher::dispatchTouchCancelled() {
@@ -180,14 +172,18 @@ void EventDispatcher::dispatchTouchCancelled() {
 
 void EventDispatcher::cancelActiveTouch() {
     if (!touchActive_) return;
+    finishTouch(&EventListenerTouchOneByOne::onTouchCancelled);
+}
+
+void EventDispatcher::finishTouch(TouchPhase phase) {
     touchActive_ = false;
     ++nextTouchId_;
     auto claimers = std::move(claimers_);
     claimers_.clear();
     for (const auto& l : claimers) {
-        if (!canReceive(*l) || !l->onTouchCancelled) continue;
+        if (!canReceive(*l) || !((*l).*phase)) continue;
         Touch t = touch_;
-        l->onTouchCancelled(t);
+        ((*l).*phase)(t);
     }
 }
 

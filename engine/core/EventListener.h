@@ -146,6 +146,9 @@ private:
     // Unbinds the listener and empties its slot, handing over the list's reference.
     EventListenerPtr unbind(EventListener& listener);
     void compact();
+    // Ends the touch in progress: its claimers get `phase` (ended or cancelled).
+    using TouchPhase = std::function<void(Touch&)> EventListenerTouchOneByOne::*;
+    void finishTouch(TouchPhase phase);
 
     // In the order added. A removed listener leaves an empty slot; the gaps are closed in one pass
     // before a dispatch, or once they outnumber the listeners, so a teardown stays linear.

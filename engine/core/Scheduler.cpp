@@ -49,10 +49,6 @@ void Scheduler::updatePerFrame(double dt, uint64_t frame) {
     compactUpdates();
 }
 
-void Scheduler::compactUpdatesIfSparse() {
-    if (!updatingPerFrame_ && updateHoles_ * 2 > updates_.size()) compactUpdates();
-}
-
 void Scheduler::compactUpdates() {
     if (updateHoles_ == 0) return;
     std::size_t out = 0;
@@ -173,10 +169,6 @@ void Scheduler::updateTimers(double dt, uint64_t frame) {
     compactTimers();
 }
 
-void Scheduler::compactTimersIfSparse() {
-    if (!updatingTimers_ && deadTimers_ * 2 > timers_.size()) compactTimers();
-}
-
 void Scheduler::compactTimers() {
     if (deadTimers_ == 0) return;
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return t->dead; });
@@ -197,6 +189,15 @@ void Scheduler::clear() {
     }
     timers_.clear();
     updateHoles_ = deadTimers_ = 0;
+}
+
+// Outside a pass, once the gaps outnumber the entries (each pass closes them when it ends).
+void Scheduler::compactUpdatesIfSparse() {
+    if (!updatingPerFrame_ && updateHoles_ * 2 > updates_.size()) compactUpdates();
+}
+
+void Scheduler::compactTimersIfSparse() {
+    if (!updatingTimers_ && deadTimers_ * 2 > timers_.size()) compactTimers();
 }
 
 std::size_t Scheduler::updateCount() const {

@@ -9,6 +9,7 @@
 
 using namespace engine;
 using enginetest::EngineTest;
+using enginetest::numbered;
 
 namespace {
 
@@ -157,14 +158,6 @@ TEST_F(SchedulerTest, NodesOffStageDoNotTick) {
     loose->release();
     frames(5);
     EXPECT_EQ(calls, 5);
-}
-
-// "n<i><suffix>", the names of numbered nodes in the logs below.
-std::string numbered(int i, const char* suffix = "") {
-    std::string name(1, 'n');
-    name += std::to_string(i);
-    name += suffix;
-    return name;
 }
 
 // Per-frame updates and interval callbacks leave in batches between frames and during them: the

@@ -8,6 +8,7 @@
 
 using namespace engine;
 using enginetest::EngineTest;
+using enginetest::numbered;
 using enginetest::Probe;
 
 namespace {
@@ -242,14 +243,6 @@ TEST_F(TouchTest, TheOrderFollowsEveryChangeOfTheTreeBetweenTouches) {
         tap();
         ASSERT_EQ(log, expected());
     }
-}
-
-// "n<i><suffix>", the names of numbered nodes in the logs below.
-std::string numbered(int i, const char* suffix = "") {
-    std::string name(1, 'n');
-    name += std::to_string(i);
-    name += suffix;
-    return name;
 }
 
 // Listeners leave in batches (one by one, with their node's cleanup, with their node's
