@@ -1,5 +1,8 @@
 #include "engine/core/CompositeActions.h"
 
+#include "engine/core/InstantActions.h"
+#include "engine/core/IntervalActions.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -89,6 +92,10 @@ ActionPtr Sequence::clone() const {
     auto s = std::make_shared<Sequence>(cloneAll(actions_));
     s->setTag(tag_);
     return s;
+}
+
+std::shared_ptr<Sequence> DelayedCall::create(float seconds, std::function<void()> callback) {
+    return Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(callback)));
 }
 
 std::shared_ptr<Spawn> Spawn::createWithVector(std::vector<FiniteTimeActionPtr> actions) {

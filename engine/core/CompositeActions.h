@@ -3,6 +3,7 @@
 #include "engine/core/ActionBase.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,6 +47,14 @@ private:
     std::size_t index_ = 0;
     FiniteTimeAction* current_ = nullptr; // actions_[index_], null past the end
     bool childStarted_ = false;
+};
+
+// A delay, then a call: the sequence of a `DelayTime` of `seconds` and a `CallFunc`, made in one go,
+// so it steps, stops, clones and nests exactly as that sequence does (a 0-s delay calls on the next
+// step; stopping it first means no call). `node->runAction(DelayedCall::create(0.5f, callback))`.
+class DelayedCall {
+public:
+    static std::shared_ptr<Sequence> create(float seconds, std::function<void()> callback);
 };
 
 // Runs its children at the same time; finishes with its longest child.

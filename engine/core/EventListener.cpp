@@ -13,31 +13,45 @@ void EventDispatcher::addListener(const EventListenerPtr& listener, Node* node) 
     listener->registered_ = true;
     listener->node_ = node;
     listener->order_ = nextOrder_++;
-    ++node->listenerCount_;
+    listener->slot_ = listeners_.size();
+    node->listeners_.push_back(listener.get());
     listeners_.push_back(listener);
 }
 
-void EventDispatcher::unbind(EventListener& listener) {
-    if (!listener.registered_) return;
+EventListenerPtr EventDispatcher::unbind(EventListener& listener) {
     listener.registered_ = false;
-    if (listener.node_) --listener.node_->listenerCount_;
     listener.node_ = nullptr;
+    ++holes_;
+    return std::move(listeners_[listener.slot_]);
+}
+
+void EventDispatcher::compact() {
+    if (holes_ == 0) return;
+    std::size_t out = 0;
+    for (auto& l : listeners_) {
+        if (!l) continue;
+        l->slot_ = out;
+        listeners_[out++] = std::move(l);
+    }
+    listeners_.resize(out);
+    holes_ = 0;
 }
 
 void EventDispatcher::removeListener(const EventListenerPtr& listener) {
     if (!listener || !listener->registered_) return;
-    unbind(*listener);
-    std::erase(listeners_, listener);
+    std::erase(listener->node_->listeners_, listener.get());
+    const EventListenerPtr held = unbind(*listener);
+    if (holes_ * 2 > listeners_.size()) compact();
 }
 
 void EventDispatcher::removeListenersForNode(Node* node, bool recursive) {
     if (!node) return;
-    if (node->listenerCount_ > 0) {
-        std::erase_if(listeners_, [&](const EventListenerPtr& l) {
-            if (l->node_ != node) return false;
-            unbind(*l);
-            return true;
-        });
+    if (!node->listeners_.empty()) {
+        std::vector<EventListener*> bound;
+        bound.swap(node->listeners_);
+        // Dropped in the order they were added, each as its slot empties.
+        for (EventListener* l : bound) EventListenerPtr held = unbind(*l);
+        if (holes_ * 2 > listeners_.size()) compact();
     }
     if (recursive) {
         for (Node* c : node->getChildren()) removeListenersForNode(c, true);
@@ -45,14 +59,20 @@ void EventDispatcher::removeListenersForNode(Node* node, bool recursive) {
 }
 
 void EventDispatcher::removeAllListeners() {
-    for (const auto& l : listeners_) unbind(*l);
+    for (const auto& l : listeners_) {
+        if (!l) continue;
+        l->registered_ = false;
+        l->node_->listeners_.clear();
+        l->node_ = nullptr;
+    }
     listeners_.clear();
+    holes_ = 0;
     claimers_.clear();
     touchActive_ = false;
 }
 
 std::size_t EventDispatcher::listenerCount() const {
-    return listeners_.size();
+    return listeners_.size() - holes_;
 }
 
 bool EventDispatcher::canReceive(const EventListener& l) const {
@@ -74,9 +94,10 @@ struct DrawStep {
 
 } // namespace
 
-std::vector<EventListenerPtr> EventDispatcher::orderedListeners(EventListener::Type type) const {
+std::vector<EventListenerPtr> EventDispatcher::orderedListeners(EventListener::Type type) {
     std::vector<EventListenerPtr> out;
     if (!activeRoot_) return out;
+    compact();
     for (const auto& l : listeners_) {
         if (l->getType() == type && canReceive(*l)) out.push_back(l);
     }
@@ -142,15 +163,7 @@ void EventDispatcher::dispatchTouchMoved(const Vec2& point) {
 void EventDispatcher::dispatchTouchEnded(const Vec2& point) {
     if (!touchActive_) return;
     touch_.moveTo(point);
-    touchActive_ = false;
-    ++nextTouchId_;
-    auto claimers = std::move(claimers_);
-    claimers_.clear();
-    for (const auto& l : claimers) {
-        if (!canReceive(*l) || !l->onTouchEnded) continue;
-        Touch t = touch_;
-        l->onTouchEnded(t);
-    }
+    finishTouch(&EventListenerTouchOneByOne::onTouchEnded);
 }
 
 void EventDispatcher::dispatchTouchCancelled() {
@@ -159,14 +172,18 @@ void EventDispatcher::dispatchTouchCancelled() {
 
 void EventDispatcher::cancelActiveTouch() {
     if (!touchActive_) return;
+    finishTouch(&EventListenerTouchOneByOne::onTouchCancelled);
+}
+
+void EventDispatcher::finishTouch(TouchPhase phase) {
     touchActive_ = false;
     ++nextTouchId_;
     auto claimers = std::move(claimers_);
     claimers_.clear();
     for (const auto& l : claimers) {
-        if (!canReceive(*l) || !l->onTouchCancelled) continue;
+        if (!canReceive(*l) || !((*l).*phase)) continue;
         Touch t = touch_;
-        l->onTouchCancelled(t);
+        ((*l).*phase)(t);
     }
 }
 

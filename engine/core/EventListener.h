@@ -69,6 +69,7 @@ private:
     bool registered_ = false;
     Node* node_ = nullptr;
     uint64_t order_ = 0;
+    std::size_t slot_ = 0; // place in the dispatcher's list while registered
 };
 
 // Single-touch listener. onTouchBegan claims the touch by returning true; only claimers get
@@ -140,11 +141,19 @@ public:
     Node* getActiveRoot() const { return activeRoot_; }
 
 private:
-    std::vector<EventListenerPtr> orderedListeners(EventListener::Type type) const;
+    std::vector<EventListenerPtr> orderedListeners(EventListener::Type type);
     bool canReceive(const EventListener& listener) const;
-    void unbind(EventListener& listener);
+    // Unbinds the listener and empties its slot, handing over the list's reference.
+    EventListenerPtr unbind(EventListener& listener);
+    void compact();
+    // Ends the touch in progress: its claimers get `phase` (ended or cancelled).
+    using TouchPhase = std::function<void(Touch&)> EventListenerTouchOneByOne::*;
+    void finishTouch(TouchPhase phase);
 
+    // In the order added. A removed listener leaves an empty slot; the gaps are closed in one pass
+    // before a dispatch, or once they outnumber the listeners, so a teardown stays linear.
     std::vector<EventListenerPtr> listeners_;
+    std::size_t holes_ = 0;
     std::vector<std::shared_ptr<EventListenerTouchOneByOne>> claimers_;
     Touch touch_;
     bool touchActive_ = false;

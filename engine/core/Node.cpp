@@ -27,7 +27,7 @@ Node::~Node() {
     actions_.clear();
     director->getActionManager()->removeTarget(this);
     director->getScheduler()->forget(this);
-    if (listenerCount_ > 0) director->getEventDispatcher()->removeListenersForNode(this);
+    if (!listeners_.empty()) director->getEventDispatcher()->removeListenersForNode(this);
     std::vector<Node*> children;
     children.swap(children_);
     for (Node* child : children) {
@@ -204,7 +204,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     unscheduleUpdate();
-    if (listenerCount_ > 0) Director::getInstance()->getEventDispatcher()->removeListenersForNode(this);
+    if (!listeners_.empty()) Director::getInstance()->getEventDispatcher()->removeListenersForNode(this);
     std::vector<Node*> children = children_;
     for (Node* c : children) c->cleanup();
 }

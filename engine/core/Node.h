@@ -279,7 +279,8 @@ private:
     uint64_t updateStartFrame_ = 0;
     std::vector<std::shared_ptr<Timer>> timers_;
 
-    int listenerCount_ = 0;
+    // Listeners bound to the node, in the order they were added (owned by the event dispatcher).
+    std::vector<EventListener*> listeners_;
 };
 
 // One line per node, indented by depth, children in drawing order: type name, tag, name, position,

@@ -29,10 +29,10 @@ void Scheduler::unscheduleUpdate(Node* node) {
     const auto slot = node->updateSlot_;
     if (slot >= 0 && static_cast<std::size_t>(slot) < updates_.size() && updates_[slot] == node) {
         updates_[slot] = nullptr;
-        updatesDirty_ = true;
+        ++updateHoles_;
     }
     node->updateSlot_ = -1;
-    if (!updatingPerFrame_) compactUpdates();
+    compactUpdatesIfSparse();
 }
 
 void Scheduler::updatePerFrame(double dt, uint64_t frame) {
@@ -50,7 +50,7 @@ void Scheduler::updatePerFrame(double dt, uint64_t frame) {
 }
 
 void Scheduler::compactUpdates() {
-    if (!updatesDirty_) return;
+    if (updateHoles_ == 0) return;
     std::size_t out = 0;
     for (Node* node : updates_) {
         if (!node) continue;
@@ -58,7 +58,7 @@ void Scheduler::compactUpdates() {
         updates_[out++] = node;
     }
     updates_.resize(out);
-    updatesDirty_ = false;
+    updateHoles_ = 0;
 }
 
 // ---- Interval callbacks ----------------------------------------------------------------------------
@@ -86,25 +86,33 @@ void Scheduler::schedule(Node* node, SchedulerFunc callback, double interval, un
     timers_.push_back(std::move(t));
 }
 
+// Marks the timer dead. Outside the timer pass its callback goes at once (no callback can be
+// running then); within it, the callback may be the one running and goes when the pass ends.
+void Scheduler::bury(const std::shared_ptr<Timer>& timer) {
+    timer->dead = true;
+    ++deadTimers_;
+    if (!updatingTimers_) SchedulerFunc().swap(timer->callback);
+}
+
 void Scheduler::unschedule(Node* node, const std::string& key) {
     if (!node) return;
     for (auto it = node->timers_.begin(); it != node->timers_.end(); ++it) {
         if ((*it)->key == key) {
-            (*it)->dead = true;
+            const std::shared_ptr<Timer> timer = std::move(*it);
             node->timers_.erase(it);
-            timersDirty_ = true;
+            bury(timer);
             break;
         }
     }
-    if (!updatingTimers_) compactTimers();
+    compactTimersIfSparse();
 }
 
 void Scheduler::unscheduleAll(Node* node) {
     if (!node) return;
-    for (const auto& t : node->timers_) t->dead = true;
-    if (!node->timers_.empty()) timersDirty_ = true;
-    node->timers_.clear();
-    if (!updatingTimers_) compactTimers();
+    std::vector<std::shared_ptr<Timer>> timers;
+    timers.swap(node->timers_);
+    for (const auto& t : timers) bury(t);
+    compactTimersIfSparse();
 }
 
 bool Scheduler::isScheduled(const Node* node, const std::string& key) const {
@@ -162,9 +170,9 @@ void Scheduler::updateTimers(double dt, uint64_t frame) {
 }
 
 void Scheduler::compactTimers() {
-    if (!timersDirty_) return;
+    if (deadTimers_ == 0) return;
     std::erase_if(timers_, [](const std::shared_ptr<Timer>& t) { return t->dead; });
-    timersDirty_ = false;
+    deadTimers_ = 0;
 }
 
 void Scheduler::clear() {
@@ -180,17 +188,24 @@ void Scheduler::clear() {
         if (t->owner) t->owner->timers_.clear();
     }
     timers_.clear();
-    updatesDirty_ = timersDirty_ = false;
+    updateHoles_ = deadTimers_ = 0;
+}
+
+// Outside a pass, once the gaps outnumber the entries (each pass closes them when it ends).
+void Scheduler::compactUpdatesIfSparse() {
+    if (!updatingPerFrame_ && updateHoles_ * 2 > updates_.size()) compactUpdates();
+}
+
+void Scheduler::compactTimersIfSparse() {
+    if (!updatingTimers_ && deadTimers_ * 2 > timers_.size()) compactTimers();
 }
 
 std::size_t Scheduler::updateCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(updates_.begin(), updates_.end(), [](Node* n) { return n; }));
+    return updates_.size() - updateHoles_;
 }
 
 std::size_t Scheduler::timerCount() const {
-    return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(),
-                                                  [](const std::shared_ptr<Timer>& t) { return !t->dead; }));
+    return timers_.size() - deadTimers_;
 }
 
 } // namespace engine

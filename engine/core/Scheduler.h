@@ -51,12 +51,19 @@ public:
 private:
     void compactUpdates();
     void compactTimers();
+    // Closes the gaps outside a pass once they outnumber the entries, so removing many one by one
+    // (a teardown) stays linear; each pass closes them when it ends.
+    void compactUpdatesIfSparse();
+    void compactTimersIfSparse();
+    void bury(const std::shared_ptr<Timer>& timer);
+    // In scheduling order; an unscheduled update leaves a null slot, an unscheduled timer is
+    // marked dead (`updateHoles_` and `deadTimers_` count them).
     std::vector<Node*> updates_;
     std::vector<std::shared_ptr<Timer>> timers_;
+    std::size_t updateHoles_ = 0;
+    std::size_t deadTimers_ = 0;
     bool updatingPerFrame_ = false;
     bool updatingTimers_ = false;
-    bool updatesDirty_ = false;
-    bool timersDirty_ = false;
 };
 
 } // namespace engine

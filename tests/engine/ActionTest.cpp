@@ -45,6 +45,60 @@ TEST_F(ActionTest, StartingDoesNothingUntilTheNextActionUpdate) {
     EXPECT_EQ(inner, 1);
 }
 
+// The delayed call fires on the very frame the hand-written delay-then-call sequence does, for
+// every delay and frame length (0 s: the next frame), also nested after other actions, and not at
+// all once stopped.
+TEST_F(ActionTest, ADelayedCallFiresWhenADelayThenACallWould) {
+    struct Case {
+        float delay;
+        double dt;
+        uint64_t frame; // of the call, counted from the frame it was started in
+    };
+    const Case cases[] = {{0.0f, 1.0 / 60.0, 1},   {1.0f / 60.0f, 1.0 / 60.0, 1},
+                          {0.25f, 1.0 / 60.0, 15}, {1.0f, 1.0 / 60.0, 60},
+                          {0.3f, 1.0 / 30.0, 9},   {0.5f, 0.2, 3},
+                          {1.0f, 1.0 / 60.0f, 60}, {2.5f, 1.0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "delay " << c.delay << ", dt " << c.dt);
+        Node* handWritten = Node::create();
+        layer->addChild(handWritten);
+        std::vector<uint64_t> calls, expected;
+        const uint64_t start = director()->getFrameCount();
+        auto at = [&](std::vector<uint64_t>& out) {
+            return [&] { out.push_back(director()->getFrameCount() - start); };
+        };
+        node->runAction(DelayedCall::create(c.delay, at(calls)));
+        handWritten->runAction(Sequence::create(DelayTime::create(c.delay), CallFunc::create(at(expected))));
+        // Nested: after a move, and as the body of a repeat.
+        node->runAction(
+            Sequence::create(MoveBy::create(0.5f, Vec2(1, 0)), DelayedCall::create(c.delay, at(calls))));
+        handWritten->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(1, 0)), DelayTime::create(c.delay),
+                                                CallFunc::create(at(expected))));
+        node->runAction(Repeat::create(DelayedCall::create(c.delay, at(calls)), 3));
+        handWritten->runAction(
+            Repeat::create(Sequence::create(DelayTime::create(c.delay), CallFunc::create(at(expected))), 3));
+        for (int i = 0; i < 400 && node->getNumberOfRunningActions() > 0; ++i) director()->mainLoop(c.dt);
+        ASSERT_EQ(calls.size(), 5u);
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(calls.front(), c.frame);
+        EXPECT_EQ(handWritten->getNumberOfRunningActions(), 0);
+        handWritten->removeFromParent();
+    }
+
+    // Stopped before its time, it never calls; a clone for a second node calls once there.
+    int calls = 0;
+    auto once = DelayedCall::create(0.5f, [&] { ++calls; });
+    node->runAction(once);
+    Node* other = Node::create();
+    layer->addChild(other);
+    other->runAction(once); // already running: cloned
+    frames(10);
+    node->stopAction(once);
+    frames(60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0);
+}
+
 TEST_F(ActionTest, LongSequencesCarryLeftoverTimeAndStayExactToTheFrame) {
     for (double dt : {1.0 / 60.0, static_cast<double>(1.0f / 60.0f)}) {
         SCOPED_TRACE(dt);

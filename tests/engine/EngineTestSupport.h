@@ -29,6 +29,14 @@ protected:
     }
 };
 
+// "n<i><suffix>": names of numbered nodes in logs.
+inline std::string numbered(int i, const char* suffix = "") {
+    std::string name(1, 'n');
+    name += std::to_string(i);
+    name += suffix;
+    return name;
+}
+
 // Counts live instances and records its stage hooks.
 class Probe : public engine::Node {
 public:

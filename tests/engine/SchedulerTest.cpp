@@ -2,8 +2,14 @@
 
 #include "engine/core/Action.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 using namespace engine;
 using enginetest::EngineTest;
+using enginetest::numbered;
 
 namespace {
 
@@ -152,6 +158,97 @@ TEST_F(SchedulerTest, NodesOffStageDoNotTick) {
     loose->release();
     frames(5);
     EXPECT_EQ(calls, 5);
+}
+
+// Per-frame updates and interval callbacks leave in batches between frames and during them: the
+// rest run in scheduling order, one scheduled anew runs last, and the counts stay right.
+TEST_F(SchedulerTest, RemovalsInBatchesKeepTheSchedulingOrderOfTheRest) {
+    struct Named : Node {
+        std::vector<std::string>* log = nullptr;
+        std::string name;
+        std::function<void()> onUpdate;
+        void update(float) override {
+            log->push_back(name + " update");
+            if (onUpdate) onUpdate();
+        }
+    };
+    Scheduler* scheduler = director()->getScheduler();
+    std::vector<std::string> log;
+    std::vector<Named*> nodes;
+    for (int i = 0; i < 30; ++i) {
+        auto* n = make<Named>();
+        n->log = &log;
+        n->name = numbered(i);
+        layer->addChild(n);
+        n->scheduleUpdate();
+        n->schedule([&log, name = n->name](float) { log.push_back(name + " timer"); }, 0.0f, "t");
+        nodes.push_back(n);
+    }
+    auto expected = [&](std::vector<int> updates, std::vector<int> timers) {
+        std::vector<std::string> out;
+        for (int i : updates) out.push_back(numbered(i, " update"));
+        for (int i : timers) out.push_back(numbered(i, " timer"));
+        return out;
+    };
+    frames(1);
+    log.clear();
+
+    // Between frames: all but every fifth go, by unscheduling or by cleanup; n3 comes back.
+    for (int i = 0; i < 30; ++i) {
+        if (i % 5 == 0) continue;
+        if (i % 2 == 0) {
+            nodes[static_cast<std::size_t>(i)]->unscheduleUpdate();
+            nodes[static_cast<std::size_t>(i)]->unschedule("t");
+        } else {
+            nodes[static_cast<std::size_t>(i)]->cleanup();
+        }
+    }
+    nodes[3]->scheduleUpdate();
+    nodes[3]->schedule([&log](float) { log.push_back("n3 timer"); }, 0.0f, "t");
+    EXPECT_EQ(scheduler->updateCount(), 7u);
+    EXPECT_EQ(scheduler->timerCount(), 7u);
+    frames(1);
+    EXPECT_EQ(log, expected({0, 5, 10, 15, 20, 25, 3}, {0, 5, 10, 15, 20, 25, 3}));
+
+    // During the frame: n0's update takes the rest away, timers included, which then do not fire.
+    nodes[0]->onUpdate = [&] {
+        for (int i : {5, 10, 15, 20, 25, 3}) {
+            nodes[static_cast<std::size_t>(i)]->unscheduleUpdate();
+            nodes[static_cast<std::size_t>(i)]->unscheduleAllCallbacks();
+        }
+    };
+    log.clear();
+    frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"n0 update", "n0 timer", "n0 update", "n0 timer"}));
+    EXPECT_EQ(scheduler->updateCount(), 1u);
+    EXPECT_EQ(scheduler->timerCount(), 1u);
+}
+
+// A callback unscheduled between frames lets go of what it holds at once; one that unschedules
+// itself keeps it until the timer pass ends.
+TEST_F(SchedulerTest, AnUnscheduledCallbackLetsGoOfWhatItHolds) {
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    node->schedule([held](float) {}, 0.5f, "outside");
+    held.reset();
+    EXPECT_FALSE(watch.expired());
+    node->unschedule("outside");
+    EXPECT_TRUE(watch.expired());
+
+    held = std::make_shared<int>(2);
+    watch = held;
+    bool aliveInside = false;
+    node->schedule(
+        [this, held, &watch, &aliveInside](float) {
+            node->unschedule("self");
+            aliveInside = !watch.expired() && *held == 2;
+        },
+        0.0f, "self");
+    held.reset();
+    frames(2);
+    EXPECT_TRUE(aliveInside);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(node->isScheduled("self"));
 }
 
 } // namespace

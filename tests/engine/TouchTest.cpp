@@ -4,9 +4,11 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <utility>
 
 using namespace engine;
 using enginetest::EngineTest;
+using enginetest::numbered;
 using enginetest::Probe;
 
 namespace {
@@ -241,6 +243,79 @@ TEST_F(TouchTest, TheOrderFollowsEveryChangeOfTheTreeBetweenTouches) {
         tap();
         ASSERT_EQ(log, expected());
     }
+}
+
+// Listeners leave in batches (one by one, with their node's cleanup, with their node's
+// destruction, mid-touch) while others come back: the rest keep their order, one node's listeners
+// theirs, and the count stays right through every gap the list closes later.
+TEST_F(TouchTest, RemovalsInBatchesKeepTheOrderOfTheRest) {
+    EventDispatcher* dispatcher = director()->getEventDispatcher();
+    std::vector<Node*> nodes;
+    std::vector<std::shared_ptr<EventListenerTouchOneByOne>> firsts;
+    for (int i = 0; i < 40; ++i) {
+        Node* n = Node::create();
+        layer->addChild(n);
+        nodes.push_back(n);
+        firsts.push_back(listen(n, numbered(i), false, false));
+    }
+    auto second = listen(nodes[5], "n5 second", false, false);
+    EXPECT_EQ(dispatcher->listenerCount(), 41u);
+
+    // Every listener of nodes 0..29 but those of nodes divisible by 3 goes, in three ways.
+    for (int i = 0; i < 30; ++i) {
+        if (i % 3 == 0) continue;
+        if (i < 10) {
+            dispatcher->removeListener(firsts[static_cast<std::size_t>(i)]);
+        } else if (i < 20) {
+            nodes[static_cast<std::size_t>(i)]->cleanup();
+        } else {
+            nodes[static_cast<std::size_t>(i)]->removeFromParent();
+        }
+    }
+    // Node 5 keeps its second listener; node 7 gets a new one, asked as of now in node 7's place.
+    auto late = listen(nodes[7], "n7 late", false, false);
+    frames(1); // frees the removed nodes
+    EXPECT_EQ(dispatcher->listenerCount(),
+              10u + 10u + 2u); // nodes 0, 3 .. 27 and 30 .. 39, n5 second, n7 late
+    EXPECT_FALSE(firsts[4]->isRegistered());
+    EXPECT_FALSE(firsts[25]->isRegistered());
+
+    auto expected = [&](int from) {
+        std::vector<std::string> out;
+        for (int i = 39; i >= from; --i) {
+            if (i < 30 && i % 3 != 0) {
+                if (i == 7) out.push_back("n7 late began");
+                if (i == 5) out.push_back("n5 second began");
+                continue;
+            }
+            out.push_back(numbered(i, " began"));
+        }
+        return out;
+    };
+    tap();
+    EXPECT_EQ(log, expected(0));
+
+    // Mid-touch, the front-most listener takes every other one away and adds one: the removed are
+    // not asked any more, the new one only from the next touch on.
+    bool swept = false;
+    firsts[39]->onTouchBegan = [&](Touch&) {
+        log.push_back("n39 began");
+        if (std::exchange(swept, true)) return false;
+        for (Node* n : layer->getChildren()) {
+            if (n != nodes[39]) n->cleanup();
+        }
+        listen(nodes[38], "n38 new", false, false);
+        return false;
+    };
+    log.clear();
+    tap();
+    EXPECT_EQ(log, std::vector<std::string>{"n39 began"});
+    EXPECT_FALSE(second->isRegistered());
+    EXPECT_FALSE(late->isRegistered());
+    EXPECT_EQ(dispatcher->listenerCount(), 2u);
+    log.clear();
+    tap();
+    EXPECT_EQ(log, (std::vector<std::string>{"n39 began", "n38 new began"}));
 }
 
 } // namespace
