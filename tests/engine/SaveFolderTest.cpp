@@ -5,7 +5,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/SettingsStore.h"
 
-#include "TempFolder.h"
+#include "StoreFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,30 +33,11 @@ namespace fileio = engine::fileio;
 
 namespace {
 
-class SaveFolderTest : public ::testing::Test {
+class SaveFolderTest : public StoreFixture {
 protected:
-    void SetUp() override {
-        Log::clear();
-        restart();
-    }
-    void TearDown() override { SettingsStore::resetInstance(); }
-
-    SettingsStore& restart() {
-        SettingsStore::resetInstance();
-        SettingsStore::getInstance().setSaveFolder(folder.str());
-        return store();
-    }
-    SettingsStore& store() { return SettingsStore::getInstance(); }
-    std::string path() const { return folder.file(SettingsStore::kFileName); }
+    std::string path() const { return settingsPath(); }
     std::string lockPath() const { return path() + SettingsStore::kLockSuffix; }
-    std::vector<std::string> lines(LogLevel level) const {
-        std::vector<std::string> out;
-        for (const auto& e : Log::entries())
-            if (e.tag == "settings" && e.level == level) out.push_back(e.message);
-        return out;
-    }
-
-    TempFolder folder;
+    static std::vector<std::string> lines(LogLevel level) { return settingsMessages(level); }
 };
 
 // Holds the lock in a child process until it is told to go (or dies).

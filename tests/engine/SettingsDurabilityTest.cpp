@@ -4,7 +4,7 @@
 #include "engine/services/SettingsStore.h"
 
 #include "FileLayers.h"
-#include "TempFolder.h"
+#include "StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -26,17 +26,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class SettingsDurabilityTest : public ::testing::Test {
+class SettingsDurabilityTest : public StoreFixture {
 protected:
-    void SetUp() override {
-        Log::clear();
-        restart();
-    }
-    void TearDown() override { SettingsStore::resetInstance(); }
-
     // A new process on the real file system: nothing in memory, the same save folder. Its sync
     // thread waits an hour, so only syncNow() syncs.
-    SettingsStore& restart() {
+    SettingsStore& restart() override {
         SettingsStore::resetInstance();
         store().setSaveFolder(folder.str());
         store().setSyncDelay(std::chrono::hours(1));
@@ -50,17 +44,7 @@ protected:
         store().setSyncDelay(std::chrono::hours(1));
         return store();
     }
-    static SettingsStore& store() { return SettingsStore::getInstance(); }
-    std::string settingsPath() const { return folder.file(SettingsStore::kFileName); }
     std::string syncedPath() const { return settingsPath() + SettingsStore::kSyncedSuffix; }
-
-    std::size_t settingsLines(LogLevel level) const {
-        std::size_t n = 0;
-        for (const auto& e : Log::entries()) n += (e.tag == "settings" && e.level == level) ? 1 : 0;
-        return n;
-    }
-
-    TempFolder folder;
 };
 
 // Coins, diamonds and a key as one level completion books them.

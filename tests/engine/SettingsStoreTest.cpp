@@ -1,7 +1,7 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/services/Log.h"
 
-#include "TempFolder.h"
+#include "StoreFixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -17,22 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public StoreFixture {
 protected:
-    void SetUp() override {
-        Log::clear();
-        restart();
-    }
-    void TearDown() override { SettingsStore::resetInstance(); }
-
-    // A new process: nothing in memory, the same save folder.
-    SettingsStore& restart() {
-        SettingsStore::resetInstance();
-        SettingsStore::getInstance().setSaveFolder(folder.str());
-        return store();
-    }
-    SettingsStore& store() { return SettingsStore::getInstance(); }
-    std::string settingsPath() const { return folder.file(SettingsStore::kFileName); }
     // The fixed temporary name of older versions.
     std::string tempPath() const { return settingsPath() + ".tmp"; }
     // The temporary files in the folder, by name.
@@ -44,14 +30,6 @@ protected:
         }
         return names;
     }
-
-    std::size_t settingsLines(LogLevel level) const {
-        std::size_t n = 0;
-        for (const auto& e : Log::entries()) n += (e.tag == "settings" && e.level == level) ? 1 : 0;
-        return n;
-    }
-
-    TempFolder folder;
 };
 
 TEST_F(SettingsStoreTest, AbsentKeysReadAsDefaults) {
