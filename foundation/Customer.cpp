@@ -132,7 +132,7 @@ void Customer::SetOrderCustomer(int ordinal) {
 void Customer::Play_Idle() {
     if (getParent() != nullptr) getParent()->reorderChild(this, 1);
     AnimationStart();
-    runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { DoOrder(); })));
+    runAction(DelayedCall::create(1.0f, [this] { DoOrder(); }));
 }
 
 void Customer::AnimationStart() {
@@ -165,10 +165,10 @@ void Customer::StartCountdown() {
     patienceBar->stopAllActionsByTag(kTagDrain);
     schedule([this](float dt) { CheckPercentage(dt); }, kCheckKey);
 
-    auto timeout = Sequence::create(DelayTime::create(patience - 0.5f), CallFunc::create([this] {
-                                        isTimedOut = true;
-                                        isOrdering = false;
-                                    }));
+    auto timeout = DelayedCall::create(patience - 0.5f, [this] {
+        isTimedOut = true;
+        isOrdering = false;
+    });
     timeout->setTag(kTagTimeout);
     patienceBar->runAction(timeout);
 
@@ -262,7 +262,7 @@ void Customer::RecevieOrder(int dishId) {
     // inert, and no countdown restarts.
     orderClosed_ = true;
     unschedule(kRandomKey);
-    runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { CompleteOrder(); })));
+    runAction(DelayedCall::create(0.5f, [this] { CompleteOrder(); }));
 }
 
 void Customer::RefillProgress() {

@@ -47,9 +47,8 @@ void BatchMachine::Start(std::function<float()> makingTime, std::function<void()
                          MoveBy::create(0.5f, Vec2(-s.x, -s.y)), MoveBy::create(0.5f, Vec2(s.x, -s.y)))));
     dial.SetRed(false);
     dial.PopIn(false);
-    dial.timer->runAction(Sequence::create(
-        DelayTime::create(0.3f),
-        CallFunc::create([this, makingTime = std::move(makingTime), done = std::move(done)] {
+    dial.timer->runAction(
+        DelayedCall::create(0.3f, [this, makingTime = std::move(makingTime), done = std::move(done)] {
             const float t = makingTime ? makingTime() : 0.0f;
             dial.timer->runAction(Sequence::create(
                 ProgressFromTo::create(t, 100.0f, 0.0f), CallFunc::create([this, done] {
@@ -62,7 +61,7 @@ void BatchMachine::Start(std::function<float()> makingTime, std::function<void()
                                                               Fill();
                                                           })));
                 })));
-        })));
+        }));
 }
 
 int BatchMachine::Fill() {

@@ -44,11 +44,11 @@ bool DoubleTapBin::Tap(int kind, int index, Node* runner) {
     }
     firstTapTime = now;
     if (reset) runner->stopAction(reset);
-    reset = Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] {
-                                 tapCount = 0;
-                                 tapIndex[1] = tapIndex[2] = 0;
-                                 reset.reset();
-                             }));
+    reset = DelayedCall::create(0.3f, [this] {
+        tapCount = 0;
+        tapIndex[1] = tapIndex[2] = 0;
+        reset.reset();
+    });
     runner->runAction(reset);
     return false;
 }

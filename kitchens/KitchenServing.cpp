@@ -261,11 +261,9 @@ void KitchenBase::HandOver(Node* copy, int serial, int dishId, float endScale, s
 }
 
 void KitchenBase::After(float seconds, std::function<void()> callback) {
-    actionRunner->runAction(
-        Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(callback))));
+    actionRunner->runAction(DelayedCall::create(seconds, std::move(callback)));
 }
 
 void KitchenBase::AfterUnpaused(float seconds, std::function<void()> callback) {
-    unpausedRunner->runAction(
-        Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(callback))));
+    unpausedRunner->runAction(DelayedCall::create(seconds, std::move(callback)));
 }

@@ -96,9 +96,8 @@ bool KitchenBase::ShowScriptStep(std::span<const TutorialScript> scripts, int st
     ShowStep(row->text, spot, pointer, code, row->side);
     if (row->nextAfter > 0.0f) {
         const int next = step + 1;
-        intro.spotlight->runAction(Sequence::create(
-            DelayTime::create(row->nextAfter),
-            CallFunc::create([this, next] { After(0.0f, [this, next] { ShowIndication(next); }); })));
+        intro.spotlight->runAction(DelayedCall::create(
+            row->nextAfter, [this, next] { After(0.0f, [this, next] { ShowIndication(next); }); }));
     }
     return true;
 }

@@ -394,8 +394,7 @@ void Truck1::OnDustbinUsed() {
 void Truck1::OpenDustbin() {
     dustbin->stopAllActions();
     dustbin->setTexture("T1_Dustbin2.png");
-    dustbin->runAction(Sequence::create(
-        DelayTime::create(0.2f), CallFunc::create([this] { dustbin->setTexture("T1_Dustbin1.png"); })));
+    dustbin->runAction(DelayedCall::create(0.2f, [this] { dustbin->setTexture("T1_Dustbin1.png"); }));
 }
 
 void Truck1::StartCustomersAfterHint() {

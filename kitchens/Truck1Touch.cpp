@@ -122,8 +122,7 @@ bool Truck1::StartTutorial() {
         IS_HINT = true;
         demoRunning = true;
         After(0.5f, [this] { ShowIndication(1); });
-        demoRunner->runAction(
-            Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { StartBreadMachine(1); })));
+        demoRunner->runAction(DelayedCall::create(1.0f, [this] { StartBreadMachine(1); }));
         return true;
     }
     return false;

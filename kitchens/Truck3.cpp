@@ -117,38 +117,37 @@ void Truck3::ProcessPan(int l, int i) {
 
     pan.dial.PopIn(false);
     const float t = l == Noodle ? GetNdlMakingTime() : GetPstMakingTime();
-    pan.dial.timer->runAction(Sequence::create(
-        DelayTime::create(0.3f), CallFunc::create([this, l, i, t] {
-            Pan& p = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
-            for (Sprite* water : {p.waterBack, p.waterFront}) {
-                water->runAction(
-                    Sequence::create(DelayTime::create(std::max(t - 2.0f, 0.0f)), FadeOut::create(2.0f)));
-            }
-            p.cooked->runAction(FadeIn::create(t));
-            p.dial.timer->runAction(Sequence::create(
-                ProgressFromTo::create(t, 100.0f, 0.0f), CallFunc::create([this, l, i] {
-                    Pan& q = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
-                    q.dial.back->runAction(Sequence::create(
-                        EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), CallFunc::create([this, l, i] {
-                            const LineLayout& lay = kLines[l];
-                            Pan& r = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
-                            r.steam->stopSystem();
-                            StopSound(r.cookSoundId);
-                            r.cookSoundId = 0;
-                            r.cooked->setOpacity(0);
-                            r.food->setTexture(lay.cookedFood);
-                            const bool taught = l == Noodle ? Noodles(level) : Pastas(level);
-                            if (taught && IS_HINT) {
-                                r.node->setTag(StationState::Ready);
-                                Hint(0.0f, 3);
-                            } else if (IS_NoBurn) {
-                                r.node->setTag(StationState::Ready);
-                            } else {
-                                BurnPan(l, i);
-                            }
-                        })));
-                })));
-        })));
+    pan.dial.timer->runAction(DelayedCall::create(0.3f, [this, l, i, t] {
+        Pan& p = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
+        for (Sprite* water : {p.waterBack, p.waterFront}) {
+            water->runAction(
+                Sequence::create(DelayTime::create(std::max(t - 2.0f, 0.0f)), FadeOut::create(2.0f)));
+        }
+        p.cooked->runAction(FadeIn::create(t));
+        p.dial.timer->runAction(Sequence::create(
+            ProgressFromTo::create(t, 100.0f, 0.0f), CallFunc::create([this, l, i] {
+                Pan& q = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
+                q.dial.back->runAction(Sequence::create(
+                    EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)), CallFunc::create([this, l, i] {
+                        const LineLayout& lay = kLines[l];
+                        Pan& r = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
+                        r.steam->stopSystem();
+                        StopSound(r.cookSoundId);
+                        r.cookSoundId = 0;
+                        r.cooked->setOpacity(0);
+                        r.food->setTexture(lay.cookedFood);
+                        const bool taught = l == Noodle ? Noodles(level) : Pastas(level);
+                        if (taught && IS_HINT) {
+                            r.node->setTag(StationState::Ready);
+                            Hint(0.0f, 3);
+                        } else if (IS_NoBurn) {
+                            r.node->setTag(StationState::Ready);
+                        } else {
+                            BurnPan(l, i);
+                        }
+                    })));
+            })));
+    }));
 }
 
 void Truck3::BurnPan(int l, int i) {
@@ -156,20 +155,19 @@ void Truck3::BurnPan(int l, int i) {
     pan.node->setTag(StationState::Ready);
     pan.dial.SetRed(true);
     pan.dial.PopIn(false);
-    pan.dial.timer->runAction(Sequence::create(
-        DelayTime::create(0.3f), CallFunc::create([this, l, i] {
-            Pan& p = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
-            p.dial.back->runAction(RepeatForever::create(
-                Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
-            p.dial.timer->runAction(Sequence::create(
-                ProgressFromTo::create(kBurnSeconds, 100.0f, 0.0f), CallFunc::create([this, l, i] {
-                    Pan& q = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
-                    q.dial.back->stopAllActions();
-                    q.dial.back->runAction(
-                        Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)),
-                                         CallFunc::create([this, l, i] { AfterBurnPan(l, i); })));
-                })));
-        })));
+    pan.dial.timer->runAction(DelayedCall::create(0.3f, [this, l, i] {
+        Pan& p = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
+        p.dial.back->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.15f, 0.95f), ScaleTo::create(0.15f, 1.0f))));
+        p.dial.timer->runAction(Sequence::create(
+            ProgressFromTo::create(kBurnSeconds, 100.0f, 0.0f), CallFunc::create([this, l, i] {
+                Pan& q = lines[static_cast<std::size_t>(l)].pans[static_cast<std::size_t>(i)];
+                q.dial.back->stopAllActions();
+                q.dial.back->runAction(
+                    Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)),
+                                     CallFunc::create([this, l, i] { AfterBurnPan(l, i); })));
+            })));
+    }));
 }
 
 void Truck3::AfterBurnPan(int l, int i) {

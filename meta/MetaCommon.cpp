@@ -16,7 +16,7 @@ engine::Vec2 PositionIn(const engine::Node* node, const engine::Node* space) {
 
 void After(engine::Node* runner, float seconds, std::function<void()> callback) {
     using namespace engine;
-    runner->runAction(Sequence::create(DelayTime::create(seconds), CallFunc::create(std::move(callback))));
+    runner->runAction(DelayedCall::create(seconds, std::move(callback)));
 }
 
 void ShowSpotlight(engine::Node* screen, engine::Sprite* spotlight, engine::Vec2 at, engine::Sprite* target) {

@@ -139,8 +139,7 @@ void Multiplayer::BuildSearch() {
 }
 
 void Multiplayer::StartSearch() {
-    actionRunner->runAction(
-        Sequence::create(DelayTime::create(0.1f), CallFunc::create([] { ZEPADS::ShowInterstitialAd(); })));
+    actionRunner->runAction(DelayedCall::create(0.1f, [] { ZEPADS::ShowInterstitialAd(); }));
 
     auto show = [this](int i) { return CallFunc::create([this, i] { connectDots[i]->setVisible(true); }); };
     connectPopup->runAction(RepeatForever::create(
@@ -150,10 +149,8 @@ void Multiplayer::StartSearch() {
                          }))));
 
     actionRunner->runAction(Sequence::create(
-        Repeat::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { FlashFace(); })),
-                       10),
-        DelayTime::create(0.5f), CallFunc::create([this] { ConnectOpponent(); }), DelayTime::create(1.0f),
-        CallFunc::create([this] {
+        Repeat::create(DelayedCall::create(0.5f, [this] { FlashFace(); }), 10), DelayTime::create(0.5f),
+        CallFunc::create([this] { ConnectOpponent(); }), DelayTime::create(1.0f), CallFunc::create([this] {
             touchLock = true;
             MULTIPLAYER_NO = 2;
             scenes::Replace(SceneId::Versus, kSceneFade);
@@ -515,12 +512,11 @@ void Multiplayer::StartResults() {
     PopStar(1, 0.5f);
     PopStar(2, 0.7f);
     actionRunner->runAction(Sequence::create(
-        DelayTime::create(2.0f), RepeatForever::create(Sequence::create(
-                                     DelayTime::create(2.0f), CallFunc::create([this] { PulseStars(); })))));
-    actionRunner->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] {
-                                                 opponentCustomers = Draw(25, 40);
-                                                 CountCustomers(MULT_CUSTOMER_NO, opponentCustomers);
-                                             })));
+        DelayTime::create(2.0f), RepeatForever::create(DelayedCall::create(2.0f, [this] { PulseStars(); }))));
+    actionRunner->runAction(DelayedCall::create(1.0f, [this] {
+        opponentCustomers = Draw(25, 40);
+        CountCustomers(MULT_CUSTOMER_NO, opponentCustomers);
+    }));
 }
 
 void Multiplayer::PopStar(int index, float delay) {
@@ -561,9 +557,8 @@ void Multiplayer::StartCountPair(int pair, int player, int opponent) {
         Label* label = pair == 0 ? customerLabels[side] : dishLabels[side];
         countValues[static_cast<std::size_t>(pair * 2 + side)] = 0;
         const int target = targets[side];
-        label->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(kCountTick),
-            CallFunc::create([this, pair, side, target] { CountTick(pair, side, target); }))));
+        label->runAction(RepeatForever::create(
+            DelayedCall::create(kCountTick, [this, pair, side, target] { CountTick(pair, side, target); })));
     }
 }
 

@@ -72,8 +72,7 @@ void LevelScreen::StartPlayPopupTutorial(int level) {
 }
 
 void LevelScreen::ScheduleHintStep(int step) {
-    background->runAction(
-        Sequence::create(DelayTime::create(0.3f), CallFunc::create([this, step] { ShowIndication(step); })));
+    background->runAction(DelayedCall::create(0.3f, [this, step] { ShowIndication(step); }));
 }
 
 void LevelScreen::ShowIndication(int step) {

@@ -94,9 +94,8 @@ void LevelScreen::BuildLevelPage() {
     levelsDone = std::clamp(Storage::GetTruckKey(TRUCKNO), 0, levels);
     const int target = levelsDone >= 30 ? 3 : levelsDone >= 20 ? 2 : levelsDone >= 10 ? 1 : -1;
     if (target >= 0 && target < static_cast<int>(pageView->getPageCount())) {
-        background->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this, target] {
-                                                   pageView->scrollToPage(target, 0.5f);
-                                               })));
+        background->runAction(
+            DelayedCall::create(0.5f, [this, target] { pageView->scrollToPage(target, 0.5f); }));
     }
     truckKeyLabel->setString(Format("%d/%d", levelsDone, levels));
     MarkLevels();

@@ -39,8 +39,7 @@ void LevelScreen::onEnter() {
         Gen.ClearInstruction(this);
         popupLayer->playPopupUpgradeButton->setOpacity(200);
         popupLayer->playPopupPlayButton->setOpacity(255);
-        background->runAction(
-            Sequence::create(DelayTime::create(0.0f), CallFunc::create([this] { ShowIndication(2); })));
+        background->runAction(DelayedCall::create(0.0f, [this] { ShowIndication(2); }));
     }
 }
 
@@ -208,12 +207,11 @@ void LevelScreen::PayFreeDiamonds() {
             const Vec2 from = source != nullptr ? source->getPosition() : diamondsPanel->getPosition();
             const Vec2 to = diamondsPanel->getPosition();
             for (int i = 0; i < 3; ++i) {
-                background->runAction(Sequence::create(
-                    DelayTime::create(0.08f * static_cast<float>(i)), CallFunc::create([this, from, to] {
-                        sfx::Play("diamond_effect_3.mp3");
-                        Sprite* diamond = Gen.GetSprite(this, 0.8f, "Cmn_EffectD.png", from, 7);
-                        diamond->runAction(Sequence::create(MoveTo::create(0.8f, to), RemoveSelf::create()));
-                    })));
+                background->runAction(DelayedCall::create(0.08f * static_cast<float>(i), [this, from, to] {
+                    sfx::Play("diamond_effect_3.mp3");
+                    Sprite* diamond = Gen.GetSprite(this, 0.8f, "Cmn_EffectD.png", from, 7);
+                    diamond->runAction(Sequence::create(MoveTo::create(0.8f, to), RemoveSelf::create()));
+                }));
             }
             diamondsPanel->runAction(
                 Sequence::create(DelayTime::create(0.8f), CallFunc::create([this] {

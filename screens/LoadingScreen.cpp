@@ -43,10 +43,9 @@ bool LoadingScreen::init() {
     loadingBar->runAction(engine::Sequence::create(engine::ProgressFromTo::create(kLoadSeconds, 0.0f, 100.0f),
                                                    engine::CallFunc::create([this] { replaceview(); })));
 
-    background->runAction(
-        engine::Sequence::create(engine::DelayTime::create(kInterstitialDelay), engine::CallFunc::create([] {
-                                     if (LEVEL != 0) ZEPADS::ShowInterstitialAd();
-                                 })));
+    background->runAction(engine::DelayedCall::create(kInterstitialDelay, [] {
+        if (LEVEL != 0) ZEPADS::ShowInterstitialAd();
+    }));
 
     const int tip = engine::RandomGenerator::getInstance().randomInt(0, 3);
     tipLabel =

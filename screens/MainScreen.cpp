@@ -109,10 +109,10 @@ void MainScreen::BuildScenery() {
                                                                  DelayTime::create(chefCycle))));
 
     title = Gen.GetSpineAnimation(this, 0.0f, "titel", Vec2(745, 410), "Stap_1");
-    title->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] {
-                                          title->setScale(0.8f);
-                                          Replay(title);
-                                      })));
+    title->runAction(DelayedCall::create(0.5f, [this] {
+        title->setScale(0.8f);
+        Replay(title);
+    }));
 
     // Tested after the skeleton buttons.
     taps::Group& corners = touches.Slot(MenuRoute).Slot(CornerButtons).Ending();

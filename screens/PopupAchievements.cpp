@@ -244,8 +244,7 @@ void AchievementsPopup::ClaimButtonClicked(engine::Button* sender, TouchEventTyp
         ClearSpotlight();
         layer.ShowIndication(6);
     }
-    runner->runAction(
-        Sequence::create(DelayTime::create(kClaimDelay), CallFunc::create([this, row] { Claim(row); })));
+    runner->runAction(DelayedCall::create(kClaimDelay, [this, row] { Claim(row); }));
 }
 
 void AchievementsPopup::Claim(int row) {

@@ -37,8 +37,7 @@ void FreeDiamondsPopup::AskForVideo() {
         RequestVideo({Format("%d diamonds (free diamonds video)", reward),
                       {{deliveries::Change::Op::Add, savedkey::kDiamonds, reward, {}}}},
                      false);
-        get->runAction(Sequence::create(DelayTime::create(1.0f),
-                                        CallFunc::create([this] { get->setOpacity(OpacityState::Live); })));
+        get->runAction(DelayedCall::create(1.0f, [this] { get->setOpacity(OpacityState::Live); }));
     });
 }
 

@@ -302,8 +302,7 @@ void PlayPopup::TapSlot(int index) {
     if (HINT_BOOSTER_SHOW) {
         Gen.ClearInstruction(&layer);
         slot.icon->setOpacity(OpacityState::SetAside);
-        layer.popupDimmer->runAction(
-            Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { layer.ShowIndication(2); })));
+        layer.popupDimmer->runAction(DelayedCall::create(0.3f, [this] { layer.ShowIndication(2); }));
     }
     // Choosing spends nothing: the kitchen consumes the chosen boosters when it is built.
     ToggleChosen(slot, rule);
