@@ -5,7 +5,7 @@
 // size: a cleared frame presented by SDL's own choice of renderer, and a whole frame of pixels
 // uploaded and presented the way the host shows its frame. Without a display all three are
 // skipped.
-#include "tests/game/KitchenHarness.h"
+#include "bench/KitchenLevel.h"
 
 #include "engine/desktop/Sdl.h"
 #include "engine/desktop/WindowHost.h"
@@ -23,19 +23,24 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 768;
 
-std::unique_ptr<KitchenSession> RunningLevel() {
-    LevelSetup setup;
-    setup.level = 1;
-    auto session = std::make_unique<KitchenSession>(setup);
-    session->driver().advance(11.0); // customers in their places
-    return session;
+using benchkitchen::RunningLevel;
+
+// A window needs a display: without one the benchmark says so and is skipped.
+bool DisplayOrSkip(benchmark::State& state) {
+    if (engine::desktop::WindowHost::displayAvailable()) return true;
+    state.SkipWithError("no display (run under xvfb-run)");
+    return false;
+}
+
+// The window's events, taken and dropped, as a frame of the game takes them.
+void DrainEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
 }
 
 void BM_PresentHostKitchenFrame(benchmark::State& state) {
-    if (!engine::desktop::WindowHost::displayAvailable()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
+    if (!DisplayOrSkip(state)) return;
     std::unique_ptr<KitchenSession> session = RunningLevel();
     engine::desktop::WindowConfig config;
     config.width = kWidth;
@@ -93,10 +98,7 @@ struct MinimalWindow {
 };
 
 void BM_PresentMinimalClear(benchmark::State& state) {
-    if (!engine::desktop::WindowHost::displayAvailable()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
+    if (!DisplayOrSkip(state)) return;
     MinimalWindow w;
     if (!w.renderer) {
         state.SkipWithError(w.error.c_str());
@@ -104,9 +106,7 @@ void BM_PresentMinimalClear(benchmark::State& state) {
     }
     int i = 0;
     for (auto _ : state) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        DrainEvents();
         SDL_SetRenderDrawColor(w.renderer.get(), static_cast<Uint8>(i++), 40, 60, 255);
         SDL_RenderClear(w.renderer.get());
         SDL_RenderPresent(w.renderer.get());
@@ -116,10 +116,7 @@ void BM_PresentMinimalClear(benchmark::State& state) {
 BENCHMARK(BM_PresentMinimalClear)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime();
 
 void BM_PresentMinimalUpload(benchmark::State& state) {
-    if (!engine::desktop::WindowHost::displayAvailable()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
+    if (!DisplayOrSkip(state)) return;
     MinimalWindow w;
     if (!w.renderer) {
         state.SkipWithError(w.error.c_str());
@@ -130,9 +127,7 @@ void BM_PresentMinimalUpload(benchmark::State& state) {
     std::vector<Uint32> pixels(static_cast<std::size_t>(kWidth) * kHeight, 0xFF405060u);
     int i = 0;
     for (auto _ : state) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
+        DrainEvents();
         pixels[static_cast<std::size_t>(i++ % kWidth)] ^= 0x00FFFFFFu;
         SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), kWidth * 4);
         SDL_RenderCopy(w.renderer.get(), texture.get(), nullptr, nullptr);
@@ -144,10 +139,7 @@ BENCHMARK(BM_PresentMinimalUpload)->Unit(benchmark::kMillisecond)->MinTime(2.0)-
 
 // The host's way without a hardware renderer: a whole frame copied into the window's surface.
 void BM_PresentMinimalSurface(benchmark::State& state) {
-    if (!engine::desktop::WindowHost::displayAvailable()) {
-        state.SkipWithError("no display (run under xvfb-run)");
-        return;
-    }
+    if (!DisplayOrSkip(state)) return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError(SDL_GetError());
         return;
@@ -165,9 +157,7 @@ void BM_PresentMinimalSurface(benchmark::State& state) {
             SDL_SetSurfaceBlendMode(frame.get(), SDL_BLENDMODE_NONE);
             int i = 0;
             for (auto _ : state) {
-                SDL_Event event;
-                while (SDL_PollEvent(&event)) {
-                }
+                DrainEvents();
                 SDL_Rect line{0, i++ % kHeight, kWidth, 1};
                 SDL_FillRect(frame.get(), &line, 0xFF405060u + static_cast<Uint32>(i));
                 SDL_BlitSurface(frame.get(), nullptr, target, nullptr);

@@ -2,7 +2,7 @@
 // scene drawn (placeholders, labels, skeleton bounds) into an offscreen 1024 x 768 output through
 // the same SceneRenderer the window uses (software renderer; the window's accelerated one is
 // usually faster).
-#include "tests/game/KitchenHarness.h"
+#include "bench/KitchenLevel.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -23,13 +23,7 @@ using namespace kitchentest;
 
 namespace {
 
-std::unique_ptr<KitchenSession> RunningLevel() {
-    LevelSetup setup;
-    setup.level = 1;
-    auto session = std::make_unique<KitchenSession>(setup);
-    session->driver().advance(11.0); // customers in their places
-    return session;
-}
+using benchkitchen::RunningLevel;
 
 // One whole host frame: game update, then the frame drawn.
 void BM_WindowKitchenFrame(benchmark::State& state) {

@@ -67,6 +67,22 @@ SDL_Rect snapRect(const AffineTransform& m, const Rect& local);
 
 // The largest unturned box inside a box drawn turned (or skewed): between the inner two of its
 // corners' x and of their y; the box's own pixels when it is drawn unturned.
+// The four bands of an area around a hole in it (above, below, left, right; some may be empty), or
+// none when the hole misses the area.
+std::vector<SDL_Rect> BandsAround(const SDL_Rect& hole, const SDL_Rect& v) {
+    SDL_Rect inside;
+    if (!SDL_IntersectRect(&hole, &v, &inside)) return {};
+    std::vector<SDL_Rect> bands;
+    for (const SDL_Rect& band : {
+             SDL_Rect{v.x, v.y, v.w, inside.y - v.y},
+             SDL_Rect{v.x, inside.y + inside.h, v.w, v.y + v.h - inside.y - inside.h},
+             SDL_Rect{v.x, inside.y, inside.x - v.x, inside.h},
+             SDL_Rect{inside.x + inside.w, inside.y, v.x + v.w - inside.x - inside.w, inside.h},
+         })
+        if (band.w > 0 && band.h > 0) bands.push_back(band);
+    return bands;
+}
+
 SDL_Rect innerBox(const AffineTransform& m, const Rect& local) {
     if (axisAligned(m)) return snapRect(m, local);
     float xs[4], ys[4];
@@ -543,17 +559,7 @@ void SceneRenderer::drawImage(const std::string& name, const Size& size, const A
 
 void SceneRenderer::veilAround(const SDL_Rect& box, int alpha) {
     // Only a spotlight on the screen darkens it (a parked one shows nothing).
-    SDL_Rect inside;
-    if (!SDL_IntersectRect(&box, &viewport_, &inside)) return;
-    const SDL_Rect& v = viewport_;
-    const SDL_Rect parts[4] = {
-        {v.x, v.y, v.w, inside.y - v.y},                                            // above
-        {v.x, inside.y + inside.h, v.w, v.y + v.h - inside.y - inside.h},           // below
-        {v.x, inside.y, inside.x - v.x, inside.h},                                  // left
-        {inside.x + inside.w, inside.y, v.x + v.w - inside.x - inside.w, inside.h}, // right
-    };
-    for (const SDL_Rect& part : parts)
-        if (part.w > 0 && part.h > 0) shade(part, alpha);
+    for (const SDL_Rect& band : BandsAround(box, viewport_)) shade(band, alpha);
 }
 
 void SceneRenderer::veilDirect(const SDL_Rect& box, int alpha, SDL_Color ring) {
@@ -1627,17 +1633,9 @@ SDL_Rect SceneRenderer::currentClip() const {
 }
 
 void SceneRenderer::recordVeil(const SDL_Rect& hole, float alpha) {
-    // A spotlight darkens the screen area all round its hole, as a dimmer would.
-    SDL_Rect inside;
-    if (!SDL_IntersectRect(&hole, &viewport_, &inside)) return; // parked: it darkens nothing
-    const SDL_Rect& v = viewport_;
-    const SDL_Rect parts[4] = {
-        {v.x, v.y, v.w, inside.y - v.y},
-        {v.x, inside.y + inside.h, v.w, v.y + v.h - inside.y - inside.h},
-        {v.x, inside.y, inside.x - v.x, inside.h},
-        {inside.x + inside.w, inside.y, v.x + v.w - inside.x - inside.w, inside.h},
-    };
-    for (const SDL_Rect& part : parts) recordCover(part, "panel", alpha, true);
+    // A spotlight darkens the screen area all round its hole, as a dimmer would (a parked one
+    // darkens nothing).
+    for (const SDL_Rect& band : BandsAround(hole, viewport_)) recordCover(band, "panel", alpha, true);
 }
 
 void SceneRenderer::recordCover(const SDL_Rect& box, const std::string& shape, float alpha, bool dimmer) {

@@ -145,7 +145,19 @@ TEST_F(ShopDeliveryTest, ABoosterPackIsBookedWholeWithItsPriceBeforeAnyKill) {
 
 // ---- The daily reward's videos ------------------------------------------------------------------------
 
-class DailyDeliveryTest : public DailyTest {};
+class DailyDeliveryTest : public DailyTest {
+protected:
+    // Day 3 claimable on March 5th: the claim popup's doubling video asked for and playing;
+    // `before` is the diamonds owned then.
+    void StartDoubledClaim(int& before) {
+        BootDaily({2024, 3, 5, 10}, 3, "2024-3-04");
+        ASSERT_NE(Open(), nullptr);
+        OpenPopup();
+        before = Storage::GetTotalDiamond();
+        ASSERT_TRUE(D().tapNode(N().claimDoubleButton));
+        D().advance(0.7);
+    }
+};
 
 TEST_F(DailyDeliveryTest, EachVideoCardDeliveredJustBeforeAKillIsGrantedOnce) {
     struct Case {
@@ -177,12 +189,8 @@ TEST_F(DailyDeliveryTest, ADoubledClaimDeliveredJustBeforeAKillIsClaimedOnceWith
     for (const KillMoment& m : kMoments) {
         SCOPED_TRACE(std::string("killed ") + m.name);
         // Day 3 pays 5 diamonds, 10 doubled.
-        BootDaily({2024, 3, 5, 10}, 3, "2024-3-04");
-        ASSERT_NE(Open(), nullptr);
-        OpenPopup();
-        const int before = Storage::GetTotalDiamond();
-        ASSERT_TRUE(D().tapNode(N().claimDoubleButton));
-        D().advance(0.7);
+        int before = 0;
+        ASSERT_NO_FATAL_FAILURE(StartDoubledClaim(before));
         FinishVideo();
         KillAndExpectOnce(D(), m.frames, "TotalDiamonds", before, 10);
         EXPECT_EQ(SavedInt("ClaimDay"), 4);
@@ -191,12 +199,8 @@ TEST_F(DailyDeliveryTest, ADoubledClaimDeliveredJustBeforeAKillIsClaimedOnceWith
 }
 
 TEST_F(DailyDeliveryTest, ADoubledClaimLeftPendingIsDroppedWhenItsDayWasClaimedSince) {
-    BootDaily({2024, 3, 5, 10}, 3, "2024-3-04");
-    ASSERT_NE(Open(), nullptr);
-    OpenPopup();
-    const int before = Storage::GetTotalDiamond();
-    ASSERT_TRUE(D().tapNode(N().claimDoubleButton));
-    D().advance(0.7);
+    int before = 0;
+    ASSERT_NO_FATAL_FAILURE(StartDoubledClaim(before));
     D().fireNative("reward-completed"); // booked pending; the video is still on screen
     // Another copy of the game on this save claimed day 3 meanwhile (as a hand edit would).
     Saved().setIntegerForKey("ClaimDay", 4);
@@ -208,12 +212,8 @@ TEST_F(DailyDeliveryTest, ADoubledClaimLeftPendingIsDroppedWhenItsDayWasClaimedS
 }
 
 TEST_F(DailyDeliveryTest, APlainClaimWhileTheDoublingVideoPlaysLeavesThatVideoNothingToDeliver) {
-    BootDaily({2024, 3, 5, 10}, 3, "2024-3-04");
-    ASSERT_NE(Open(), nullptr);
-    OpenPopup();
-    const int before = Storage::GetTotalDiamond();
-    ASSERT_TRUE(D().tapNode(N().claimDoubleButton));
-    D().advance(0.7);
+    int before = 0;
+    ASSERT_NO_FATAL_FAILURE(StartDoubledClaim(before));
     ASSERT_TRUE(D().tapNode(N().claimButton));
     FinishVideo();
     EXPECT_EQ(Saved().getStringForKey(deliveries::kPendingKey), "");
