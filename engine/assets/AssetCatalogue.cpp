@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -295,20 +297,49 @@ public:
         if (value_.get_array().get(array) != simdjson::SUCCESS) return;
         for (const simdjson::dom::element element : array) f(FastNode(element));
     }
-    template <class Keys, class F> void members(const Keys& keys, F&& f) const {
+    // The members in the order written; a key written twice is taken at its first place with its
+    // last value (as the plain reader takes it).
+    // With a list of keys (see FastOrders), the members under them, in that order, each once.
+    template <class F> void members(const std::vector<std::string_view>* keys, F&& f) const {
         simdjson::dom::object object;
         if (value_.get_object().get(object) != simdjson::SUCCESS) return;
-        std::unordered_map<std::string_view, simdjson::dom::element> last;
-        last.reserve(object.size());
-        for (const simdjson::dom::key_value_pair field : object)
-            last.insert_or_assign(field.key, field.value);
-        // A key listed twice is taken at its first place only.
-        for (const auto& key : keys) {
-            if (auto it = last.find(key); it != last.end()) {
-                f(key, FastNode(it->second));
-                last.erase(it);
+        if (keys) {
+            std::unordered_map<std::string_view, simdjson::dom::element> last;
+            last.reserve(object.size());
+            for (const simdjson::dom::key_value_pair field : object)
+                last.insert_or_assign(field.key, field.value);
+            // A key listed twice is taken at its first place only.
+            for (const std::string_view key : *keys) {
+                if (auto it = last.find(key); it != last.end()) {
+                    f(key, FastNode(it->second));
+                    last.erase(it);
+                }
+            }
+            return;
+        }
+        struct Field {
+            std::string_view key;
+            simdjson::dom::element value;
+            bool again = false;
+        };
+        std::vector<Field> fields;
+        fields.reserve(object.size());
+        for (const simdjson::dom::key_value_pair field : object) fields.push_back({field.key, field.value});
+        // Open addressing over the fields' places (0 is a free slot, else the first place + 1).
+        const std::size_t mask = std::bit_ceil(fields.size() * 2 + 1) - 1;
+        std::vector<std::uint32_t> slots(mask + 1, 0);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            std::size_t slot = std::hash<std::string_view>{}(fields[i].key) & mask;
+            while (slots[slot] != 0 && fields[slots[slot] - 1].key != fields[i].key) slot = (slot + 1) & mask;
+            if (slots[slot] == 0) {
+                slots[slot] = static_cast<std::uint32_t>(i + 1);
+            } else {
+                fields[slots[slot] - 1].value = fields[i].value;
+                fields[i].again = true;
             }
         }
+        for (const Field& field : fields)
+            if (!field.again) f(field.key, FastNode(field.value));
     }
     simdjson::dom::element element() const { return value_; }
 
@@ -444,7 +475,8 @@ float maxKeyTime(const json& node) {
 
 std::optional<std::string> readFile(const std::string& path) {
     std::string text;
-    if (!fileio::readFile(path, text)) return std::nullopt;
+    // The fast reader reads a block past the end: the spare bytes spare it a padded copy.
+    if (!fileio::readFile(path, text, nullptr, simdjson::SIMDJSON_PADDING)) return std::nullopt;
     return text;
 }
 
@@ -490,27 +522,49 @@ std::vector<std::string> AssetCatalogue::expandPattern(const std::string& patter
     // (a long range beside an empty one would otherwise be spelled out whole).
     for (const auto& [from, to] : ranges)
         if (from > to) return {};
-    std::vector<std::string> out{""};
-    std::size_t pos = 0, rangeIndex = 0;
-    while (true) {
-        const std::size_t hit = pattern.find("%d", pos);
-        const std::string literal =
-            pattern.substr(pos, hit == std::string::npos ? std::string::npos : hit - pos);
-        for (auto& partial : out) partial += literal;
-        if (hit == std::string::npos) break;
-        if (rangeIndex < ranges.size()) {
-            const auto [from, to] = ranges[rangeIndex++];
-            std::vector<std::string> next;
-            // Counted in 64 bits: a range may end at the largest int.
-            for (const auto& partial : out)
-                for (std::int64_t n = from; n <= to; ++n) next.push_back(partial + std::to_string(n));
-            out = std::move(next);
-        } else {
-            for (auto& partial : out) partial += "%d";
-        }
+    // The literal pieces around each "%d"; the first ranges fill the first "%d"s, the others stay.
+    std::vector<std::string_view> pieces;
+    const std::string_view whole = pattern;
+    for (std::size_t pos = 0;;) {
+        const std::size_t hit = whole.find("%d", pos);
+        pieces.push_back(
+            whole.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos));
+        if (hit == std::string_view::npos) break;
         pos = hit + 2;
     }
-    if (out.size() == 1 && out.front() == pattern && isPattern(pattern)) return {};
+    const std::size_t slots = pieces.size() - 1;
+    const std::size_t filled = std::min(slots, ranges.size());
+    if (slots == 0) return {pattern};
+    if (filled == 0) return {};
+    std::size_t count = 1;
+    for (std::size_t i = 0; i < filled; ++i)
+        count *= static_cast<std::size_t>(static_cast<std::int64_t>(ranges[i].second) - ranges[i].first + 1);
+    std::vector<std::string> out;
+    out.reserve(count);
+    // Counted in 64 bits: a range may end at the largest int. The last range turns fastest.
+    std::vector<std::int64_t> number(filled);
+    for (std::size_t i = 0; i < filled; ++i) number[i] = ranges[i].first;
+    std::string name;
+    for (;;) {
+        name.clear();
+        for (std::size_t i = 0; i < slots; ++i) {
+            name += pieces[i];
+            if (i < filled) {
+                char digits[24];
+                const auto end = std::to_chars(digits, digits + sizeof digits, number[i]).ptr;
+                name.append(digits, end);
+            } else {
+                name += "%d";
+            }
+        }
+        name += pieces[slots];
+        out.push_back(name);
+        std::size_t turning = filled;
+        while (turning > 0 && number[turning - 1] == ranges[turning - 1].second) --turning;
+        if (turning == 0) break;
+        ++number[turning - 1];
+        for (std::size_t i = turning; i < filled; ++i) number[i] = ranges[i].first;
+    }
     return out;
 }
 
@@ -595,17 +649,17 @@ const std::shared_ptr<const AssetCatalogue::Entries>& AssetCatalogue::noEntries(
 
 bool AssetCatalogue::load() {
     attempted_ = true;
-    const auto text = readFile(cataloguePath());
+    std::optional<std::string> text = readFile(cataloguePath());
     if (!text) {
         clearEntries();
         return false;
     }
-    return loadFromString(*text);
+    return adopt(sharedEntries(std::move(*text)));
 }
 
 bool AssetCatalogue::loadFromString(std::string_view text) {
     attempted_ = true;
-    return adopt(sharedEntries(text));
+    return adopt(sharedEntries(std::string(text)));
 }
 
 bool AssetCatalogue::adopt(std::shared_ptr<const Entries> entries) {
@@ -615,7 +669,7 @@ bool AssetCatalogue::adopt(std::shared_ptr<const Entries> entries) {
 }
 
 // Every boot loads the same catalogue again: the last few texts are kept with what they parsed to.
-std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::sharedEntries(std::string_view text) {
+std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::sharedEntries(std::string text) {
     constexpr std::size_t kKept = 4;
     static std::mutex mutex;
     // The most recently used first. Never destroyed: the process's end need not take apart what
@@ -628,7 +682,7 @@ std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::sharedEntries(std
         std::rotate(kept.begin(), it, it + 1);
         return kept.front();
     }
-    std::shared_ptr<const Entries> entries = parseEntries(text);
+    std::shared_ptr<const Entries> entries = parseEntries(std::move(text));
     if (kept.size() == kKept) kept.pop_back();
     kept.insert(kept.begin(), entries);
     return entries;
@@ -646,12 +700,17 @@ struct PlainOrders {
     }
 };
 
-// The same orders taken from the fast reader's document, which keeps every key as written: the
-// keys of every object at the path, in the order written (as KeyOrder notes them, a section written
-// twice included); FastNode::members takes a key listed twice at its first place.
+// The orders the plain reader takes the ordered objects' keys in: the keys of every object at the
+// path, in the order written (as KeyOrder notes them, a section written twice included). When no
+// section, skeleton or animation list is written twice, each is its object's own order, which
+// FastNode::members follows without a list (null).
 class FastOrders {
 public:
+    using Keys = const std::vector<std::string_view>*;
+
     explicit FastOrders(simdjson::dom::object root) {
+        if (!writtenTwice(root)) return;
+        listed_ = true;
         for (const simdjson::dom::key_value_pair section : root) {
             simdjson::dom::object object;
             if (section.value.get_object().get(object) != simdjson::SUCCESS) continue;
@@ -675,15 +734,45 @@ public:
         }
     }
 
-    const std::vector<std::string_view>& images() const { return images_; }
-    const std::vector<std::string_view>& skeletons() const { return skeletons_; }
-    const std::vector<std::string_view>& animations(std::string_view skeleton) const {
+    Keys images() const { return listed_ ? &images_ : nullptr; }
+    Keys skeletons() const { return listed_ ? &skeletons_ : nullptr; }
+    Keys animations(std::string_view skeleton) const {
+        if (!listed_) return nullptr;
         static const std::vector<std::string_view> none;
         const auto it = animations_.find(skeleton);
-        return it == animations_.end() ? none : it->second;
+        return it == animations_.end() ? &none : &it->second;
     }
 
 private:
+    // Whether "images" or "skeletons" is written twice, a skeleton's name, or a skeleton's
+    // "animations" (the sections' own keys are not looked at).
+    static bool writtenTwice(simdjson::dom::object root) {
+        int images = 0, skeletonSections = 0;
+        simdjson::dom::object skeletons;
+        bool skeletonsObject = false;
+        for (const simdjson::dom::key_value_pair section : root) {
+            if (section.key == "images") ++images;
+            if (section.key == "skeletons") {
+                ++skeletonSections;
+                skeletonsObject = section.value.get_object().get(skeletons) == simdjson::SUCCESS;
+            }
+        }
+        if (images > 1 || skeletonSections > 1) return true;
+        if (!skeletonsObject) return false;
+        std::vector<std::string_view> names;
+        for (const simdjson::dom::key_value_pair entry : skeletons) {
+            if (std::find(names.begin(), names.end(), entry.key) != names.end()) return true;
+            names.push_back(entry.key);
+            simdjson::dom::object skeleton;
+            if (entry.value.get_object().get(skeleton) != simdjson::SUCCESS) continue;
+            int lists = 0;
+            for (const simdjson::dom::key_value_pair field : skeleton)
+                if (field.key == "animations" && ++lists > 1) return true;
+        }
+        return false;
+    }
+
+    bool listed_ = false;
     std::vector<std::string_view> images_;
     std::vector<std::string_view> skeletons_;
     std::unordered_map<std::string_view, std::vector<std::string_view>> animations_;
@@ -708,7 +797,7 @@ struct AssetCatalogue::Reader {
         if (auto images = doc.member("images"); images && images->isObject()) {
             // Pattern entries in the order written, with their names (the first to name an image wins).
             std::vector<std::pair<const std::vector<std::string>*, Size>> expanded;
-            out.images.reserve(orders.images().size());
+            out.images.reserve(images->size());
             images->members(orders.images(), [&](std::string_view key, const Node& value) {
                 std::optional<Node> sizeNode = value;
                 if (value.isObject()) sizeNode = value.member("size");
@@ -796,16 +885,18 @@ struct AssetCatalogue::Reader {
     }
 };
 
-std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std::string_view text) {
+std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std::string taken) {
     auto out = std::make_shared<Entries>();
-    out->text = std::string(text);
+    out->text = std::move(taken);
+    const std::string_view text = out->text;
     // Entries are read in the order written (the first of two patterns naming an image wins), and
     // so are a skeleton's animations. The fast reader takes the text when it can; what it refuses
     // the plain reader decides.
     if (!plainOnly(text)) {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
-        if (parser.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+        const bool padded = out->text.capacity() - out->text.size() >= simdjson::SIMDJSON_PADDING;
+        if (parser.parse(text.data(), text.size(), !padded).get(root) == simdjson::SUCCESS) {
             if (!root.is_object()) return out;
             Reader::read(FastNode(root), FastOrders(root.get_object().value_unsafe()), *out);
             out->looksPending = FastNode(root).member("looks").has_value();

@@ -164,8 +164,9 @@ private:
     };
     // Reads the entries through a view of the parsed document (see the .cpp).
     struct Reader;
-    static std::shared_ptr<const Entries> parseEntries(std::string_view json);
-    static std::shared_ptr<const Entries> sharedEntries(std::string_view json);
+    // Both take the text over (the entries keep it).
+    static std::shared_ptr<const Entries> parseEntries(std::string json);
+    static std::shared_ptr<const Entries> sharedEntries(std::string json);
     static const std::shared_ptr<const Entries>& noEntries();
     bool adopt(std::shared_ptr<const Entries> entries);
 

@@ -1,5 +1,6 @@
 #include "engine/services/FileIo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -275,7 +276,7 @@ std::shared_ptr<FileLayer> systemFileLayer() {
     return layer;
 }
 
-bool readFile(const std::string& path, std::string& out, std::string* error) {
+bool readFile(const std::string& path, std::string& out, std::string* error, std::size_t spare) {
     out.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -294,10 +295,15 @@ bool readFile(const std::string& path, std::string& out, std::string* error) {
         ::close(fd);
         return false;
     }
-    // A regular file reads the same blocking or not; reads of it are taken as they come.
-    char buf[16384];
+    // A regular file reads the same blocking or not; reads of it are taken as they come. The size
+    // it had when opened is read straight into the text (one byte more shows its end without
+    // growing the text, and the spare bytes stay as capacity); a file that grew meanwhile is
+    // read on.
+    std::size_t filled = 0;
+    out.resize((st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0) + std::max<std::size_t>(spare, 1));
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (filled == out.size()) out.resize(filled + 16384);
+        ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
             if (error) *error = describe("cannot read", path, errno);
@@ -306,8 +312,9 @@ bool readFile(const std::string& path, std::string& out, std::string* error) {
             return false;
         }
         if (n == 0) break;
-        out.append(buf, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
     }
+    out.resize(filled);
     ::close(fd);
     return true;
 }

@@ -11,8 +11,9 @@ namespace engine::fileio {
 // Reads the whole regular file; false when it cannot be opened or read. The file is opened
 // without blocking and its type checked before anything is read, so a FIFO, a device or a socket
 // in its place is refused at once (a FIFO never hangs the caller). `error` (when given) says why,
-// with the cause taken at the call that failed.
-bool readFile(const std::string& path, std::string& out, std::string* error = nullptr);
+// with the cause taken at the call that failed. `spare` bytes of capacity are left past the end
+// of the text (a parser that reads ahead in blocks needs them).
+bool readFile(const std::string& path, std::string& out, std::string* error = nullptr, std::size_t spare = 0);
 
 // A fixed temporary name beside `path` (kept for files written by older versions).
 std::string tempPathFor(const std::string& path);

@@ -333,6 +333,22 @@ TEST_F(AssetCatalogueTest, KeysWrittenTwiceKeepTheirLastValue) {
     EXPECT_EQ(catalogue().skeleton("npc").animations, animations);
 }
 
+// A section written twice takes its entries in the order first written, across both; the last
+// section's values count. Both readers agree (the second text carries a "\u" escape, which only
+// the plain reader takes).
+TEST_F(AssetCatalogueTest, ASectionWrittenTwiceKeepsTheOrderFirstWritten) {
+    for (const char* escape : {"", "\\u0041"}) {
+        SCOPED_TRACE(escape[0] ? "plain reader" : "fast reader");
+        const std::string text = std::string(R"({"images": {"Q1%d.png": [9, 9], "Q%d.png": [9, 9]},
+            "images": {"Q%d.png": {"size": [3, 3], "range": [10, 12]},
+                       "Q1%d.png": {"size": [2, 2], "range": [0, 1]}, ")") +
+                                 escape + R"(.png": [1, 1]}})";
+        ASSERT_TRUE(catalogue().loadFromString(text));
+        EXPECT_EQ(catalogue().imageSize("Q10.png"), Size(2, 2));
+        EXPECT_EQ(catalogue().imageSize("Q12.png"), Size(3, 3));
+    }
+}
+
 // The fast reader leaves some texts to the plain one (numbers past 64 bits, a byte order mark,
 // "\u" escapes, deep nesting); they read the same as any other.
 TEST_F(AssetCatalogueTest, TextsBeyondTheFastReaderReadTheSame) {
