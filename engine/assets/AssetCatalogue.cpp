@@ -654,12 +654,12 @@ bool AssetCatalogue::load() {
         clearEntries();
         return false;
     }
-    return adopt(sharedEntries(std::move(*text)));
+    return adopt(sharedEntries(std::move(*text), fileio::folderOf(cataloguePath())));
 }
 
 bool AssetCatalogue::loadFromString(std::string_view text) {
     attempted_ = true;
-    return adopt(sharedEntries(std::string(text)));
+    return adopt(sharedEntries(std::string(text), fileio::folderOf(cataloguePath())));
 }
 
 bool AssetCatalogue::adopt(std::shared_ptr<const Entries> entries) {
@@ -669,7 +669,8 @@ bool AssetCatalogue::adopt(std::shared_ptr<const Entries> entries) {
 }
 
 // Every boot loads the same catalogue again: the last few texts are kept with what they parsed to.
-std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::sharedEntries(std::string text) {
+std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::sharedEntries(std::string text,
+                                                                             std::string folder) {
     constexpr std::size_t kKept = 4;
     static std::mutex mutex;
     // The most recently used first. Never destroyed: the process's end need not take apart what
@@ -678,11 +679,11 @@ std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::sharedEntries(std
         *new std::vector<std::shared_ptr<const Entries>>;
     std::lock_guard<std::mutex> lock(mutex);
     for (auto it = kept.begin(); it != kept.end(); ++it) {
-        if ((*it)->text != text) continue;
+        if ((*it)->text != text || (*it)->folder != folder) continue;
         std::rotate(kept.begin(), it, it + 1);
         return kept.front();
     }
-    std::shared_ptr<const Entries> entries = parseEntries(std::move(text));
+    std::shared_ptr<const Entries> entries = parseEntries(std::move(text), std::move(folder));
     if (kept.size() == kKept) kept.pop_back();
     kept.insert(kept.begin(), entries);
     return entries;
@@ -789,9 +790,7 @@ bool plainOnly(std::string_view text) {
 struct AssetCatalogue::Reader {
     template <class Node, class Orders>
     static void read(const Node& doc, const Orders& orders, Entries& out) {
-        auto names = [&out](AssetKind kind) -> std::unordered_set<std::string>& {
-            return out.names[static_cast<std::size_t>(kind)];
-        };
+        auto names = [&out](AssetKind kind) -> NameSet& { return out.names[static_cast<std::size_t>(kind)]; };
 
         // Images: explicit entries first so that they win over pattern expansions.
         if (auto images = doc.member("images"); images && images->isObject()) {
@@ -804,7 +803,7 @@ struct AssetCatalogue::Reader {
                 const auto size = sizeNode ? parseSize(*sizeNode) : std::nullopt;
                 if (!size) return;
                 if (!isPattern(key)) {
-                    out.images.insert_or_assign(std::string(key), *size);
+                    out.images.insert_or_assign(std::pmr::string(key, &out.arena), *size);
                     return;
                 }
                 const std::string name(key);
@@ -816,7 +815,8 @@ struct AssetCatalogue::Reader {
                 expanded.emplace_back(&kept, *size);
             });
             for (const auto& [expansion, size] : expanded)
-                for (const std::string& n : *expansion) out.images.emplace(n, size);
+                for (const std::string& n : *expansion)
+                    out.images.emplace(std::pmr::string(n, &out.arena), size);
         }
 
         if (auto skeletons = doc.member("skeletons"); skeletons && skeletons->isObject()) {
@@ -873,21 +873,23 @@ struct AssetCatalogue::Reader {
                     return;
                 }
                 if (!isPattern(name)) {
-                    names(kind).insert(name);
+                    names(kind).emplace(name);
                     return;
                 }
                 const auto expansion = expandEntry(name, range, out.warnings);
                 if (!expansion) return;
                 out.patterns[kind][name] = *expansion;
-                names(kind).insert(expansion->begin(), expansion->end());
+                for (const std::string& n : *expansion) names(kind).emplace(n);
             });
         }
     }
 };
 
-std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std::string taken) {
+std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std::string taken,
+                                                                            std::string folder) {
     auto out = std::make_shared<Entries>();
     out->text = std::move(taken);
+    out->folder = std::move(folder);
     const std::string_view text = out->text;
     // Entries are read in the order written (the first of two patterns naming an image wins), and
     // so are a skeleton's animations. The fast reader takes the text when it can; what it refuses
@@ -899,7 +901,10 @@ std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std:
         if (parser.parse(text.data(), text.size(), !padded).get(root) == simdjson::SUCCESS) {
             if (!root.is_object()) return out;
             Reader::read(FastNode(root), FastOrders(root.get_object().value_unsafe()), *out);
-            out->looksPending = FastNode(root).member("looks").has_value();
+            if (const auto looks = FastNode(root).member("looks")) {
+                out->looksPending = true;
+                if (looks->isString()) out->looksFile = looks->string();
+            }
             out->ok = true;
             return out;
         }
@@ -908,7 +913,10 @@ std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std:
     const json doc = order.parse(text);
     if (doc.is_discarded() || !doc.is_object()) return out;
     Reader::read(PlainNode(doc), PlainOrders{order}, *out);
-    if (auto it = doc.find("looks"); it != doc.end()) {
+    if (auto it = doc.find("looks"); it != doc.end() && it->is_string()) {
+        out->looksPending = true;
+        out->looksFile = it->get<std::string>();
+    } else if (it != doc.end()) {
         const json& section = *it;
         std::call_once(out->looksOnce, [&] { out->imageLooks.load(section); });
     }
@@ -919,6 +927,10 @@ std::shared_ptr<const AssetCatalogue::Entries> AssetCatalogue::parseEntries(std:
 const ImageLooks& AssetCatalogue::Entries::looks() const {
     std::call_once(looksOnce, [this] {
         if (!looksPending) return;
+        if (looksFile) {
+            loadLooksFile();
+            return;
+        }
         // The whole text again, read as the plain reader reads it (the fast one took it whole).
         const json doc = json::parse(text, nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) {
@@ -930,6 +942,34 @@ const ImageLooks& AssetCatalogue::Entries::looks() const {
         if (auto it = doc.find("looks"); it != doc.end()) imageLooks.load(*it);
     });
     return imageLooks;
+}
+
+// The looks kept in a file of their own: a plain name in the catalogue's folder (a name that
+// would reach elsewhere is refused).
+void AssetCatalogue::Entries::loadLooksFile() const {
+    const auto plainLook = [](const std::string& why) {
+        Log::warning(kTag, why + "; images without art take the plain look");
+    };
+    const std::string& name = *looksFile;
+    const bool plainName = !name.empty() && name != "." && name != ".." &&
+                           name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+    if (!plainName) {
+        plainLook("the catalogue's \"looks\" names \"" + name +
+                  "\": it must be a file name in the catalogue's own folder");
+        return;
+    }
+    const std::string path = folder + "/" + name;
+    std::string content, error;
+    if (!fileio::readFile(path, content, &error)) {
+        plainLook("the catalogue's looks file: " + error);
+        return;
+    }
+    const json doc = json::parse(content, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        plainLook("the catalogue's looks file " + path + " is no JSON object");
+        return;
+    }
+    imageLooks.load(doc);
 }
 
 ImageLook AssetCatalogue::look(const std::string& image) {
@@ -1053,13 +1093,14 @@ std::vector<std::string> AssetCatalogue::names(AssetKind kind) {
     std::vector<std::string> sorted;
     if (kind == AssetKind::Image) {
         sorted.reserve(entries_->images.size());
-        for (const auto& [name, size] : entries_->images) sorted.push_back(name);
+        for (const auto& [name, size] : entries_->images) sorted.emplace_back(name);
     } else if (kind == AssetKind::Skeleton) {
         sorted.reserve(entries_->skeletons.size());
         for (const auto& [name, data] : entries_->skeletons) sorted.push_back(name);
     } else {
         const auto& known = entries_->names[static_cast<std::size_t>(kind)];
-        sorted.assign(known.begin(), known.end());
+        sorted.reserve(known.size());
+        for (const auto& name : known) sorted.emplace_back(name);
     }
     std::sort(sorted.begin(), sorted.end());
     return sorted;

@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -143,30 +144,49 @@ private:
     // What one catalogue text says. Shared, never changed (but for the looks, read once when first
     // asked for): every load of the same text in the
     // process gets the same entries (parsed once), with the warnings its parse gave.
+    // Names hashed as views, so a lookup by any string builds no key.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    struct NameEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    };
+    using NameSet = std::pmr::unordered_set<std::pmr::string, NameHash, NameEqual>;
     struct Entries {
-        std::unordered_map<std::string, Size> images;
+        // The image entries and the names of the other kinds are many small pieces built once and
+        // dropped together: they live in one arena.
+        std::pmr::monotonic_buffer_resource arena;
+        std::pmr::unordered_map<std::pmr::string, Size, NameHash, NameEqual> images{&arena};
         std::unordered_map<std::string, SkeletonData> skeletons;
         // Known names of the other kinds (AssetKind as index; images and skeletons are the keys
         // above).
-        std::array<std::unordered_set<std::string>, 6> names;
+        std::array<NameSet, 6> names{NameSet(&arena), NameSet(&arena), NameSet(&arena),
+                                     NameSet(&arena), NameSet(&arena), NameSet(&arena)};
         std::map<AssetKind, std::map<std::string, std::vector<std::string>>> patterns;
         std::vector<std::string> warnings;
         bool ok = false;
 
-        // The text these entries were parsed from.
+        // The text these entries were parsed from, and the folder it is taken to be in.
         std::string text;
-        // The "looks" section, read from the text the first time a look is asked for (a start
-        // without a picture never needs it), when the fast reader left it (`looksPending`).
+        std::string folder;
+        // The "looks", read the first time a look is asked for (a start without a picture never
+        // needs them): from the text, when the fast reader left its "looks" section, or from the
+        // file in `folder` the section names (`looksFile`).
         const ImageLooks& looks() const;
         bool looksPending = false;
+        std::optional<std::string> looksFile;
+        void loadLooksFile() const;
         mutable std::once_flag looksOnce;
         mutable ImageLooks imageLooks;
     };
     // Reads the entries through a view of the parsed document (see the .cpp).
     struct Reader;
-    // Both take the text over (the entries keep it).
-    static std::shared_ptr<const Entries> parseEntries(std::string json);
-    static std::shared_ptr<const Entries> sharedEntries(std::string json);
+    // Both take the text over (the entries keep it); `folder` is where it is taken to be (the
+    // catalogue's own folder, where a looks file it names is).
+    static std::shared_ptr<const Entries> parseEntries(std::string json, std::string folder);
+    static std::shared_ptr<const Entries> sharedEntries(std::string json, std::string folder);
     static const std::shared_ptr<const Entries>& noEntries();
     bool adopt(std::shared_ptr<const Entries> entries);
 

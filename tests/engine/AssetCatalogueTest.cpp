@@ -398,14 +398,68 @@ TEST_F(AssetCatalogueTest, LooksAreReadWhenFirstAskedFor) {
     }
 }
 
+// The looks may live in a file of their own that the catalogue names, beside it; a name that
+// would reach out of the catalogue's folder, a missing file or one that is no object leave the
+// plain look and say why, once, when a look is first asked for.
+TEST_F(AssetCatalogueTest, LooksInAFileBesideTheCatalogue) {
+    const fs::path assets = scratch() / "data" / "assets";
+    writeText(assets / "looks.json", R"({"kinds": {"button": {"colour": [240, 150, 40]}},
+        "rules": [{"match": "*_Btn.png", "kind": "button", "caption": "Go"}]})");
+    writeText(assets / "list.json", "[1, 2]");
+    writeText(scratch() / "data" / "outside.json", R"({"kinds": {"button": {}}})");
+    const struct {
+        const char* looks;
+        const char* kind;   // of "A_Btn.png"
+        const char* saying; // in the one warning, or null for none
+    } cases[] = {
+        {"looks.json", "button", nullptr},
+        {"../outside.json", "", "must be a file name in the catalogue's own folder"},
+        {"", "", "must be a file name in the catalogue's own folder"},
+        {"missing.json", "", "missing.json"},
+        {"list.json", "", "is no JSON object"},
+    };
+    for (const auto& c : cases) {
+        for (const char* escape : {"", "\\u0041"}) {
+            SCOPED_TRACE(std::string(c.looks) + (escape[0] ? " (plain reader)" : " (fast reader)"));
+            AssetCatalogue::reset();
+            catalogue().setDataDirectory((scratch() / "data").string());
+            writeText(assets / "catalogue.json", std::string(R"({"images": {"A_Btn.png": [10, 10], ")") +
+                                                     escape + R"(.png": [1, 1]}, "looks": ")" + c.looks +
+                                                     "\"}");
+            ASSERT_TRUE(catalogue().load());
+            Log::clear();
+            EXPECT_EQ(catalogue().look("A_Btn.png").kind, c.kind);
+            EXPECT_EQ(catalogue().look("A_Btn.png").kind, c.kind);
+            const auto lines = Log::entries();
+            if (!c.saying) {
+                EXPECT_TRUE(lines.empty());
+                EXPECT_EQ(catalogue().look("A_Btn.png").caption, "Go");
+                EXPECT_EQ(catalogue().look("A_Btn.png").red, 240);
+                continue;
+            }
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].message.find(c.saying), std::string::npos) << lines[0].message;
+            EXPECT_NE(lines[0].message.find("plain look"), std::string::npos) << lines[0].message;
+        }
+    }
+}
+
 // Every image of the shipped catalogue looks as its looks section, read on its own, says.
 TEST_F(AssetCatalogueTest, ShippedLooksMatchTheSectionReadAlone) {
-    std::ifstream file(catalogue().cataloguePath(), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const nlohmann::json doc = nlohmann::json::parse(text);
+    const auto parse = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return nlohmann::json::parse(
+            std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()));
+    };
+    const nlohmann::json doc = parse(catalogue().cataloguePath());
     ASSERT_TRUE(doc.contains("looks"));
+    // The shipped catalogue keeps its looks in a file of their own beside it.
+    ASSERT_TRUE(doc["looks"].is_string());
+    const nlohmann::json section = parse(
+        (fs::path(catalogue().cataloguePath()).parent_path() / doc["looks"].get<std::string>()).string());
+    ASSERT_TRUE(section.is_object());
     ImageLooks alone;
-    alone.load(doc["looks"]);
+    alone.load(section);
     const auto images = catalogue().names(AssetKind::Image);
     ASSERT_FALSE(images.empty());
     for (const std::string& image : images) {
