@@ -8,7 +8,8 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${status}):\n${out}\n${err}")
 endif()
-foreach(path bin/galley ${DRAW_MODULE} share/galley/data/assets/catalogue.json share/galley/data/Truck1.plist
+foreach(path bin/galley ${DRAW_MODULE} share/galley/data/assets/catalogue.json
+             share/galley/data/assets/looks.json share/galley/data/Truck1.plist
              share/galley/scripts/first-run.galley)
   if(NOT EXISTS "${PREFIX}/${path}")
     message(FATAL_ERROR "the install has no ${path}")
