@@ -247,6 +247,8 @@ public:
         for (const auto& key : keys)
             if (auto value = member(key)) f(key, *value);
     }
+    // The object holds each key once: its fields are its members.
+    template <class Keys, class F> void fields(const Keys& keys, F&& f) const { members(keys, f); }
 
 private:
     const json* value_ = nullptr;
@@ -340,6 +342,14 @@ public:
         }
         for (const Field& field : fields)
             if (!field.again) f(field.key, FastNode(field.value));
+    }
+    // Every field in the order written, a key written twice at each place it is written (with a
+    // list of keys, as members()).
+    template <class F> void fields(const std::vector<std::string_view>* keys, F&& f) const {
+        if (keys) return members(keys, f);
+        simdjson::dom::object object;
+        if (value_.get_object().get(object) != simdjson::SUCCESS) return;
+        for (const simdjson::dom::key_value_pair field : object) f(field.key, FastNode(field.value));
     }
     simdjson::dom::element element() const { return value_; }
 
@@ -797,23 +807,42 @@ struct AssetCatalogue::Reader {
             // Pattern entries in the order written, with their names (the first to name an image wins).
             std::vector<std::pair<const std::vector<std::string>*, Size>> expanded;
             out.images.reserve(images->size());
-            images->members(orders.images(), [&](std::string_view key, const Node& value) {
+            const auto sizeOf = [](const Node& value) {
                 std::optional<Node> sizeNode = value;
                 if (value.isObject()) sizeNode = value.member("size");
-                const auto size = sizeNode ? parseSize(*sizeNode) : std::nullopt;
-                if (!size) return;
-                if (!isPattern(key)) {
-                    out.images.insert_or_assign(std::pmr::string(key, &out.arena), *size);
+                return sizeNode ? parseSize(*sizeNode) : std::nullopt;
+            };
+            // A key written twice counts at its first place with its last value: a plain entry's
+            // place does not matter (the last value is written over, or unlists it when of the
+            // wrong shape); the patterns are put aside in their order and read after.
+            std::vector<std::pair<std::string_view, Node>> patterns;
+            images->fields(orders.images(), [&](std::string_view key, const Node& value) {
+                if (isPattern(key)) {
+                    const auto seen = std::find_if(patterns.begin(), patterns.end(),
+                                                   [key](const auto& p) { return p.first == key; });
+                    if (seen != patterns.end())
+                        seen->second = value;
+                    else
+                        patterns.emplace_back(key, value);
                     return;
                 }
+                if (const auto size = sizeOf(value)) {
+                    out.images.insert_or_assign(std::pmr::string(key, &out.arena), *size);
+                } else if (const auto it = out.images.find(key); it != out.images.end()) {
+                    out.images.erase(it);
+                }
+            });
+            for (const auto& [key, value] : patterns) {
+                const auto size = sizeOf(value);
+                if (!size) continue;
                 const std::string name(key);
                 auto expansion = expandEntry(
                     name, value.isObject() ? value.member("range") : std::optional<Node>(), out.warnings);
-                if (!expansion) return;
+                if (!expansion) continue;
                 std::vector<std::string>& kept = out.patterns[AssetKind::Image][name];
                 kept = std::move(*expansion);
                 expanded.emplace_back(&kept, *size);
-            });
+            }
             for (const auto& [expansion, size] : expanded)
                 for (const std::string& n : *expansion)
                     out.images.emplace(std::pmr::string(n, &out.arena), size);
