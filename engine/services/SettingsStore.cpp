@@ -108,7 +108,7 @@ public:
             first = !pending_;
             if (first) due_ = Clock::now() + delay_;
             pending_ = Job{std::move(layer), std::move(path), std::move(bytes)};
-            if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+            if (background_ && !thread_.joinable()) thread_ = std::thread([this] { run(); });
         }
         if (first) wake_.notify_one();
     }
@@ -124,6 +124,16 @@ public:
     void drop() {
         std::lock_guard<std::mutex> syncing(syncing_);
         take();
+    }
+
+    // Off, a running thread only waits; on again, it (or a new one) syncs what is pending.
+    void setBackground(bool on) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            background_ = on;
+            if (on && pending_ && !thread_.joinable()) thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_one();
     }
 
     void setDelay(std::chrono::milliseconds delay) {
@@ -151,7 +161,7 @@ private:
     void run() {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!stopping_) {
-            if (!pending_) {
+            if (!pending_ || !background_) {
                 wake_.wait(lock);
             } else if (Clock::now() < due_) {
                 wake_.wait_until(lock, due_);
@@ -190,12 +200,13 @@ private:
     }
 
     SettingsStore& store_;
-    std::mutex mutex_; // guards pending_, due_, delay_, stopping_
+    std::mutex mutex_; // guards pending_, due_, delay_, stopping_, background_
     std::condition_variable wake_;
     std::optional<Job> pending_;
     Clock::time_point due_{};
     std::chrono::milliseconds delay_ = kDefaultSyncDelay;
     bool stopping_ = false;
+    bool background_ = true;
     std::mutex syncing_; // held while a sync runs
     bool lastOk_ = true; // guarded by syncing_
     std::thread thread_;
@@ -617,6 +628,10 @@ bool SettingsStore::syncNow() {
 
 void SettingsStore::setSyncDelay(std::chrono::milliseconds delay) {
     syncer_->setDelay(delay);
+}
+
+void SettingsStore::setBackgroundSync(bool on) {
+    syncer_->setBackground(on);
 }
 
 SettingsStore::SaveStatus SettingsStore::saveStatus() const {

@@ -128,6 +128,9 @@ public:
     bool syncNow();
     // How long after the first change the sync thread waits before it syncs (default 500 ms).
     void setSyncDelay(std::chrono::milliseconds delay);
+    // Whether bookings are brought to the device in the background (the default). Off, no sync
+    // thread runs and only syncNow() syncs: for a save folder that is thrown away at the end.
+    void setBackgroundSync(bool on);
 
     // How saving goes, for the host to show: false `healthy` and the reason while the last
     // booking or sync failed.

@@ -149,6 +149,9 @@ bool Driver::launch(double clockStart) {
     }
     files.setWritablePath(saveFolder_);
     SettingsStore::getInstance().setSaveFolder(saveFolder_);
+    // A save folder of the driver's own is removed at the end: nothing in it needs to reach the
+    // device, so no sync thread runs for it.
+    SettingsStore::getInstance().setBackgroundSync(!ownsSaveFolder_);
 
     RandomGenerator::getInstance().seed(options_.seed);
     WallClock& clock = WallClock::getInstance();

@@ -317,6 +317,27 @@ TEST_F(SettingsDurabilityTest, AnUnreadableSaveFallsBackToTheLastSyncedCopyAndSa
     }
 }
 
+// With background syncing off (a save folder thrown away at the end), bookings are only
+// brought to the device by syncNow(); turned on again, the thread syncs what is pending.
+TEST_F(SettingsDurabilityTest, WithoutBackgroundSyncOnlySyncNowSyncs) {
+    store().setBackgroundSync(false);
+    store().setSyncDelay(1ms);
+    BookTriple({1, 2, 3});
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(store().saveStatus().syncs, 0u);
+    EXPECT_FALSE(fs::exists(syncedPath()));
+    EXPECT_TRUE(store().syncNow());
+    EXPECT_EQ(store().saveStatus().syncs, 1u);
+
+    BookTriple({4, 5, 6});
+    store().setBackgroundSync(true);
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (store().saveStatus().syncs < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(store().saveStatus().syncs, 2u);
+    EXPECT_EQ(readText(syncedPath()), readText(settingsPath()));
+}
+
 // Bookings hand their state to the sync thread; many of them make one sync, which syncNow()
 // does at once (the thread waits an hour here), and the thread does on its own once its delay
 // is short.
