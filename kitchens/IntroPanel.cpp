@@ -7,6 +7,7 @@
 #include "engine/nodes/Sprite.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/GuidePanel.h"
 
 using namespace engine;
 using kitchenshared::kFont;
@@ -25,28 +26,16 @@ void IntroPanel::Build(Node* layer) {
 }
 
 void IntroPanel::Place(int side) {
-    if (side == 1) {
-        introPanel->setPosition(Vec2(150.0f, 300.0f));
-        introPanel->setFlippedX(false);
-        guide->setScaleX(0.8f);
-        guide->setPositionX(140.0f);
-        introText->setPositionX(383.0f);
-    } else {
-        introPanel->setPosition(Vec2(870.0f, 300.0f));
-        introPanel->setFlippedX(true);
-        guide->setScaleX(-0.8f);
-        guide->setPositionX(418.0f);
-        introText->setPositionX(178.0f);
-    }
+    guide_panel::Place(introPanel, guide, introText, side);
 }
 
 void IntroPanel::PlaceForStep(int side) {
     if (side == 1 || side == 2) {
         Place(side);
     } else if (side == 3) {
-        introPanel->setPosition(Vec2(870.0f, 300.0f)); // keeps the orientation of the step before
+        introPanel->setPosition(guide_panel::kRight); // keeps the orientation of the step before
     } else if (side == 4) {
-        introPanel->setPosition(Vec2(150.0f, 300.0f));
+        introPanel->setPosition(guide_panel::kLeft);
     }
 }
 

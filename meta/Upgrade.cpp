@@ -10,6 +10,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/GuidePanel.h"
 #include "foundation/Press.h"
 #include "foundation/SceneInput.h"
 #include "foundation/Sfx.h"
@@ -245,12 +246,7 @@ void Upgrade::BuildIntroPanel() {
 }
 
 void Upgrade::IntroPosition(int side) {
-    const bool left = side == 1;
-    introPanel->setPosition(left ? Vec2(150.0f, 300.0f) : Vec2(870.0f, 300.0f));
-    introPanel->setFlippedX(!left);
-    guide->setPositionX(left ? 140.0f : 418.0f);
-    guide->setScaleX(left ? 0.8f : -0.8f);
-    introText->setPositionX(left ? 383.0f : 178.0f);
+    guide_panel::Place(introPanel, guide, introText, side);
 }
 
 // ---- Items and their numbers ---------------------------------------------------------------------------

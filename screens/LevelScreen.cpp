@@ -10,6 +10,7 @@
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
+#include "foundation/GuidePanel.h"
 #include "foundation/LevelManager.h"
 #include "foundation/Press.h"
 #include "foundation/SceneDirectory.h"
@@ -124,19 +125,7 @@ void LevelScreen::BuildTutorialNodes() {
 }
 
 void LevelScreen::IntroPosition(int side) {
-    if (side == 1) {
-        introPanel->setPosition(Vec2(150, 300));
-        introPanel->setFlippedX(false);
-        introCharacter->setPositionX(140);
-        introCharacter->setScaleX(0.8f);
-        introLabel->setPositionX(383);
-    } else {
-        introPanel->setPosition(Vec2(870, 300));
-        introPanel->setFlippedX(true);
-        introCharacter->setPositionX(418);
-        introCharacter->setScaleX(-0.8f);
-        introLabel->setPositionX(178);
-    }
+    guide_panel::Place(introPanel, introCharacter, introLabel, side);
 }
 
 void LevelScreen::DisableTouch() {
