@@ -2,6 +2,10 @@
 
 #include "kitchens/BatchMachine.h"
 #include "kitchens/KitchenBase.h"
+#include "kitchens/Truck3Builder.h"
+#include "kitchens/Truck3Pans.h"
+#include "kitchens/Truck3Serving.h"
+#include "kitchens/Truck3Toppings.h"
 
 #include <array>
 
@@ -11,7 +15,8 @@ class ParticleSystem;
 
 // The noodle kitchen (levels 61-100): a noodle line and a pasta line (a supply, up to three pans,
 // up to three bowls and their toppings each), a soup maker that refills its bowls by itself and a
-// custard maker started by a tap.
+// custard maker started by a tap. Its parts: the build (Truck3Builder), the pans (Truck3Pans), the
+// toppings (Truck3Toppings) and the bowls at the counter with the machines' taps (Truck3Serving).
 class Truck3 : public KitchenOf<Truck3, 3> {
 public:
     const char* typeName() const override { return "Truck3"; }
@@ -85,32 +90,27 @@ public:
         bool unlocked = false;
     };
 
-    // ---- Lines --------------------------------------------------------------------------------------
-    void ProcessNoodle(int pan) { ProcessPan(Noodle, pan); }
-    void ProcessPasta(int pan) { ProcessPan(PastaLine, pan); }
-    void BurnNoodle(int pan) { BurnPan(Noodle, pan); }
-    void BurnPasta(int pan) { BurnPan(PastaLine, pan); }
-    void AfterBurnNoodle(int pan) { AfterBurnPan(Noodle, pan); }
-    void AfterBurnPasta(int pan) { AfterBurnPan(PastaLine, pan); }
-    void PutNdlOnBowl(int pan, int bowl) { PutOnBowl(Noodle, pan, bowl); }
-    void PutPstOnBowl(int pan, int bowl) { PutOnBowl(PastaLine, pan, bowl); }
-    void GiveNdlCustomer(int bowl, int serial) { GiveBowlCustomer(Noodle, bowl, serial); }
-    void GivePstCustomer(int bowl, int serial) { GiveBowlCustomer(PastaLine, bowl, serial); }
-    void ProcessPan(int line, int pan);
-    void BurnPan(int line, int pan);
-    void AfterBurnPan(int line, int pan);
-    void PutOnBowl(int line, int pan, int bowl);
-    void GiveBowlCustomer(int line, int bowl, int serial);
+    // ---- Lines (the pans: Truck3Pans; the bowls: Truck3Serving) ------------------------------------
+    void ProcessNoodle(int pan) { pans.Cook(Noodle, pan); }
+    void ProcessPasta(int pan) { pans.Cook(PastaLine, pan); }
+    void BurnNoodle(int pan) { pans.Burn(Noodle, pan); }
+    void BurnPasta(int pan) { pans.Burn(PastaLine, pan); }
+    void AfterBurnNoodle(int pan) { pans.AfterBurn(Noodle, pan); }
+    void AfterBurnPasta(int pan) { pans.AfterBurn(PastaLine, pan); }
+    void PutNdlOnBowl(int pan, int bowl) { pans.PutOnBowl(Noodle, pan, bowl); }
+    void PutPstOnBowl(int pan, int bowl) { pans.PutOnBowl(PastaLine, pan, bowl); }
+    void GiveNdlCustomer(int bowl, int serial) { serving.GiveBowl(Noodle, bowl, serial); }
+    void GivePstCustomer(int bowl, int serial) { serving.GiveBowl(PastaLine, bowl, serial); }
 
-    // Toppings: the bowl a topping goes to (lowest-numbered that takes it; 0 none) and applying it.
-    // The dish a bowl holding `dish` turns into under the topping; 0 when it does not take it.
-    static int ToppedDish(int topping, int dish);
-    int ToppingTarget(int topping) const;
-    void ApplyTopping(int topping, int bowl);
-    void ApplyVeg(int bowl) { ApplyTopping(Veg, bowl); }
-    void ApplyCheese(int bowl) { ApplyTopping(Cheese, bowl); }
-    void ApplySauce(int bowl, int sauce) { ApplyTopping(sauce == 2 ? White : Red, bowl); }
-    void ApplyPastaCheese(int bowl) { ApplyTopping(PastaChs, bowl); }
+    // Toppings (Truck3Toppings): the bowl a topping goes to (lowest-numbered that takes it; 0 none)
+    // and applying it. The dish a bowl holding `dish` turns into under the topping; 0 when it does
+    // not take it.
+    static int ToppedDish(int topping, int dish) { return Truck3Toppings::ToppedDish(topping, dish); }
+    int ToppingTarget(int topping) const { return toppingStations.Target(topping); }
+    void ApplyVeg(int bowl) { toppingStations.Apply(Veg, bowl); }
+    void ApplyCheese(int bowl) { toppingStations.Apply(Cheese, bowl); }
+    void ApplySauce(int bowl, int sauce) { toppingStations.Apply(sauce == 2 ? White : Red, bowl); }
+    void ApplyPastaCheese(int bowl) { toppingStations.Apply(PastaChs, bowl); }
     int CheckVegApply() const { return ToppingTarget(Veg); }
     int CheckCheeseApply() const { return ToppingTarget(Cheese); }
     int CheckSauseApply() const { return ToppingTarget(Red); }
@@ -136,25 +136,18 @@ public:
     void FillCustordBowl() { custard.Fill(); }
     bool IsSoupBowlEmpty() const { return soup.HasEmptyContainer(); }
     bool IsCustBowlEmpty() const { return custard.HasEmptyContainer(); }
-    void GiveSoupCustomer(int bowl, int serial) { GiveMachineCustomer(soup, bowl, serial); }
-    void GiveCustordCustomer(int bowl, int serial) { GiveMachineCustomer(custard, bowl, serial); }
-
-    // Dustbin rows: false when nothing went in.
-    bool ThrowBurntPan(int line, int pan);
-    bool ThrowBowl(int line, int bowl);
+    void GiveSoupCustomer(int bowl, int serial) { serving.GiveMachineBowl(soup, bowl, serial); }
+    void GiveCustordCustomer(int bowl, int serial) { serving.GiveMachineBowl(custard, bowl, serial); }
 
     // ---- Hooks ------------------------------------------------------------------------------------
-    void BuildStations() override;
+    void BuildStations() override { build.Build(); }
     bool StartTutorial() override;
     void ShowIndication(int step) override;
     int LastTutorialCode() const override;
     // The kitchen's own "Indication.png" pointer.
     void ParkStepPointer() override;
     void PlaceStepPointer(engine::Vec2 at) override;
-    void EmptyBurntStations() override;
-
-    // Which line a tutorial level teaches (-1: the custard script or none).
-    int TutorialLine() const;
+    void EmptyBurntStations() override { pans.EmptyBurnt(); }
 
     // ---- State ------------------------------------------------------------------------------------
     std::array<Line, 2> lines{};
@@ -171,18 +164,18 @@ public:
     static constexpr engine::Vec2 kDustbinTarget{1110.0f, 85.0f};
 
 private:
-    void BuildLine(int line);
-    void BuildToppings();
-    bool TutorialServes(int dish) const;
-    void TapSupply(int line);
-    void RegisterBowlTaps(BatchMachine& machine, int order, int dish, int code, void (Truck3::*tap)(int));
-    taps::Result TapPan(int line, int pan);
-    bool PanHit(int line, int pan, const engine::Vec2& layerPoint) const;
-    void TapTopping(int topping);
-    taps::Result TapBowl(int line, int bowl);
-    void TapSoupBowl(int bowl);
-    void TapCustardBowl(int bowl);
-    void GiveMachineCustomer(BatchMachine& machine, int bowl, int serial);
+    friend class Truck3Builder;
+    friend class Truck3Pans;
+    friend class Truck3Serving;
+    friend class Truck3Toppings;
+
+    // The dustbin's lid blinks open as food lands in it.
     void LidBlink();
+    // The tutorial step `step` after `delay` seconds on the action runner.
     void Hint(float delay, int step);
+
+    Truck3Builder build{*this};
+    Truck3Pans pans{*this};
+    Truck3Toppings toppingStations{*this};
+    Truck3Serving serving{*this};
 };
