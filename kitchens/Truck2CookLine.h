@@ -1,0 +1,36 @@
+#pragma once
+
+// One cook line of the burger kitchen: the tikki tray and its stoves, or the sausage tray and its
+// pans. It builds the line, cooks (start, ready, burn countdown, after-burn), answers the tray and
+// station taps, throws a burnt item away and clears the burnt stations. The stations themselves
+// are the kitchen's (`stoves`, `pans`), where the tests read them.
+class Truck2;
+
+namespace truck2 {
+
+class CookLine {
+public:
+    CookLine(Truck2& kitchen, bool hotdog) : k_(kitchen), hotdog_(hotdog) {}
+
+    void Build();
+    void Start(int station);
+    void BurnCountdown(int station);
+    void AfterBurn(int station);
+    void TapTray();
+    // False when the station holds nothing burnt.
+    bool Throw(int station);
+    void ClearBurnt();
+
+private:
+    void BuildStoves();
+    void BuildPans();
+    void Ready(int station);
+    void TapStation(int station);
+    void Clear(int station);
+    bool HoldsInTutorial() const;
+
+    Truck2& k_;
+    const bool hotdog_;
+};
+
+} // namespace truck2

@@ -1,0 +1,99 @@
+// The burger kitchen's topping board.
+#include "kitchens/Truck2Toppings.h"
+
+#include "engine/nodes/Sprite.h"
+#include "foundation/GameState.h"
+#include "foundation/GeneratorClass2.h"
+#include "kitchens/Truck2.h"
+#include "kitchens/Truck2Layout.h"
+
+#include <iterator>
+
+using namespace engine;
+
+namespace truck2 {
+
+// The topping board: cheese, tomato and its slices, cabbage, the two sauce bottles.
+void ToppingBoard::Build() {
+    Truck2& k = k_;
+    Gen.GetSprite(&k, 1.0f, kToppingBoard.image, kToppingBoard.at, kToppingBoard.z);
+    k.cheesePlate = Gen.GetSprite(&k, 1.0f, "T2_CheesePlt.png", kCheesePlatePos, 5);
+    for (int i = 0; i < 4; ++i)
+        Gen.GetSprite(k.cheesePlate, 1.0f, "T2_CheesePlt1.png",
+                      Vec2(40.0f + 20.0f * static_cast<float>(i), 60.0f), 1);
+    Gen.GetSprite(k.cheesePlate, 1.0f, "T2_CheesePlt2.png", kCheeseCoverAt, 2);
+    k.cheesePlate->setVisible(k.cheeseUnlocked);
+    AddTap(0);
+    k.tomato = Gen.GetSprite(&k, 1.0f, "T2_Tomato1.png", kTomatoPos, 5);
+    k.tomato->setVisible(k.tomatoUnlocked);
+    for (std::size_t i = 0; i < k.tomatoSlices.size(); ++i) {
+        k.tomatoSlices[i] = Gen.GetSprite(
+            &k, 1.0f, "T2_Tomato2.png",
+            Vec2(725.0f + 8.0f * static_cast<float>(i), 215.0f + 4.0f * static_cast<float>(i)), 5);
+        k.tomatoSlices[i]->setVisible(k.tomatoUnlocked);
+    }
+    AddTapArea(k, TomatoArea);
+    AddTap(1);
+    k.cabbageLeaf = Gen.GetSprite(&k, 1.0f, "T2_Cableaf.png", kCabbageLeafPos, 5);
+    k.cabbage = Gen.GetSprite(&k, 1.0f, "T2_Cabbage.png", kCabbagePos, 5);
+    k.cabbageLeaf->setVisible(k.cabbageUnlocked);
+    k.cabbage->setVisible(k.cabbageUnlocked);
+    AddTapArea(k, CabbageArea);
+    AddTap(2);
+    k.sauce1 = Gen.GetSprite(&k, 1.0f, "T2_SauceBtl1.png", k.sauce1Unlocked ? kSauce1Pos : ParkPosition, 5);
+    AddTap(3);
+    k.sauce2 = Gen.GetSprite(&k, 1.0f, "T2_SauceBtl2.png", k.sauce2Unlocked ? kSauce2Pos : ParkPosition, 5);
+    AddTap(4);
+}
+
+void ToppingBoard::AddTap(std::size_t row) {
+    static_assert(Truck2::Sauce2Tap - Truck2::CheeseTap + 1 == std::size(kToppings));
+    const ToppingStation& topping = kToppings[row];
+    k_.Stations(Truck2::CheeseTap + static_cast<int>(row))
+        .When([this, &topping] { return k_.*topping.unlocked; })
+        .On({k_.*topping.tapTarget},
+            [this, &topping] {
+                if (k_.CanTouch(topping.gate)) Tap(topping);
+            })
+        .Local();
+}
+
+void ToppingBoard::Tap(const ToppingStation& topping) {
+    Truck2& k = k_;
+    if (topping.hotdog)
+        k.OnHotdog(topping.index);
+    else
+        k.OnBurger(topping.index);
+    Sprite* feedback = k.*topping.feedback;
+    if (!k.toppingApplied) {
+        k.PlaySound("T2_wrongtap.mp3");
+    } else {
+        k.PlaySound(topping.sound);
+        feedback->stopAllActions();
+        feedback->setScale(1.0f);
+        switch (topping.bounce) {
+        case Bounce::CheeseSlices: {
+            feedback->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.15f, 1.0f)));
+            float delay = 0.1f;
+            for (Node* slice : k.cheesePlate->getChildren()) {
+                if (static_cast<Sprite*>(slice)->getImageName() != "T2_CheesePlt1.png") continue;
+                k.Hop(slice, delay, 8.0f, 0.25f);
+                delay += 0.1f;
+            }
+            break;
+        }
+        case Bounce::TomatoSlices:
+            k.Hop(feedback, 0.05f, 8.0f, 0.2f);
+            for (std::size_t i = 0; i < k.tomatoSlices.size(); ++i)
+                k.Hop(k.tomatoSlices[i], 0.1f + 0.05f * static_cast<float>(i), 8.0f, 0.2f);
+            break;
+        case Bounce::Squash:
+            k.Squash(feedback, 1.0f - 0.2f, 1.0f + 0.2f, 1.0f);
+            break;
+        }
+    }
+    if (!IS_HINT) return;
+    if (topping.lessonLevel != 0 && k.level == topping.lessonLevel) k.NextStep(5);
+}
+
+} // namespace truck2
