@@ -10,8 +10,6 @@
 #include "foundation/GeneratorClass2.h"
 #include "kitchens/Truck2Layout.h"
 
-#include <algorithm>
-
 using namespace engine;
 using namespace truck2;
 
@@ -115,80 +113,19 @@ void Truck2::AfterBurnSausage(int s) {
 }
 
 void Truck2::PutTikkiOnPlate(int s, int p) {
-    CookStation& st = stoves[static_cast<std::size_t>(s)];
-    LinePlate& plate = burgerPlates[static_cast<std::size_t>(p)];
-    const Vec2 from = ToLayer(st.item, st.item->getCenter());
-    st.sizzle->stopSystem();
-    st.item->setVisible(false);
-    plate.node->setTag(PlateState::Incoming);
-    st.fire->stopSystem();
-    st.dial.Leave();
-    Sprite* flying = Gen.GetSprite(this, st.scale, "T2_StoveTikki2.png", from, 6);
-    const Vec2 to = ToLayer(plate.food, plate.food->getCenter());
-    flying->runAction(
-        Sequence::create(Spawn::create(JumpTo::create(0.3f, to, 120.0f, 1), ScaleTo::create(0.3f, 0.7f)),
-                         DelayTime::create(0.05f), CallFunc::create([this, s, p] {
-                             stoves[static_cast<std::size_t>(s)].node->setTag(StationState::Idle);
-                             plates.SetDish(false, p, DishId::Burger);
-                         }),
-                         RemoveSelf::create()));
+    stoveLine.ToPlate(s, p);
 }
 
 void Truck2::PutSausgOnPlate(int s, int p) {
-    CookStation& pan = pans[static_cast<std::size_t>(s)];
-    LinePlate& plate = hotdogPlates[static_cast<std::size_t>(p)];
-    const Vec2 from = ToLayer(pan.item, pan.item->getCenter());
-    plate.node->setTag(PlateState::Incoming);
-    pan.sizzle->stopSystem();
-    pan.oil->stopAllActions();
-    pan.oil->runAction(ScaleTo::create(0.1f, 0.0f));
-    pan.item->stopAllActions();
-    pan.item->setVisible(false);
-    pan.item->setScale(1.0f);
-    pan.fire->stopSystem();
-    pan.dial.Leave();
-    Sprite* flying = Gen.GetSprite(this, 1.2f, "T2_SasgPanS2.png", from, 6);
-    const Vec2 to = ToLayer(plate.food, plate.food->getCenter());
-    flying->runAction(
-        Sequence::create(Spawn::create(JumpTo::create(0.3f, to, 120.0f, 1), ScaleTo::create(0.3f, 1.0f)),
-                         DelayTime::create(0.05f), CallFunc::create([this, s, p] {
-                             pans[static_cast<std::size_t>(s)].node->setTag(StationState::Idle);
-                             plates.SetDish(true, p, DishId::Hotdog);
-                         }),
-                         RemoveSelf::create()));
+    panLine.ToPlate(s, p);
 }
 
 void Truck2::OnBurger(int t) {
-    toppingApplied = false;
-    const int topping = t == 1 ? ToppingCheese : ToppingTomato;
-    const int p = FirstAccepting(ToppingRules(), topping, plateCount, [this](int i) {
-        return burgerPlates[static_cast<std::size_t>(i)].node->getTag();
-    });
-    if (p != 0) {
-        const int dish = burgerPlates[static_cast<std::size_t>(p)].node->getTag();
-        ApplyBurgerToping(t == 2 && dish == DishId::CheeseBurger ? 3 : t, p);
-        toppingApplied = true;
-        return;
-    }
-    blockSign->setPosition(t == 1 ? Vec2(750.0f, 100.0f) : Vec2(725.0f, 220.0f));
-    ShowBriefly(blockSign, 0.3f);
+    toppingBoard.PutOn(false, t);
 }
 
 void Truck2::OnHotdog(int t) {
-    toppingApplied = false;
-    const int topping = t == 1 ? ToppingCabbage : t == 2 ? ToppingSauce1 : ToppingSauce2;
-    const int p = FirstAccepting(ToppingRules(), topping, plateCount, [this](int i) {
-        return hotdogPlates[static_cast<std::size_t>(i)].node->getTag();
-    });
-    if (p != 0) {
-        const int dish = hotdogPlates[static_cast<std::size_t>(p)].node->getTag();
-        ApplyHotdogToping(dish == DishId::CabbageHotdog ? t + 2 : t, p);
-        toppingApplied = true;
-        return;
-    }
-    static const Vec2 kBlockAt[4] = {{}, {702.0f, 304.0f}, {648.0f, 390.0f}, {714.0f, 390.0f}};
-    blockSign->setPosition(kBlockAt[std::clamp(t, 1, 3)]);
-    ShowBriefly(blockSign, 0.3f);
+    toppingBoard.PutOn(true, t);
 }
 
 void Truck2::ApplyBurgerToping(int kind, int p) {

@@ -232,6 +232,59 @@ void CookLine::AfterBurn(int s) {
     }
 }
 
+void CookLine::ToPlate(int s, int p) {
+    if (hotdog_)
+        SausageToPlate(s, p);
+    else
+        TikkiToPlate(s, p);
+}
+
+void CookLine::TikkiToPlate(int s, int p) {
+    Truck2& k = k_;
+    Truck2::CookStation& st = k.stoves[static_cast<std::size_t>(s)];
+    Truck2::LinePlate& plate = k.burgerPlates[static_cast<std::size_t>(p)];
+    const Vec2 from = k.ToLayer(st.item, st.item->getCenter());
+    st.sizzle->stopSystem();
+    st.item->setVisible(false);
+    plate.node->setTag(PlateState::Incoming);
+    st.fire->stopSystem();
+    st.dial.Leave();
+    Sprite* flying = Gen.GetSprite(&k, st.scale, "T2_StoveTikki2.png", from, 6);
+    const Vec2 to = k.ToLayer(plate.food, plate.food->getCenter());
+    flying->runAction(
+        Sequence::create(Spawn::create(JumpTo::create(0.3f, to, 120.0f, 1), ScaleTo::create(0.3f, 0.7f)),
+                         DelayTime::create(0.05f), CallFunc::create([this, s, p] {
+                             k_.stoves[static_cast<std::size_t>(s)].node->setTag(StationState::Idle);
+                             k_.plates.SetDish(false, p, DishId::Burger);
+                         }),
+                         RemoveSelf::create()));
+}
+
+void CookLine::SausageToPlate(int s, int p) {
+    Truck2& k = k_;
+    Truck2::CookStation& pan = k.pans[static_cast<std::size_t>(s)];
+    Truck2::LinePlate& plate = k.hotdogPlates[static_cast<std::size_t>(p)];
+    const Vec2 from = k.ToLayer(pan.item, pan.item->getCenter());
+    plate.node->setTag(PlateState::Incoming);
+    pan.sizzle->stopSystem();
+    pan.oil->stopAllActions();
+    pan.oil->runAction(ScaleTo::create(0.1f, 0.0f));
+    pan.item->stopAllActions();
+    pan.item->setVisible(false);
+    pan.item->setScale(1.0f);
+    pan.fire->stopSystem();
+    pan.dial.Leave();
+    Sprite* flying = Gen.GetSprite(&k, 1.2f, "T2_SasgPanS2.png", from, 6);
+    const Vec2 to = k.ToLayer(plate.food, plate.food->getCenter());
+    flying->runAction(
+        Sequence::create(Spawn::create(JumpTo::create(0.3f, to, 120.0f, 1), ScaleTo::create(0.3f, 1.0f)),
+                         DelayTime::create(0.05f), CallFunc::create([this, s, p] {
+                             k_.pans[static_cast<std::size_t>(s)].node->setTag(StationState::Idle);
+                             k_.plates.SetDish(true, p, DishId::Hotdog);
+                         }),
+                         RemoveSelf::create()));
+}
+
 void CookLine::TapTray() {
     const bool hotdog = hotdog_;
     Truck2& k = k_;

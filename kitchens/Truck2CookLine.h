@@ -2,7 +2,8 @@
 
 // One cook line of the burger kitchen: the tikki tray and its stoves, or the sausage tray and its
 // pans. It builds the line, cooks (start, ready, burn countdown, after-burn), answers the tray and
-// station taps, throws a burnt item away and clears the burnt stations. The stations themselves
+// station taps, puts a cooked item on a plate, throws a burnt item away and clears the burnt
+// stations. The stations themselves
 // are the kitchen's (`stoves`, `pans`), where the tests read them.
 class Truck2;
 
@@ -16,6 +17,8 @@ public:
     void Start(int station);
     void BurnCountdown(int station);
     void AfterBurn(int station);
+    // The cooked item of the station jumps onto the plate, which then holds the bare dish.
+    void ToPlate(int station, int plate);
     void TapTray();
     // False when the station holds nothing burnt.
     bool Throw(int station);
@@ -25,6 +28,8 @@ private:
     void BuildStoves();
     void BuildPans();
     void Ready(int station);
+    void TikkiToPlate(int stove, int plate);
+    void SausageToPlate(int pan, int plate);
     void TapStation(int station);
     void Clear(int station);
     bool HoldsInTutorial() const;

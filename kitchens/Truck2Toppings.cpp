@@ -2,11 +2,13 @@
 #include "kitchens/Truck2Toppings.h"
 
 #include "engine/nodes/Sprite.h"
+#include "foundation/Dishes.h"
 #include "foundation/GameState.h"
 #include "foundation/GeneratorClass2.h"
 #include "kitchens/Truck2.h"
 #include "kitchens/Truck2Layout.h"
 
+#include <algorithm>
 #include <iterator>
 
 using namespace engine;
@@ -44,6 +46,50 @@ void ToppingBoard::Build() {
     AddTap(3);
     k.sauce2 = Gen.GetSprite(&k, 1.0f, "T2_SauceBtl2.png", k.sauce2Unlocked ? kSauce2Pos : ParkPosition, 5);
     AddTap(4);
+}
+
+void ToppingBoard::PutOn(bool hotdog, int t) {
+    if (hotdog)
+        PutOnHotdog(t);
+    else
+        PutOnBurger(t);
+}
+
+void ToppingBoard::PutOnBurger(int t) {
+    Truck2& k = k_;
+    k.toppingApplied = false;
+    const int topping = t == 1 ? Truck2::ToppingCheese : Truck2::ToppingTomato;
+    const int p = FirstAccepting(Truck2::ToppingRules(), topping, k.plateCount, [this](int i) {
+        return k_.burgerPlates[static_cast<std::size_t>(i)].node->getTag();
+    });
+    if (p != 0) {
+        const int dish = k.burgerPlates[static_cast<std::size_t>(p)].node->getTag();
+        k.ApplyBurgerToping(t == 2 && dish == DishId::CheeseBurger ? 3 : t, p);
+        k.toppingApplied = true;
+        return;
+    }
+    k.blockSign->setPosition(t == 1 ? Vec2(750.0f, 100.0f) : Vec2(725.0f, 220.0f));
+    k.ShowBriefly(k.blockSign, 0.3f);
+}
+
+void ToppingBoard::PutOnHotdog(int t) {
+    Truck2& k = k_;
+    k.toppingApplied = false;
+    const int topping = t == 1   ? Truck2::ToppingCabbage
+                        : t == 2 ? Truck2::ToppingSauce1
+                                 : Truck2::ToppingSauce2;
+    const int p = FirstAccepting(Truck2::ToppingRules(), topping, k.plateCount, [this](int i) {
+        return k_.hotdogPlates[static_cast<std::size_t>(i)].node->getTag();
+    });
+    if (p != 0) {
+        const int dish = k.hotdogPlates[static_cast<std::size_t>(p)].node->getTag();
+        k.ApplyHotdogToping(dish == DishId::CabbageHotdog ? t + 2 : t, p);
+        k.toppingApplied = true;
+        return;
+    }
+    static const Vec2 kBlockAt[4] = {{}, {702.0f, 304.0f}, {648.0f, 390.0f}, {714.0f, 390.0f}};
+    k.blockSign->setPosition(kBlockAt[std::clamp(t, 1, 3)]);
+    k.ShowBriefly(k.blockSign, 0.3f);
 }
 
 void ToppingBoard::AddTap(std::size_t row) {
