@@ -25,45 +25,48 @@ Truck2::CokeMachine& MachineOf(Truck2& k, int m) {
 } // namespace
 
 void CokeLine::Build() {
-    Truck2& k = k_;
-    for (int m = 1; m <= 3; ++m) {
-        Truck2::CokeMachine& machine = MachineOf(k, m);
-        machine.node = Gen.GetSprite(&k, 1.0f, "T2_JuiceMachn.png", kCokePos[m], 5);
-        machine.node->setVisible(false);
-        machine.lever = Gen.GetSprite(machine.node, 1.0f, "T2_JML1.png", kCokeLeverAt, -1);
-        machine.glass = Gen.GetSprite(machine.node, 1.0f, "T2_JMJuiceB.png", kCokeGlassAt, 0);
-        machine.glass->setTag(PlateState::Empty);
-        machine.fill = Gen.GetVerticalProgress(machine.node, 1.0f, "T2_JMJuiceJ.png", kCokeGlassAt, 1);
-        machine.fill->setPercentage(0.0f);
-        machine.fillEdge = Gen.GetVerticalProgress(machine.node, 1.0f, "T2_JMJuiceJE.png", kCokeGlassAt, 1);
-        machine.fillEdge->setPercentage(0.0f);
-        machine.front = Gen.GetSprite(machine.node, 1.0f, "T2_JMJuiceF.png", kCokeGlassAt, 2);
-        machine.pour = Particles(machine.node, "T2_JuicePour.plist", kCokePourAt);
-        machine.bubbles = Particles(machine.node, "T2_JuiceBubble.plist", kCokeBubblesAt, -1);
-        machine.bubbles->resetSystem();
-        k.RegisterPausable(machine.fill);
-        k.RegisterPausable(machine.fillEdge);
-        Sprite* glass = machine.glass;
-        k.Stations(Truck2::CokeTap)
-            .On({glass},
-                [this, m] {
-                    if (!k_.CanTouch(Truck2::CokeGlass)) return taps::Result::Passed;
-                    Tap(m);
-                    return taps::Result::Taken;
-                })
-            .When([this, m, node = machine.node, glass] {
-                return m <= k_.glassCount && node->isVisible() && glass->isVisible();
-            })
-            .HitBy([layer = &k, glass](const taps::Point& at) {
-                return press::Hits(glass, layer->convertToWorldSpace(at.local));
-            });
-    }
-    k.After(0.5f, [this] {
+    for (int m = 1; m <= 3; ++m) BuildMachine(m);
+    k_.After(0.5f, [this] {
         for (int m = 1; m <= k_.glassCount; ++m) {
             MachineOf(k_, m).node->setVisible(true);
             k_.FillJuice(m);
         }
     });
+}
+
+// Machine `m`: lever, glass, the two fill bars, the front, the pour and the bubbles, and its tap.
+void CokeLine::BuildMachine(int m) {
+    Truck2& k = k_;
+    Truck2::CokeMachine& machine = MachineOf(k, m);
+    machine.node = Gen.GetSprite(&k, 1.0f, "T2_JuiceMachn.png", kCokePos[m], 5);
+    machine.node->setVisible(false);
+    machine.lever = Gen.GetSprite(machine.node, 1.0f, "T2_JML1.png", kCokeLeverAt, -1);
+    machine.glass = Gen.GetSprite(machine.node, 1.0f, "T2_JMJuiceB.png", kCokeGlassAt, 0);
+    machine.glass->setTag(PlateState::Empty);
+    machine.fill = Gen.GetVerticalProgress(machine.node, 1.0f, "T2_JMJuiceJ.png", kCokeGlassAt, 1);
+    machine.fill->setPercentage(0.0f);
+    machine.fillEdge = Gen.GetVerticalProgress(machine.node, 1.0f, "T2_JMJuiceJE.png", kCokeGlassAt, 1);
+    machine.fillEdge->setPercentage(0.0f);
+    machine.front = Gen.GetSprite(machine.node, 1.0f, "T2_JMJuiceF.png", kCokeGlassAt, 2);
+    machine.pour = Particles(machine.node, "T2_JuicePour.plist", kCokePourAt);
+    machine.bubbles = Particles(machine.node, "T2_JuiceBubble.plist", kCokeBubblesAt, -1);
+    machine.bubbles->resetSystem();
+    k.RegisterPausable(machine.fill);
+    k.RegisterPausable(machine.fillEdge);
+    Sprite* glass = machine.glass;
+    k.Stations(Truck2::CokeTap)
+        .On({glass},
+            [this, m] {
+                if (!k_.CanTouch(Truck2::CokeGlass)) return taps::Result::Passed;
+                Tap(m);
+                return taps::Result::Taken;
+            })
+        .When([this, m, node = machine.node, glass] {
+            return m <= k_.glassCount && node->isVisible() && glass->isVisible();
+        })
+        .HitBy([layer = &k, glass](const taps::Point& at) {
+            return press::Hits(glass, layer->convertToWorldSpace(at.local));
+        });
 }
 
 void CokeLine::Fill(int m) {

@@ -17,6 +17,7 @@ public:
     void Give(int machine, int serial);
 
 private:
+    void BuildMachine(int machine);
     void Tap(int machine);
 
     Truck2& k_;

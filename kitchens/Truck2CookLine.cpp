@@ -44,40 +44,43 @@ void CookLine::BuildStoves() {
             })
         .Local();
     k.stoveBase = Gen.GetSprite(&k, 1.0f, "T2_TikkiPlate.png", kStoveBasePos, 5);
-    for (int s = 1; s <= 3; ++s) {
-        Truck2::CookStation& stove = k.stoves[static_cast<std::size_t>(s)];
-        stove.scale = kRowScale[s];
-        const Vec2 spot = kTikkiSpot[s];
-        const int z = 10 - 2 * s; // stove 1 in front
-        stove.node = Gen.GetSprite(k.stoveBase, stove.scale, Numbered("T2_TikkiStoveB%d.png", s), spot, z);
-        stove.node->setTag(StationState::Idle);
-        Gen.GetSprite(k.stoveBase, stove.scale, Numbered("T2_TikkiStoveU%d.png", s), spot, z);
-        stove.placeholder =
-            Gen.GetSprite(k.stoveBase, stove.scale, Numbered("T2_TikkiStoveL%d.png", s), spot, z);
-        stove.placeholder->setVisible(s > k.stoveCount);
-        stove.item = Gen.GetSprite(k.stoveBase, stove.scale, "T2_StoveTikki1.png", spot, z + 1);
-        stove.item->setVisible(false);
-        stove.overlay = Gen.GetSprite(stove.item, 1.0f, "T2_StoveTikki1.png", stove.item->getCenter(), 1);
-        stove.overlay->setOpacity(0);
-        const Vec2 layerSpot = k.ToLayer(k.stoveBase, spot);
-        stove.dial.Build(&k, layerSpot + kStoveDialOffset, 7);
-        stove.fire = Particles(k.stoveBase, "T2_TkFire.plist", spot, z);
-        stove.sizzle = Particles(k.stoveBase, "T2_TikkiPar.plist", spot, z + 1);
-        stove.burn = Particles(k.stoveBase, "T2_TikkiBurn.plist", spot, z + 1);
-        Sprite* item = stove.item;
-        k.Stations(Truck2::StovesTap)
-            .On({item},
-                [this, s] {
-                    if (k_.CanTouch(Truck2::StoveTikki)) TapStation(s);
-                })
-            .When([item] { return item->isVisible(); })
-            .HitBy([layer = &k, item](const taps::Point& at) {
-                return press::Hits(item, layer->convertToWorldSpace(at.local));
-            });
-        k.RegisterPausable(stove.dial.back);
-        k.RegisterPausable(stove.dial.timer);
-        k.RegisterPausable(stove.overlay);
-    }
+    for (int s = 1; s <= 3; ++s) BuildStove(s);
+}
+
+// Stove `s`: its base, lid and placeholder, the tikki, the dial and the particles, and its tap.
+void CookLine::BuildStove(int s) {
+    Truck2& k = k_;
+    Truck2::CookStation& stove = k.stoves[static_cast<std::size_t>(s)];
+    stove.scale = kRowScale[s];
+    const Vec2 spot = kTikkiSpot[s];
+    const int z = 10 - 2 * s; // stove 1 in front
+    stove.node = Gen.GetSprite(k.stoveBase, stove.scale, Numbered("T2_TikkiStoveB%d.png", s), spot, z);
+    stove.node->setTag(StationState::Idle);
+    Gen.GetSprite(k.stoveBase, stove.scale, Numbered("T2_TikkiStoveU%d.png", s), spot, z);
+    stove.placeholder = Gen.GetSprite(k.stoveBase, stove.scale, Numbered("T2_TikkiStoveL%d.png", s), spot, z);
+    stove.placeholder->setVisible(s > k.stoveCount);
+    stove.item = Gen.GetSprite(k.stoveBase, stove.scale, "T2_StoveTikki1.png", spot, z + 1);
+    stove.item->setVisible(false);
+    stove.overlay = Gen.GetSprite(stove.item, 1.0f, "T2_StoveTikki1.png", stove.item->getCenter(), 1);
+    stove.overlay->setOpacity(0);
+    const Vec2 layerSpot = k.ToLayer(k.stoveBase, spot);
+    stove.dial.Build(&k, layerSpot + kStoveDialOffset, 7);
+    stove.fire = Particles(k.stoveBase, "T2_TkFire.plist", spot, z);
+    stove.sizzle = Particles(k.stoveBase, "T2_TikkiPar.plist", spot, z + 1);
+    stove.burn = Particles(k.stoveBase, "T2_TikkiBurn.plist", spot, z + 1);
+    Sprite* item = stove.item;
+    k.Stations(Truck2::StovesTap)
+        .On({item},
+            [this, s] {
+                if (k_.CanTouch(Truck2::StoveTikki)) TapStation(s);
+            })
+        .When([item] { return item->isVisible(); })
+        .HitBy([layer = &k, item](const taps::Point& at) {
+            return press::Hits(item, layer->convertToWorldSpace(at.local));
+        });
+    k.RegisterPausable(stove.dial.back);
+    k.RegisterPausable(stove.dial.timer);
+    k.RegisterPausable(stove.overlay);
 }
 
 // The sausage tray, the sausage stove and its three pans; the hotdog buns show with the line.
@@ -98,40 +101,44 @@ void CookLine::BuildPans() {
         .Local();
     k.Stations(Truck2::PansTap).When([this] { return k_.hotdogUnlocked; });
     Sprite* sausageStove = Gen.GetSprite(&k, 1.0f, "T2_SsgStove.png", kSausageStovePos, 4);
-    for (int s = 1; s <= 3; ++s) {
-        Truck2::CookStation& pan = k.pans[static_cast<std::size_t>(s)];
-        pan.scale = 1.0f;
-        const Vec2 inStove = sausageStove->convertToNodeSpace(k.convertToWorldSpace(kPanPos[s]));
-        Gen.GetSprite(sausageStove, 1.0f, "T2_SsgStoveOn.png", inStove, 1);
-        pan.placeholder = Gen.GetSprite(sausageStove, 1.0f, "T2_SsgStoveL.png", inStove, 2);
-        const bool used = k.hotdogUnlocked && s <= k.panCount;
-        pan.placeholder->setVisible(!used);
-        pan.node = Gen.GetSprite(&k, 0.98f, "T2_SasgPan.png", kPanPos[s], 5);
-        pan.node->setTag(StationState::Idle);
-        pan.node->setVisible(used);
-        pan.oil = Gen.GetSprite(pan.node, 0.0f, "T2_SasgPanO.png", pan.node->getCenter(), 1);
-        pan.item = Gen.GetSprite(pan.node, 1.0f, "T2_SasgPanS1.png", kPanItemAt, 2);
-        pan.item->setVisible(false);
-        pan.overlay = Gen.GetSprite(pan.item, 1.0f, "T2_SasgPanS2.png", pan.item->getCenter(), 1);
-        pan.overlay->setOpacity(0);
-        pan.dial.Build(&k, kPanPos[s] + kPanDialOffset, 7);
-        pan.fire = Particles(pan.node, "T2_SsgOil_Particle.plist", kPanItemAt);
-        pan.sizzle = Particles(pan.node, "T2_SasgPar.plist", kPanItemAt);
-        pan.burn = Particles(pan.node, "T2_SasgBurn.plist", kPanItemAt);
-        k.Stations(Truck2::PansTap)
-            .On({pan.node},
-                [this, s] {
-                    if (k_.CanTouch(Truck2::SausagePan)) TapStation(s);
-                })
-            .Local()
-            .When([node = pan.node, item = pan.item] { return node->isVisible() && item->isVisible(); });
-        k.RegisterPausable(pan.dial.back);
-        k.RegisterPausable(pan.dial.timer);
-        k.RegisterPausable(pan.overlay);
-    }
+    for (int s = 1; s <= 3; ++s) BuildPan(s, sausageStove);
     k.hotdogBuns[0]->setVisible(k.hotdogUnlocked);
     k.hotdogBuns[1]->setVisible(k.hotdogUnlocked);
     k.sausageTray->setVisible(k.hotdogUnlocked);
+}
+
+// Pan `s` over its burner of the sausage stove: oil, sausage, dial and particles, and its tap.
+void CookLine::BuildPan(int s, Sprite* sausageStove) {
+    Truck2& k = k_;
+    Truck2::CookStation& pan = k.pans[static_cast<std::size_t>(s)];
+    pan.scale = 1.0f;
+    const Vec2 inStove = sausageStove->convertToNodeSpace(k.convertToWorldSpace(kPanPos[s]));
+    Gen.GetSprite(sausageStove, 1.0f, "T2_SsgStoveOn.png", inStove, 1);
+    pan.placeholder = Gen.GetSprite(sausageStove, 1.0f, "T2_SsgStoveL.png", inStove, 2);
+    const bool used = k.hotdogUnlocked && s <= k.panCount;
+    pan.placeholder->setVisible(!used);
+    pan.node = Gen.GetSprite(&k, 0.98f, "T2_SasgPan.png", kPanPos[s], 5);
+    pan.node->setTag(StationState::Idle);
+    pan.node->setVisible(used);
+    pan.oil = Gen.GetSprite(pan.node, 0.0f, "T2_SasgPanO.png", pan.node->getCenter(), 1);
+    pan.item = Gen.GetSprite(pan.node, 1.0f, "T2_SasgPanS1.png", kPanItemAt, 2);
+    pan.item->setVisible(false);
+    pan.overlay = Gen.GetSprite(pan.item, 1.0f, "T2_SasgPanS2.png", pan.item->getCenter(), 1);
+    pan.overlay->setOpacity(0);
+    pan.dial.Build(&k, kPanPos[s] + kPanDialOffset, 7);
+    pan.fire = Particles(pan.node, "T2_SsgOil_Particle.plist", kPanItemAt);
+    pan.sizzle = Particles(pan.node, "T2_SasgPar.plist", kPanItemAt);
+    pan.burn = Particles(pan.node, "T2_SasgBurn.plist", kPanItemAt);
+    k.Stations(Truck2::PansTap)
+        .On({pan.node},
+            [this, s] {
+                if (k_.CanTouch(Truck2::SausagePan)) TapStation(s);
+            })
+        .Local()
+        .When([node = pan.node, item = pan.item] { return node->isVisible() && item->isVisible(); });
+    k.RegisterPausable(pan.dial.back);
+    k.RegisterPausable(pan.dial.timer);
+    k.RegisterPausable(pan.overlay);
 }
 
 void CookLine::Start(int s) {
@@ -152,6 +159,23 @@ void CookLine::Start(int s) {
     st.overlay->setTexture(raw);
     st.overlay->setOpacity(0);
     st.overlay->setVisible(true);
+    Drop(s);
+
+    const float making = hotdog ? k_.GetSausageMakingTime() : k_.GetTikkiMakingTime();
+    st.dial.PopIn(false);
+    st.dial.timer->runAction(Sequence::create(
+        DelayTime::create(0.3f), CallFunc::create([this, s, cooked, making] {
+            Truck2::CookStation& c = StationOf(k_, hotdog_, s);
+            c.overlay->setTexture(cooked);
+            c.overlay->runAction(FadeIn::create(making));
+        }),
+        ProgressFromTo::create(making, 100.0f, 0.0f), CallFunc::create([this, s] { Ready(s); })));
+}
+
+// The raw item drops from above onto the stove or into the pan (whose oil spreads) and settles.
+void CookLine::Drop(int s) {
+    const bool hotdog = hotdog_;
+    Truck2::CookStation& st = StationOf(k_, hotdog, s);
     const Vec2 spot = hotdog ? kPanItemAt : kTikkiSpot[s];
     st.item->setPosition(spot + Vec2(0.0f, 30.0f));
     st.item->setVisible(true);
@@ -170,16 +194,6 @@ void CookLine::Start(int s) {
                                             ScaleTo::create(0.1f, base - 0.2f, base + 0.2f),
                                             EaseElasticOut::create(ScaleTo::create(0.2f, base), 0.3f)));
     }
-
-    const float making = hotdog ? k_.GetSausageMakingTime() : k_.GetTikkiMakingTime();
-    st.dial.PopIn(false);
-    st.dial.timer->runAction(Sequence::create(
-        DelayTime::create(0.3f), CallFunc::create([this, s, cooked, making] {
-            Truck2::CookStation& c = StationOf(k_, hotdog_, s);
-            c.overlay->setTexture(cooked);
-            c.overlay->runAction(FadeIn::create(making));
-        }),
-        ProgressFromTo::create(making, 100.0f, 0.0f), CallFunc::create([this, s] { Ready(s); })));
 }
 
 bool CookLine::HoldsInTutorial() const {

@@ -7,6 +7,10 @@
 // are the kitchen's (`stoves`, `pans`), where the tests read them.
 class Truck2;
 
+namespace engine {
+class Sprite;
+}
+
 namespace truck2 {
 
 class CookLine {
@@ -27,6 +31,9 @@ public:
 private:
     void BuildStoves();
     void BuildPans();
+    void BuildStove(int stove);
+    void BuildPan(int pan, engine::Sprite* sausageStove);
+    void Drop(int station);
     void Ready(int station);
     void TikkiToPlate(int stove, int plate);
     void SausageToPlate(int pan, int plate);

@@ -37,25 +37,29 @@ void FriesLine::Build() {
         .On({k.friesArea}, [this] { TapMachine(); })
         .Local();
     k.Stations(Truck2::FriesBoxesTap).When([this] { return k_.friesUnlocked; });
-    for (int b = 1; b <= 3; ++b) {
-        Sprite* box = Gen.GetSprite(&k, 0.9f, "T2_FF1.png", kFriesBoxPos[b], 5);
-        box->setTag(PlateState::Empty);
-        box->setVisible(k.friesUnlocked && b <= k.boxCount);
-        k.friesBoxes[static_cast<std::size_t>(b)] = box;
-        k.Stations(Truck2::FriesBoxesTap)
-            .On({box},
-                [this, b] {
-                    if (!k_.CanTouch(Truck2::FriesBox)) return taps::Result::Passed;
-                    TapBox(b);
-                    return taps::Result::Taken;
-                })
-            .Local()
-            .When([this, box, b] { return b <= k_.boxCount && box->getTag() == PlateState::Full; });
-    }
+    for (int b = 1; b <= 3; ++b) BuildBox(b);
     k.RegisterPausable(k.friesBasket);
     k.RegisterPausable(k.friesOverlay);
     k.RegisterPausable(k.friesDial.back);
     k.RegisterPausable(k.friesDial.timer);
+}
+
+// Fries box `b` and its tap (a full box serves fries).
+void FriesLine::BuildBox(int b) {
+    Truck2& k = k_;
+    Sprite* box = Gen.GetSprite(&k, 0.9f, "T2_FF1.png", kFriesBoxPos[b], 5);
+    box->setTag(PlateState::Empty);
+    box->setVisible(k.friesUnlocked && b <= k.boxCount);
+    k.friesBoxes[static_cast<std::size_t>(b)] = box;
+    k.Stations(Truck2::FriesBoxesTap)
+        .On({box},
+            [this, b] {
+                if (!k_.CanTouch(Truck2::FriesBox)) return taps::Result::Passed;
+                TapBox(b);
+                return taps::Result::Taken;
+            })
+        .Local()
+        .When([this, box, b] { return b <= k_.boxCount && box->getTag() == PlateState::Full; });
 }
 
 void FriesLine::Make() {
@@ -78,11 +82,15 @@ void FriesLine::Make() {
                                                                 MoveBy::create(1.0f, Vec2(4.0f, 0.0f)),
                                                                 MoveBy::create(0.5f, Vec2(-2.0f, 0.0f))))));
     k.friesOverlay->runAction(FadeIn::create(5.0f));
+    RunDial();
+}
 
-    const float making = k.GetFFMakingTime();
-    k.friesDial.SetRed(false);
-    k.friesDial.PopIn(false);
-    k.friesDial.timer->runAction(Sequence::create(
+// The dial runs down the making time, then leaves: the boxes fill, or the burn countdown starts.
+void FriesLine::RunDial() {
+    const float making = k_.GetFFMakingTime();
+    k_.friesDial.SetRed(false);
+    k_.friesDial.PopIn(false);
+    k_.friesDial.timer->runAction(Sequence::create(
         DelayTime::create(0.3f), ProgressFromTo::create(making, 100.0f, 0.0f), CallFunc::create([this] {
             k_.friesDial.back->stopAllActions();
             k_.friesDial.back->runAction(

@@ -24,6 +24,8 @@ public:
     void ClearBurnt();
 
 private:
+    void BuildBox(int box);
+    void RunDial();
     void TapMachine();
     void TapBox(int box);
 

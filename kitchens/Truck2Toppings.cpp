@@ -115,31 +115,38 @@ void ToppingBoard::Tap(const ToppingStation& topping) {
         k.PlaySound("T2_wrongtap.mp3");
     } else {
         k.PlaySound(topping.sound);
-        feedback->stopAllActions();
-        feedback->setScale(1.0f);
-        switch (topping.bounce) {
-        case Bounce::CheeseSlices: {
-            feedback->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.15f, 1.0f)));
-            float delay = 0.1f;
-            for (Node* slice : k.cheesePlate->getChildren()) {
-                if (static_cast<Sprite*>(slice)->getImageName() != "T2_CheesePlt1.png") continue;
-                k.Hop(slice, delay, 8.0f, 0.25f);
-                delay += 0.1f;
-            }
-            break;
-        }
-        case Bounce::TomatoSlices:
-            k.Hop(feedback, 0.05f, 8.0f, 0.2f);
-            for (std::size_t i = 0; i < k.tomatoSlices.size(); ++i)
-                k.Hop(k.tomatoSlices[i], 0.1f + 0.05f * static_cast<float>(i), 8.0f, 0.2f);
-            break;
-        case Bounce::Squash:
-            k.Squash(feedback, 1.0f - 0.2f, 1.0f + 0.2f, 1.0f);
-            break;
-        }
+        BounceSupply(topping, feedback);
     }
     if (!IS_HINT) return;
     if (topping.lessonLevel != 0 && k.level == topping.lessonLevel) k.NextStep(5);
+}
+
+// The supply answers a topping put on a dish: the cheese slices or the tomato and its slices hop,
+// a cabbage or a sauce bottle squashes.
+void ToppingBoard::BounceSupply(const ToppingStation& topping, Sprite* feedback) {
+    Truck2& k = k_;
+    feedback->stopAllActions();
+    feedback->setScale(1.0f);
+    switch (topping.bounce) {
+    case Bounce::CheeseSlices: {
+        feedback->runAction(Sequence::create(ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.15f, 1.0f)));
+        float delay = 0.1f;
+        for (Node* slice : k.cheesePlate->getChildren()) {
+            if (static_cast<Sprite*>(slice)->getImageName() != "T2_CheesePlt1.png") continue;
+            k.Hop(slice, delay, 8.0f, 0.25f);
+            delay += 0.1f;
+        }
+        break;
+    }
+    case Bounce::TomatoSlices:
+        k.Hop(feedback, 0.05f, 8.0f, 0.2f);
+        for (std::size_t i = 0; i < k.tomatoSlices.size(); ++i)
+            k.Hop(k.tomatoSlices[i], 0.1f + 0.05f * static_cast<float>(i), 8.0f, 0.2f);
+        break;
+    case Bounce::Squash:
+        k.Squash(feedback, 1.0f - 0.2f, 1.0f + 0.2f, 1.0f);
+        break;
+    }
 }
 
 } // namespace truck2

@@ -8,6 +8,10 @@
 
 class Truck2;
 
+namespace engine {
+class Sprite;
+}
+
 namespace truck2 {
 
 struct ToppingStation;
@@ -25,6 +29,7 @@ private:
     // The tap of topping station `row` (its StationTap is CheeseTap + row).
     void AddTap(std::size_t row);
     void Tap(const ToppingStation& topping);
+    void BounceSupply(const ToppingStation& topping, engine::Sprite* feedback);
     void PutOnBurger(int index);
     void PutOnHotdog(int index);
 
