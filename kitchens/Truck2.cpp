@@ -196,8 +196,7 @@ void Truck2::OnLevelEnd() {
         StopSound(cokeMachines[at].sound);
         cokeMachines[at].sound = 0;
     }
-    StopSound(friesSound);
-    friesSound = 0;
+    friesLine.Silence();
 }
 
 void Truck2::Hop(Node* node, float delay, float height, float seconds) {

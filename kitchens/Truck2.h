@@ -186,18 +186,11 @@ public:
     std::array<CokeMachine, 4> cokeMachines{};
     std::array<engine::Sprite*, 4> friesBoxes{};
 
-    engine::Node* plateHolder = nullptr; // the plates' parent, at the layer's origin
-    engine::Sprite* stoveBase = nullptr;
-    engine::Sprite* tikkiTray = nullptr;
-    engine::Sprite* sausageTray = nullptr;
-    engine::Sprite* bunTable = nullptr;
     std::array<engine::Sprite*, 2> burgerBuns{};
     std::array<engine::Sprite*, 2> hotdogBuns{};
     engine::Sprite* cheesePlate = nullptr;
     engine::Sprite* tomato = nullptr;
-    std::array<engine::Sprite*, 5> tomatoSlices{};
     engine::Sprite* cabbage = nullptr;
-    engine::Sprite* cabbageLeaf = nullptr;
     engine::Sprite* sauce1 = nullptr;
     engine::Sprite* sauce2 = nullptr;
     engine::Sprite* noSpace = nullptr;
@@ -215,15 +208,8 @@ public:
 
     // Fries machine (tag: StationState).
     engine::Sprite* friesMachine = nullptr;
-    engine::Sprite* friesLight = nullptr;
-    engine::Sprite* friesBulb = nullptr;
     engine::Sprite* friesBasket = nullptr;
-    engine::Sprite* friesOverlay = nullptr;
-    engine::ParticleSystem* friesOil = nullptr;
-    engine::ParticleSystem* friesSmoke = nullptr;
-    engine::ParticleSystem* friesBurn = nullptr;
     StationDial friesDial;
-    int friesSound = 0;
 
     static constexpr engine::Vec2 kDustbinPos{1140.0f, -5.0f};
 

@@ -32,10 +32,10 @@ void CookLine::Build() {
 // The tikki tray and the three stoves on their base.
 void CookLine::BuildStoves() {
     Truck2& k = k_;
-    k.tikkiTray = Gen.GetSprite(&k, 1.0f, "T2_TikkiBPlate.png", kTikkiTrayPos, 5);
+    tray_ = Gen.GetSprite(&k, 1.0f, "T2_TikkiBPlate.png", kTikkiTrayPos, 5);
     for (int i = 0; i < 4; ++i)
-        Gen.GetSprite(k.tikkiTray, 1.0f, "T2_TikkiBPlateTk.png",
-                      Vec2(50.0f + 25.0f * static_cast<float>(i), 60.0f), 1);
+        Gen.GetSprite(tray_, 1.0f, "T2_TikkiBPlateTk.png", Vec2(50.0f + 25.0f * static_cast<float>(i), 60.0f),
+                      1);
     AddTapArea(k, TikkiTrayArea);
     k.Stations(Truck2::TikkiTrayTap)
         .On({k.tikkiTrayArea},
@@ -43,7 +43,7 @@ void CookLine::BuildStoves() {
                 if (k_.CanTouch(Truck2::TikkiTray)) TapTray();
             })
         .Local();
-    k.stoveBase = Gen.GetSprite(&k, 1.0f, "T2_TikkiPlate.png", kStoveBasePos, 5);
+    stoveBase_ = Gen.GetSprite(&k, 1.0f, "T2_TikkiPlate.png", kStoveBasePos, 5);
     for (int s = 1; s <= 3; ++s) BuildStove(s);
 }
 
@@ -54,20 +54,20 @@ void CookLine::BuildStove(int s) {
     stove.scale = kRowScale[s];
     const Vec2 spot = kTikkiSpot[s];
     const int z = 10 - 2 * s; // stove 1 in front
-    stove.node = Gen.GetSprite(k.stoveBase, stove.scale, Numbered("T2_TikkiStoveB%d.png", s), spot, z);
+    stove.node = Gen.GetSprite(stoveBase_, stove.scale, Numbered("T2_TikkiStoveB%d.png", s), spot, z);
     stove.node->setTag(StationState::Idle);
-    Gen.GetSprite(k.stoveBase, stove.scale, Numbered("T2_TikkiStoveU%d.png", s), spot, z);
-    stove.placeholder = Gen.GetSprite(k.stoveBase, stove.scale, Numbered("T2_TikkiStoveL%d.png", s), spot, z);
+    Gen.GetSprite(stoveBase_, stove.scale, Numbered("T2_TikkiStoveU%d.png", s), spot, z);
+    stove.placeholder = Gen.GetSprite(stoveBase_, stove.scale, Numbered("T2_TikkiStoveL%d.png", s), spot, z);
     stove.placeholder->setVisible(s > k.stoveCount);
-    stove.item = Gen.GetSprite(k.stoveBase, stove.scale, "T2_StoveTikki1.png", spot, z + 1);
+    stove.item = Gen.GetSprite(stoveBase_, stove.scale, "T2_StoveTikki1.png", spot, z + 1);
     stove.item->setVisible(false);
     stove.overlay = Gen.GetSprite(stove.item, 1.0f, "T2_StoveTikki1.png", stove.item->getCenter(), 1);
     stove.overlay->setOpacity(0);
-    const Vec2 layerSpot = k.ToLayer(k.stoveBase, spot);
+    const Vec2 layerSpot = k.ToLayer(stoveBase_, spot);
     stove.dial.Build(&k, layerSpot + kStoveDialOffset, 7);
-    stove.fire = Particles(k.stoveBase, "T2_TkFire.plist", spot, z);
-    stove.sizzle = Particles(k.stoveBase, "T2_TikkiPar.plist", spot, z + 1);
-    stove.burn = Particles(k.stoveBase, "T2_TikkiBurn.plist", spot, z + 1);
+    stove.fire = Particles(stoveBase_, "T2_TkFire.plist", spot, z);
+    stove.sizzle = Particles(stoveBase_, "T2_TikkiPar.plist", spot, z + 1);
+    stove.burn = Particles(stoveBase_, "T2_TikkiBurn.plist", spot, z + 1);
     Sprite* item = stove.item;
     k.Stations(Truck2::StovesTap)
         .On({item},
@@ -86,11 +86,10 @@ void CookLine::BuildStove(int s) {
 // The sausage tray, the sausage stove and its three pans; the hotdog buns show with the line.
 void CookLine::BuildPans() {
     Truck2& k = k_;
-    k.sausageTray = Gen.GetSprite(&k, 1.0f, "T2_SsgTray.png", kSausageTrayPos, 5);
+    tray_ = Gen.GetSprite(&k, 1.0f, "T2_SsgTray.png", kSausageTrayPos, 5);
     for (int i = 0; i < 6; ++i)
-        Gen.GetSprite(k.sausageTray, 1.0f, "T2_BTraySsg.png",
-                      Vec2(45.0f + 18.0f * static_cast<float>(i), 55.0f), 1);
-    Gen.GetSprite(k.sausageTray, 1.0f, "T2_SsgTrayC.png", kSausageTrayCoverAt, 2);
+        Gen.GetSprite(tray_, 1.0f, "T2_BTraySsg.png", Vec2(45.0f + 18.0f * static_cast<float>(i), 55.0f), 1);
+    Gen.GetSprite(tray_, 1.0f, "T2_SsgTrayC.png", kSausageTrayCoverAt, 2);
     AddTapArea(k, SausageTrayArea);
     k.Stations(Truck2::SausageTrayTap)
         .When([this] { return k_.hotdogUnlocked; })
@@ -104,7 +103,7 @@ void CookLine::BuildPans() {
     for (int s = 1; s <= 3; ++s) BuildPan(s, sausageStove);
     k.hotdogBuns[0]->setVisible(k.hotdogUnlocked);
     k.hotdogBuns[1]->setVisible(k.hotdogUnlocked);
-    k.sausageTray->setVisible(k.hotdogUnlocked);
+    tray_->setVisible(k.hotdogUnlocked);
 }
 
 // Pan `s` over its burner of the sausage stove: oil, sausage, dial and particles, and its tap.
@@ -309,7 +308,7 @@ void CookLine::TapTray() {
         k.ShowBriefly(k.noSpace, 0.3f);
     } else {
         k.PlaySound("BreadTap.mp3");
-        for (Node* piece : (hotdog ? k.sausageTray : k.tikkiTray)->getChildren()) {
+        for (Node* piece : tray_->getChildren()) {
             k.Hop(piece, 0.0f, 6.0f, 0.2f);
         }
         if (hotdog)

@@ -43,6 +43,8 @@ private:
 
     Truck2& k_;
     const bool hotdog_;
+    engine::Sprite* tray_ = nullptr;      // the tikki tray or the sausage tray; its pieces hop on a tap
+    engine::Sprite* stoveBase_ = nullptr; // the stoves' base (tikki line)
 };
 
 } // namespace truck2

@@ -21,15 +21,15 @@ void FriesLine::Build() {
     k.friesMachine = Gen.GetSprite(&k, 1.0f, "T2_FFMachn.png", kFriesMachinePos, 5);
     k.friesMachine->setTag(StationState::Idle);
     k.friesMachine->setVisible(k.friesUnlocked);
-    k.friesLight = Gen.GetSprite(k.friesMachine, 1.0f, "T2_FFMachnOffL.png", kFriesLightAt, 1);
-    k.friesBulb = Gen.GetSprite(k.friesMachine, 1.0f, "T2_FFMachnOffB.png", kFriesBulbAt, 1);
+    light_ = Gen.GetSprite(k.friesMachine, 1.0f, "T2_FFMachnOffL.png", kFriesLightAt, 1);
+    bulb_ = Gen.GetSprite(k.friesMachine, 1.0f, "T2_FFMachnOffB.png", kFriesBulbAt, 1);
     k.friesBasket = Gen.GetSprite(k.friesMachine, 1.0f, "T2_FFMachnF1.png", k.friesMachine->getCenter(), 2);
     k.friesBasket->setVisible(false);
-    k.friesOverlay = Gen.GetSprite(k.friesBasket, 1.0f, "T2_FFMachnF2.png", k.friesBasket->getCenter(), 1);
-    k.friesOverlay->setOpacity(0);
-    k.friesOil = Particles(k.friesMachine, "FFOil.plist", kFriesOilAt);
-    k.friesSmoke = Particles(k.friesMachine, "FFSmoke.plist", kFriesSmokeAt);
-    k.friesBurn = Particles(k.friesMachine, "FFSmokeBurn.plist", kFriesSmokeAt);
+    overlay_ = Gen.GetSprite(k.friesBasket, 1.0f, "T2_FFMachnF2.png", k.friesBasket->getCenter(), 1);
+    overlay_->setOpacity(0);
+    oil_ = Particles(k.friesMachine, "FFOil.plist", kFriesOilAt);
+    smoke_ = Particles(k.friesMachine, "FFSmoke.plist", kFriesSmokeAt);
+    burnSmoke_ = Particles(k.friesMachine, "FFSmokeBurn.plist", kFriesSmokeAt);
     k.friesDial.Build(k.friesMachine, kFriesDialAt, 3);
     AddTapArea(k, FriesArea);
     k.Stations(Truck2::FriesMachineTap)
@@ -39,7 +39,7 @@ void FriesLine::Build() {
     k.Stations(Truck2::FriesBoxesTap).When([this] { return k_.friesUnlocked; });
     for (int b = 1; b <= 3; ++b) BuildBox(b);
     k.RegisterPausable(k.friesBasket);
-    k.RegisterPausable(k.friesOverlay);
+    k.RegisterPausable(overlay_);
     k.RegisterPausable(k.friesDial.back);
     k.RegisterPausable(k.friesDial.timer);
 }
@@ -65,23 +65,23 @@ void FriesLine::BuildBox(int b) {
 void FriesLine::Make() {
     Truck2& k = k_;
     k.friesMachine->setTag(StationState::Cooking);
-    k.friesOil->resetSystem();
-    k.friesSmoke->resetSystem();
+    oil_->resetSystem();
+    smoke_->resetSystem();
     k.friesBasket->stopAllActions();
     k.friesBasket->setPosition(k.friesMachine->getCenter());
     k.friesBasket->setTexture("T2_FFMachnF1.png");
     k.friesBasket->setVisible(true);
-    k.friesOverlay->stopAllActions();
-    k.friesOverlay->setTexture("T2_FFMachnF2.png");
-    k.friesOverlay->setOpacity(0);
-    k.friesLight->setTexture("T2_FFMachnOnL.png");
-    k.friesBulb->setTexture("T2_FFMachnOnB.png");
+    overlay_->stopAllActions();
+    overlay_->setTexture("T2_FFMachnF2.png");
+    overlay_->setOpacity(0);
+    light_->setTexture("T2_FFMachnOnL.png");
+    bulb_->setTexture("T2_FFMachnOnB.png");
     k.friesBasket->runAction(
         Sequence::create(JumpBy::create(0.3f, Vec2(), 2.0f, 1),
                          RepeatForever::create(Sequence::create(MoveBy::create(0.5f, Vec2(-2.0f, 0.0f)),
                                                                 MoveBy::create(1.0f, Vec2(4.0f, 0.0f)),
                                                                 MoveBy::create(0.5f, Vec2(-2.0f, 0.0f))))));
-    k.friesOverlay->runAction(FadeIn::create(5.0f));
+    overlay_->runAction(FadeIn::create(5.0f));
     RunDial();
 }
 
@@ -109,18 +109,18 @@ void FriesLine::RunDial() {
 
 void FriesLine::Fill() {
     Truck2& k = k_;
-    k.friesOil->stopSystem();
-    k.friesSmoke->stopSystem();
-    k.StopSound(k.friesSound);
-    k.friesSound = 0;
+    oil_->stopSystem();
+    smoke_->stopSystem();
+    k.StopSound(sound_);
+    sound_ = 0;
     k.PlaySound("JuiceReady.mp3");
     k.friesDial.Stop();
-    k.friesLight->setTexture("T2_FFMachnOffL.png");
-    k.friesBulb->setTexture("T2_FFMachnOffB.png");
+    light_->setTexture("T2_FFMachnOffL.png");
+    bulb_->setTexture("T2_FFMachnOffB.png");
     k.friesBasket->stopAllActions();
     k.friesBasket->setVisible(false);
-    k.friesOverlay->stopAllActions();
-    k.friesOverlay->setOpacity(0);
+    overlay_->stopAllActions();
+    overlay_->setOpacity(0);
     k.friesMachine->setTag(StationState::Idle);
     k.friesBasket->setPosition(k.friesMachine->getCenter());
     for (int b = 1; b <= k.boxCount; ++b) {
@@ -144,17 +144,17 @@ void FriesLine::AfterBurn() {
     Truck2& k = k_;
     k.friesMachine->setTag(StationState::Burnt);
     k.PlaySound("T2_FoodBurn.mp3");
-    k.StopSound(k.friesSound);
-    k.friesSound = 0;
-    k.friesOil->stopSystem();
-    k.friesSmoke->stopSystem();
-    k.friesBurn->resetSystem();
-    k.friesLight->setTexture("T2_FFMachnOffL.png");
-    k.friesBulb->setTexture("T2_FFMachnOffB.png");
+    k.StopSound(sound_);
+    sound_ = 0;
+    oil_->stopSystem();
+    smoke_->stopSystem();
+    burnSmoke_->resetSystem();
+    light_->setTexture("T2_FFMachnOffL.png");
+    bulb_->setTexture("T2_FFMachnOffB.png");
     k.friesBasket->stopAllActions();
     k.friesBasket->setTexture("T2_FFMachnF3.png");
-    k.friesOverlay->stopAllActions();
-    k.friesOverlay->setOpacity(0);
+    overlay_->stopAllActions();
+    overlay_->setOpacity(0);
     k.friesDial.Leave();
     if (k.NoBurntFood) k.RaiseFailurePanel(kFriesBurntSpot, true, "No food should be burn");
 }
@@ -182,7 +182,7 @@ void FriesLine::TapMachine() {
     const int state = k.friesMachine->getTag();
     if (state == StationState::Idle && k.CanTouch(Truck2::FriesMachine)) {
         k.MakeFF();
-        k.friesSound = k.PlaySoundHandle("T2_FFFrying.mp3", true);
+        sound_ = k.PlaySoundHandle("T2_FFFrying.mp3", true);
         if (FriesLesson(k.level) && IS_HINT) k.NextStep(2);
         return;
     }
@@ -210,16 +210,21 @@ bool FriesLine::Throw() {
     Truck2& k = k_;
     if (k.friesMachine->getTag() != StationState::Burnt) return false;
     const Vec2 from = k.ToLayer(k.friesBasket, k.friesBasket->getCenter());
-    k.friesBurn->stopSystem();
-    k.friesOil->stopSystem();
+    burnSmoke_->stopSystem();
+    oil_->stopSystem();
     k.friesBasket->stopAllActions();
     k.friesBasket->setVisible(false);
     k.friesBasket->setPosition(k.friesMachine->getCenter());
-    k.friesOverlay->setOpacity(0);
+    overlay_->setOpacity(0);
     Sprite* copy = Gen.GetSprite(&k, 1.0f, "T2_FFMachnF3.png", from, 6);
     k.FlyToDustbin(copy, kDustbinTarget, 0.3f, 120.0f, 0.5f,
                    [this] { k_.friesMachine->setTag(StationState::Idle); });
     return true;
+}
+
+void FriesLine::Silence() {
+    k_.StopSound(sound_);
+    sound_ = 0;
 }
 
 void FriesLine::ClearBurnt() {
@@ -228,9 +233,9 @@ void FriesLine::ClearBurnt() {
     k.friesBasket->stopAllActions();
     k.friesBasket->setVisible(false);
     k.friesBasket->setPosition(k.friesMachine->getCenter());
-    k.friesOverlay->setOpacity(0);
+    overlay_->setOpacity(0);
     k.friesMachine->stopAllActions();
-    k.friesBurn->stopSystem();
+    burnSmoke_->stopSystem();
     k.friesMachine->setTag(StationState::Idle);
 }
 

@@ -7,6 +7,11 @@
 // them.
 class Truck2;
 
+namespace engine {
+class ParticleSystem;
+class Sprite;
+} // namespace engine
+
 namespace truck2 {
 
 class FriesLine {
@@ -22,6 +27,8 @@ public:
     // False when the machine holds nothing burnt.
     bool Throw();
     void ClearBurnt();
+    // Stops the frying sound (the level ends).
+    void Silence();
 
 private:
     void BuildBox(int box);
@@ -30,6 +37,13 @@ private:
     void TapBox(int box);
 
     Truck2& k_;
+    engine::Sprite* light_ = nullptr;
+    engine::Sprite* bulb_ = nullptr;
+    engine::Sprite* overlay_ = nullptr; // the fried image fading in over the basket
+    engine::ParticleSystem* oil_ = nullptr;
+    engine::ParticleSystem* smoke_ = nullptr;
+    engine::ParticleSystem* burnSmoke_ = nullptr;
+    int sound_ = 0; // the frying loop
 };
 
 } // namespace truck2

@@ -29,12 +29,12 @@ void Plates::Build() {
 // The bun table with two burger buns and two hotdog buns.
 void Plates::BuildBunTable() {
     Truck2& k = k_;
-    k.bunTable = Gen.GetSprite(&k, 1.0f, "T2_BurgerTPlt.png", kBunTablePos, 5);
-    k.burgerBuns[0] = Gen.GetSprite(k.bunTable, 1.0f, "T2_tblBurger.png", kBunAt[0][0], 1);
-    k.burgerBuns[1] = Gen.GetSprite(k.bunTable, 1.0f, "T2_tblBurger.png", kBunAt[0][1], 1);
+    bunTable_ = Gen.GetSprite(&k, 1.0f, "T2_BurgerTPlt.png", kBunTablePos, 5);
+    k.burgerBuns[0] = Gen.GetSprite(bunTable_, 1.0f, "T2_tblBurger.png", kBunAt[0][0], 1);
+    k.burgerBuns[1] = Gen.GetSprite(bunTable_, 1.0f, "T2_tblBurger.png", kBunAt[0][1], 1);
     k.burgerBuns[1]->setRotation(kTiltedBunRotation);
-    k.hotdogBuns[0] = Gen.GetSprite(k.bunTable, 1.0f, "T2_tblhotdog.png", kBunAt[1][0], 1);
-    k.hotdogBuns[1] = Gen.GetSprite(k.bunTable, 1.0f, "T2_tblhotdog.png", kBunAt[1][1], 1);
+    k.hotdogBuns[0] = Gen.GetSprite(bunTable_, 1.0f, "T2_tblhotdog.png", kBunAt[1][0], 1);
+    k.hotdogBuns[1] = Gen.GetSprite(bunTable_, 1.0f, "T2_tblhotdog.png", kBunAt[1][1], 1);
     AddTapArea(k, BurgerBunArea);
     k.Stations(Truck2::BurgerBunsTap)
         .On({k.burgerBunArea},
@@ -57,14 +57,14 @@ void Plates::BuildBunTable() {
 // own children for that tag.
 void Plates::BuildPlates() {
     Truck2& k = k_;
-    k.plateHolder = Node::create();
-    k.addChild(k.plateHolder, 5);
+    holder_ = Node::create();
+    k.addChild(holder_, 5);
     k.Stations(Truck2::HotdogPlatesTap).When([this] { return k_.hotdogUnlocked; });
     for (int p = 1; p <= 3; ++p) {
         for (const bool hotdog : {false, true}) {
             Truck2::LinePlate& plate = PlateOf(k, hotdog, p);
             plate.scale = kRowScale[p];
-            plate.node = Gen.GetSprite(k.plateHolder, plate.scale, "T2_TablePlate.png",
+            plate.node = Gen.GetSprite(holder_, plate.scale, "T2_TablePlate.png",
                                        hotdog ? kHotdogPlatePos[p] : kBurgerPlatePos[p], 5);
             plate.node->setTag(PlateState::Empty);
             plate.food = Gen.GetSprite(plate.node, 1.0f, hotdog ? "T2_PHotdog1.png" : "T2_PBurger1.png",

@@ -7,8 +7,9 @@
 class Truck2;
 
 namespace engine {
+class Node;
 class Sprite;
-}
+} // namespace engine
 
 namespace truck2 {
 
@@ -35,6 +36,8 @@ private:
     static const char* HotdogImage(int state);
 
     Truck2& k_;
+    engine::Sprite* bunTable_ = nullptr;
+    engine::Node* holder_ = nullptr; // the plates' parent, at the layer's origin
 };
 
 } // namespace truck2

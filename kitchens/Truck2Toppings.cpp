@@ -28,17 +28,17 @@ void ToppingBoard::Build() {
     AddTap(0);
     k.tomato = Gen.GetSprite(&k, 1.0f, "T2_Tomato1.png", kTomatoPos, 5);
     k.tomato->setVisible(k.tomatoUnlocked);
-    for (std::size_t i = 0; i < k.tomatoSlices.size(); ++i) {
-        k.tomatoSlices[i] = Gen.GetSprite(
+    for (std::size_t i = 0; i < tomatoSlices_.size(); ++i) {
+        tomatoSlices_[i] = Gen.GetSprite(
             &k, 1.0f, "T2_Tomato2.png",
             Vec2(725.0f + 8.0f * static_cast<float>(i), 215.0f + 4.0f * static_cast<float>(i)), 5);
-        k.tomatoSlices[i]->setVisible(k.tomatoUnlocked);
+        tomatoSlices_[i]->setVisible(k.tomatoUnlocked);
     }
     AddTapArea(k, TomatoArea);
     AddTap(1);
-    k.cabbageLeaf = Gen.GetSprite(&k, 1.0f, "T2_Cableaf.png", kCabbageLeafPos, 5);
+    cabbageLeaf_ = Gen.GetSprite(&k, 1.0f, "T2_Cableaf.png", kCabbageLeafPos, 5);
     k.cabbage = Gen.GetSprite(&k, 1.0f, "T2_Cabbage.png", kCabbagePos, 5);
-    k.cabbageLeaf->setVisible(k.cabbageUnlocked);
+    cabbageLeaf_->setVisible(k.cabbageUnlocked);
     k.cabbage->setVisible(k.cabbageUnlocked);
     AddTapArea(k, CabbageArea);
     AddTap(2);
@@ -140,8 +140,8 @@ void ToppingBoard::BounceSupply(const ToppingStation& topping, Sprite* feedback)
     }
     case Bounce::TomatoSlices:
         k.Hop(feedback, 0.05f, 8.0f, 0.2f);
-        for (std::size_t i = 0; i < k.tomatoSlices.size(); ++i)
-            k.Hop(k.tomatoSlices[i], 0.1f + 0.05f * static_cast<float>(i), 8.0f, 0.2f);
+        for (std::size_t i = 0; i < tomatoSlices_.size(); ++i)
+            k.Hop(tomatoSlices_[i], 0.1f + 0.05f * static_cast<float>(i), 8.0f, 0.2f);
         break;
     case Bounce::Squash:
         k.Squash(feedback, 1.0f - 0.2f, 1.0f + 0.2f, 1.0f);

@@ -4,6 +4,7 @@
 // bottles. It builds them with their taps and answers a tap: the topping goes onto the first plate
 // that takes it (through the kitchen's `OnBurger` / `OnHotdog`), and the supply bounces or the tap
 // is refused. The nodes and unlock flags are the kitchen's, where the tests read them.
+#include <array>
 #include <cstddef>
 
 class Truck2;
@@ -34,6 +35,8 @@ private:
     void PutOnHotdog(int index);
 
     Truck2& k_;
+    std::array<engine::Sprite*, 5> tomatoSlices_{};
+    engine::Sprite* cabbageLeaf_ = nullptr;
 };
 
 } // namespace truck2
