@@ -3,6 +3,11 @@
 #include "kitchens/KitchenBase.h"
 #include "kitchens/StationDial.h"
 #include "kitchens/ToppingTable.h"
+#include "kitchens/Truck2Coke.h"
+#include "kitchens/Truck2CookLine.h"
+#include "kitchens/Truck2Fries.h"
+#include "kitchens/Truck2Plates.h"
+#include "kitchens/Truck2Toppings.h"
 
 #include <array>
 #include <map>
@@ -133,10 +138,6 @@ public:
     void OnHotdog(int topping);
     void ApplyBurgerToping(int kind, int plate);
     void ApplyHotdogToping(int kind, int plate);
-    // The finished dish of a burger or hotdog plate flies to the customer and the plate empties.
-    void GivePlateToCustomer(bool hotdog, int plate, int serial);
-    // A copy of the plate with the food of `state`, flying from the plate (layer child at z 6).
-    engine::Sprite* FlyingPlate(bool hotdog, const LinePlate& plate, int state);
 
     // ---- Fries and coke ---------------------------------------------------------------------------
     void MakeFF();
@@ -146,10 +147,6 @@ public:
     void GiveFFCustomer(int box, int serial);
     void FillJuice(int machine);
     void GiveJuiceCustomer(int machine, int serial);
-    // The dustbin rows: false when nothing of the station can go into the dustbin.
-    bool ThrowCookStation(bool hotdog, int index);
-    bool ThrowPlate(bool hotdog, int index);
-    bool ThrowFries();
 
     // ---- Hooks ------------------------------------------------------------------------------------
     void BuildStations() override;
@@ -189,18 +186,11 @@ public:
     std::array<CokeMachine, 4> cokeMachines{};
     std::array<engine::Sprite*, 4> friesBoxes{};
 
-    engine::Node* plateHolder = nullptr; // the plates' parent, at the layer's origin
-    engine::Sprite* stoveBase = nullptr;
-    engine::Sprite* tikkiTray = nullptr;
-    engine::Sprite* sausageTray = nullptr;
-    engine::Sprite* bunTable = nullptr;
     std::array<engine::Sprite*, 2> burgerBuns{};
     std::array<engine::Sprite*, 2> hotdogBuns{};
     engine::Sprite* cheesePlate = nullptr;
     engine::Sprite* tomato = nullptr;
-    std::array<engine::Sprite*, 5> tomatoSlices{};
     engine::Sprite* cabbage = nullptr;
-    engine::Sprite* cabbageLeaf = nullptr;
     engine::Sprite* sauce1 = nullptr;
     engine::Sprite* sauce2 = nullptr;
     engine::Sprite* noSpace = nullptr;
@@ -218,51 +208,31 @@ public:
 
     // Fries machine (tag: StationState).
     engine::Sprite* friesMachine = nullptr;
-    engine::Sprite* friesLight = nullptr;
-    engine::Sprite* friesBulb = nullptr;
     engine::Sprite* friesBasket = nullptr;
-    engine::Sprite* friesOverlay = nullptr;
-    engine::ParticleSystem* friesOil = nullptr;
-    engine::ParticleSystem* friesSmoke = nullptr;
-    engine::ParticleSystem* friesBurn = nullptr;
     StationDial friesDial;
-    int friesSound = 0;
 
     static constexpr engine::Vec2 kDustbinPos{1140.0f, -5.0f};
 
+    // ---- Station lines: each builds its stations, answers their taps and runs them ---------------
+    truck2::CookLine stoveLine{*this, false}; // tikki tray and stoves
+    truck2::CookLine panLine{*this, true};    // sausage tray and pans
+    truck2::Plates plates{*this};             // bun table, burger and hotdog plates
+    truck2::ToppingBoard toppingBoard{*this}; // cheese, tomato, cabbage, sauces
+    truck2::FriesLine friesLine{*this};       // fries machine and boxes
+    truck2::CokeLine cokeLine{*this};         // coke machines
+
 private:
-    void BuildTikkiLine();
-    void BuildBunTable();
-    void BuildPlates();
-    void BuildSausageLine();
-    void BuildToppings();
-    // The tap of topping station `row` (its StationTap is CheeseTap + row).
-    void AddToppingTap(std::size_t row);
-    void BuildFries();
-    void BuildCoke();
-    void TapBuns(bool hotdog);
-    void TapTray(bool hotdog);
-    void TapCookStation(bool hotdog, int index);
-    void TapTopping(const truck2::ToppingStation& topping);
-    void TapPlate(bool hotdog, int index);
-    void TapFriesMachine();
-    void TapFriesBox(int box);
-    void TapCokeGlass(int machine);
-    void CookStart(bool hotdog, int index);
-    void CookReady(bool hotdog, int index);
-    void BurnCountdown(bool hotdog, int index);
-    void AfterBurn(bool hotdog, int index);
-    void SetPlateDish(bool hotdog, int plate, int state);
-    void PopPlateFood(LinePlate& plate);
-    void ClearCookStation(bool hotdog, int index);
+    friend class truck2::CokeLine;
+    friend class truck2::CookLine;
+    friend class truck2::FriesLine;
+    friend class truck2::Plates;
+    friend class truck2::ToppingBoard;
+
     void NextStep(int step);
-    bool HoldsInTutorial(bool hotdog) const;
     // Whether the level teaches that line (burger 21, 28, 42; hotdog 24, 32, 48).
     bool LineTutorial(bool hotdog) const;
     void EndBoosterLesson(bool& lesson, const char* key);
     void Hop(engine::Node* node, float delay, float height, float seconds);
-    static const char* BurgerImage(int state);
-    static const char* HotdogImage(int state);
 
     std::map<const engine::Node*, engine::Vec2> homes_;
 };

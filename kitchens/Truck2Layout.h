@@ -200,6 +200,9 @@ inline bool FriesLesson(int level) {
 
 // ---- Helpers ----------------------------------------------------------------------------------------
 
+// Builds the invisible tap area of row `which` on the kitchen's layer and keeps it in its field.
+void AddTapArea(Truck2& kitchen, TapArea which);
+
 inline std::string Numbered(const char* pattern, int n) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, n);
