@@ -35,7 +35,8 @@ public:
     void BuildTabs(engine::Node* screen, engine::Node* runner, float y, taps::Group& taps);
     // The tab's items, parked or on the grid, each tap handed to `press` (tab, item). One random
     // draw per item: the delay of its badge's wobble.
-    void BuildItems(engine::Node* screen, int tab, taps::Group& taps, std::function<taps::Result(int, int)> press);
+    void BuildItems(engine::Node* screen, int tab, taps::Group& taps,
+                    std::function<taps::Result(int, int)> press);
     void BuildTooltip(engine::Node* screen);
     // Unlocks the items LEVEL has passed and shows their buy buttons.
     void ShowUnlocked();

@@ -28,6 +28,8 @@ constexpr int kDimmed = 200;
 constexpr const char* kPopupFont = "fonts/Berlin Sans FB Demi Bold.ttf";
 constexpr Color3B kCream{252, 233, 207};
 constexpr Color4B kBrownOutline{140, 58, 25, 255};
+// Where an effect panel stands when it is the only one shown.
+constexpr Vec2 kAlone{300.0f, 95.0f};
 
 // The popup's stars: the bought level (0..3, a saved level above the table as 3), or 3 when full.
 std::string StarsImage(int level, bool full) {
@@ -71,8 +73,9 @@ void UpgradeOffer::Build(Node* layer, Node* flightRunner, UpgradeGrid& items, Co
     BuildEffects(Gen.GetSprite(upgradePopup, 1.0f, "Up_PopBack.png", Vec2(250.0f, 345.0f), 1));
 
     const int truck = grid->Truck();
-    itemImage = Gen.GetSprite(upgradePopup, 0.8f, UpgradeGrid::ImageOf(truck > 0 ? truck : 1, kApplianceTab, 1),
-                              Vec2(115.0f, 345.0f), 2);
+    itemImage =
+        Gen.GetSprite(upgradePopup, 0.8f, UpgradeGrid::ImageOf(truck > 0 ? truck : 1, kApplianceTab, 1),
+                      Vec2(115.0f, 345.0f), 2);
     starsSprite =
         Gen.GetSprite(itemImage, 1.0f, "Up_PopStar0.png", Vec2(Gen.GetCenter(itemImage).x, 10.0f), 1);
     costPanel = Gen.GetSprite(upgradePopup, 1.0f, "Up_mainCpan.png", Vec2(245.0f, 185.0f), 1);
@@ -185,41 +188,59 @@ void UpgradeOffer::FillEffects(int level, bool full) {
     e.coin->setVisible(true);
     e.slot->setVisible(true);
     e.speed->setVisible(true);
-    const Vec2 alone(300.0f, 95.0f);
-    const int truck = grid->Truck();
-    const int item = selectedItem;
     // A saved level above the table reads as the top of the table.
     const int l = std::clamp(level, 0, 3);
-
     if (selectedTab == kFoodTab) {
-        e.slot->setVisible(false);
-        e.speed->setVisible(false);
-        e.coin->setPosition(alone);
-        if (l < 3 && !full) {
-            e.coinFrom->setString(Format("%d", upgrade::FoodCoins(truck, item, l)));
-            e.coinTo->setString(Format("%d", upgrade::FoodCoins(truck, item, l + 1)));
-        } else {
-            e.coinFrom->setString(Format("%d", upgrade::FoodCoins(truck, item, 3)));
-            e.coinFrom->setPosition(Vec2(135.0f, 34.0f));
-            e.coinTo->setVisible(false);
-            e.coinArrow->setVisible(false);
-        }
+        FillFoodEffects(l, full);
         return;
     }
-
-    const upgrade::Item* def = upgrade::FindItem(truck, kApplianceTab, item);
+    const upgrade::Item* def = upgrade::FindItem(grid->Truck(), kApplianceTab, selectedItem);
     const ApplianceKind kind = def ? def->kind : ApplianceKind::Speed;
-    if (kind == ApplianceKind::Space) {
-        e.coin->setVisible(false);
-        e.speed->setVisible(false);
-        e.slot->setPosition(alone);
-        if (!full)
-            e.slotLabel->setString(Format("%d -> %d", upgrade::ApplianceSlots(truck, item, l),
-                                          upgrade::ApplianceSlots(truck, item, l + 1)));
-        else
-            e.slotLabel->setString(truck == 1 ? "4" : "3");
-        return;
+    if (kind == ApplianceKind::Space)
+        FillSpaceEffects(l, full);
+    else
+        FillSpeedEffects(l, full);
+}
+
+// A food: the coins it adds to a dish, now and at the next level (alone when full).
+void UpgradeOffer::FillFoodEffects(int l, bool full) {
+    EffectPanels& e = effects;
+    const int truck = grid->Truck();
+    const int item = selectedItem;
+    e.slot->setVisible(false);
+    e.speed->setVisible(false);
+    e.coin->setPosition(kAlone);
+    if (l < 3 && !full) {
+        e.coinFrom->setString(Format("%d", upgrade::FoodCoins(truck, item, l)));
+        e.coinTo->setString(Format("%d", upgrade::FoodCoins(truck, item, l + 1)));
+    } else {
+        e.coinFrom->setString(Format("%d", upgrade::FoodCoins(truck, item, 3)));
+        e.coinFrom->setPosition(Vec2(135.0f, 34.0f));
+        e.coinTo->setVisible(false);
+        e.coinArrow->setVisible(false);
     }
+}
+
+// An appliance that only adds serving places: its places now and at the next level.
+void UpgradeOffer::FillSpaceEffects(int l, bool full) {
+    EffectPanels& e = effects;
+    const int truck = grid->Truck();
+    const int item = selectedItem;
+    e.coin->setVisible(false);
+    e.speed->setVisible(false);
+    e.slot->setPosition(kAlone);
+    if (!full)
+        e.slotLabel->setString(Format("%d -> %d", upgrade::ApplianceSlots(truck, item, l),
+                                      upgrade::ApplianceSlots(truck, item, l + 1)));
+    else
+        e.slotLabel->setString(truck == 1 ? "4" : "3");
+}
+
+// An appliance with stations and a making time: both, or the time alone on its last step.
+void UpgradeOffer::FillSpeedEffects(int l, bool full) {
+    EffectPanels& e = effects;
+    const int truck = grid->Truck();
+    const int item = selectedItem;
     e.coin->setVisible(false);
     if (full) {
         e.slotLabel->setString("3");
@@ -229,7 +250,7 @@ void UpgradeOffer::FillEffects(int level, bool full) {
         e.speedArrow->setVisible(false);
     } else if (l == 2) {
         e.slot->setVisible(false);
-        e.speed->setPosition(alone);
+        e.speed->setPosition(kAlone);
         e.speedFrom->setString(Format("%d", upgrade::ApplianceTime(truck, item, 2)));
         e.speedTo->setString(Format("%d", upgrade::ApplianceTime(truck, item, 3)));
     } else {
@@ -278,6 +299,11 @@ void UpgradeOffer::Buy() {
     Vec2 target = meta::PositionIn(costPanel, screen);
     target.x -= 50.0f;
     RunCurrencyFlight(screen, runner, flights::UpgradePayment(target), nullptr, {});
+    ShowBought(tab, item);
+}
+
+// The bought level on the grid and the stars, then the popup closes over the item.
+void UpgradeOffer::ShowBought(int tab, int item) {
     const int level = grid->LevelOf(tab, item);
     const bool full = upgrade::IsFull(grid->Truck(), tab, item, level);
 

@@ -81,7 +81,11 @@ public:
 private:
     void BuildEffects(engine::Sprite* back);
     void FillEffects(int level, bool full);
+    void FillFoodEffects(int l, bool full);
+    void FillSpaceEffects(int l, bool full);
+    void FillSpeedEffects(int l, bool full);
     void Buy();
+    void ShowBought(int tab, int item);
     void Close();
     void Closed();
 
