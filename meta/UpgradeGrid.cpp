@@ -47,11 +47,10 @@ void UpgradeGrid::BuildTabs(Node* screen, Node* tabRunner, float y, taps::Group&
     tabButtons[0] = Gen.GetSprite(screen, 1.0f, TabImage(1, true), Vec2(362.0f, y), 0, kCurrentTab);
     tabButtons[1] = Gen.GetSprite(screen, 1.0f, TabImage(2, false), Vec2(662.0f, y));
     for (int tab : {kApplianceTab, kFoodTab})
-        taps.On({tabButtons[tab - 1]}, [this, tab] { Select(tab); }).Live();
+        taps.On({tabButtons[tab - 1]}, [this, tab] { SwitchTo(tab); }).Live();
 }
 
-void UpgradeGrid::BuildItems(Node* screen, int tab, taps::Group& taps,
-                             std::function<taps::Result(int, int)> press) {
+void UpgradeGrid::BuildItems(Node* screen, int tab, taps::Group& taps, ItemPress press) {
     const int count = CountOf(tab);
     for (int item = 1; item <= count; ++item) {
         const upgrade::Item* def = upgrade::FindItem(truck, tab, item);
@@ -112,7 +111,7 @@ void UpgradeGrid::SetTabLook(int tab, bool current) {
     tabButtons[tab - 1]->setOpacity(current ? kCurrentTab : kLive);
 }
 
-void UpgradeGrid::Select(int tab) {
+void UpgradeGrid::SwitchTo(int tab) {
     runner->setTag(1);
     sfx::Play("BtnClick.mp3");
     for (int t : {kApplianceTab, kFoodTab}) SetTabLook(t, false);

@@ -24,6 +24,9 @@ public:
         engine::Sprite* badge = nullptr;
     };
 
+    // What a tap on an item does (tab, item).
+    using ItemPress = std::function<taps::Result(int, int)>;
+
     // The kitchen whose items the grid shows (set before building).
     void ForTruck(int truckNo);
     int Truck() const { return truck; }
@@ -33,10 +36,9 @@ public:
     // ---- Building, in the screen's order ---------------------------------------------------------------
     // Both tab buttons; a tap on one switches to it, with `runner`'s tag 1 while the switch plays.
     void BuildTabs(engine::Node* screen, engine::Node* runner, float y, taps::Group& taps);
-    // The tab's items, parked or on the grid, each tap handed to `press` (tab, item). One random
+    // The tab's items, parked or on the grid, each tap handed to `press`. One random
     // draw per item: the delay of its badge's wobble.
-    void BuildItems(engine::Node* screen, int tab, taps::Group& taps,
-                    std::function<taps::Result(int, int)> press);
+    void BuildItems(engine::Node* screen, int tab, taps::Group& taps, ItemPress press);
     void BuildTooltip(engine::Node* screen);
     // Unlocks the items LEVEL has passed and shows their buy buttons.
     void ShowUnlocked();
@@ -46,7 +48,7 @@ public:
     void LayOut(int tab);
     void SetTabLook(int tab, bool current);
     // The tap on a tab: both tabs plain, this one current, then after the press pulse its items.
-    void Select(int tab);
+    void SwitchTo(int tab);
     // An unlocked item's buy button: its price and badge, or the full star.
     void ShowState(int tab, int item);
     // A locked item's tooltip, "Unlock at level N", over the item.
