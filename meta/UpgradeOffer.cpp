@@ -81,6 +81,11 @@ void UpgradeOffer::Build(Node* layer, Node* flightRunner, UpgradeGrid& items, Co
     costPanel = Gen.GetSprite(upgradePopup, 1.0f, "Up_mainCpan.png", Vec2(245.0f, 185.0f), 1);
     costLabel = Gen.createLabel(costPanel, "", kPopupFont, Vec2(120.0f, 35.0f), 46.0f, kCream, 1);
     costLabel->enableOutline(kBrownOutline, 2);
+    BuildCross(popup);
+}
+
+// The cross, shown once the popup has opened; it closes the popup without buying.
+void UpgradeOffer::BuildCross(taps::Group& popup) {
     popupClose = Gen.GetSprite(upgradePopup, 0.0f, "CMN_PopClose.png", Vec2(495.0f, 580.0f), 3);
     popupClose->setTag(0);
     popup

@@ -80,6 +80,7 @@ public:
 
 private:
     void BuildEffects(engine::Sprite* back);
+    void BuildCross(taps::Group& popup);
     void FillEffects(int level, bool full);
     void FillFoodEffects(int l, bool full);
     void FillSpaceEffects(int l, bool full);
