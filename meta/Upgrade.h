@@ -3,13 +3,14 @@
 #include "engine/core/Scene.h"
 #include "foundation/TapRoutes.h"
 #include "meta/CurrencyFlight.h"
+#include "meta/UpgradeGrid.h"
+#include "meta/UpgradeOffer.h"
+#include "meta/UpgradeTutorial.h"
 
-#include <array>
 #include <string>
 
 namespace engine {
 class Label;
-class SkeletonNode;
 class Sprite;
 class Touch;
 } // namespace engine
@@ -26,6 +27,9 @@ class PopupManager;
 // It also runs the first kitchen's upgrade tutorial on level 5 (HINT_UPGRADE 1): tap the bread,
 // tap UPGRADE, tap close. When the player cannot pay, the UPGRADE step is not used up: it comes
 // back when the not-enough popup closes (the shop's free video card always earns coins).
+//
+// The screen builds its parts in order and routes the taps between them: the tabs and items
+// (UpgradeGrid.h), the upgrade popup and buying (UpgradeOffer.h), the lesson (UpgradeTutorial.h).
 class Upgrade : public engine::Layer {
 public:
     static engine::Scene* createScene();
@@ -52,118 +56,60 @@ public:
     void IntroPosition(int side);
 
     // Tutorial taps: the first food, the upgrade button, the close button, none.
-    enum TouchCode : int { kCodeFirstFood = 1, kCodeUpgrade = 2, kCodeClose = 31, kCodeNone = 1111 };
+    using TouchCode = UpgradeTutorial::TouchCode;
+    using enum UpgradeTutorial::TouchCode;
 
     // ---- Read-only views for tests and tools -------------------------------------------------------
-    engine::Sprite* Item(int tab, int item) const;
-    engine::Sprite* ItemButton(int tab, int item) const;
-    engine::Label* PriceLabel(int tab, int item) const;
-    engine::Sprite* RecommendBadge(int tab, int item) const;
-    engine::Sprite* TabButton(int tab) const { return tab == 1 || tab == 2 ? tabButtons[tab - 1] : nullptr; }
+    engine::Sprite* Item(int tab, int item) const { return grid.Item(tab, item); }
+    engine::Sprite* ItemButton(int tab, int item) const { return grid.ItemButton(tab, item); }
+    engine::Label* PriceLabel(int tab, int item) const { return grid.PriceLabel(tab, item); }
+    engine::Sprite* RecommendBadge(int tab, int item) const { return grid.RecommendBadge(tab, item); }
+    engine::Sprite* TabButton(int tab) const { return grid.TabButton(tab); }
     engine::Sprite* CloseButton() const { return closeButton; }
-    engine::Sprite* Tooltip() const { return tooltip; }
-    engine::Label* TooltipLabel() const { return tooltipLabel; }
-    engine::Sprite* Popup() const { return upgradePopup; }
-    engine::Sprite* UpgradeButton() const { return upgradeButton; }
-    engine::Sprite* PopupClose() const { return popupClose; }
-    engine::Label* PopupTitle() const { return popupTitle; }
-    engine::Label* ItemNameLabel() const { return itemNameLabel; }
-    engine::Label* CostLabel() const { return costLabel; }
-    engine::Sprite* CostPanel() const { return costPanel; }
-    engine::Sprite* Stars() const { return starsSprite; }
-    struct EffectPanels {
-        engine::Sprite* coin = nullptr;
-        engine::Label* coinFrom = nullptr;
-        engine::Label* coinTo = nullptr;
-        engine::Sprite* coinArrow = nullptr;
-        engine::Sprite* slot = nullptr;
-        engine::Label* slotLabel = nullptr;
-        engine::Sprite* speed = nullptr;
-        engine::Label* speedFrom = nullptr;
-        engine::Label* speedTo = nullptr;
-        engine::Sprite* speedArrow = nullptr;
-    };
-    const EffectPanels& Effects() const { return effects; }
+    engine::Sprite* Tooltip() const { return grid.Tooltip(); }
+    engine::Label* TooltipLabel() const { return grid.TooltipLabel(); }
+    engine::Sprite* Popup() const { return offer.Popup(); }
+    engine::Sprite* UpgradeButton() const { return offer.UpgradeButton(); }
+    engine::Sprite* PopupClose() const { return offer.PopupClose(); }
+    engine::Label* PopupTitle() const { return offer.PopupTitle(); }
+    engine::Label* ItemNameLabel() const { return offer.ItemNameLabel(); }
+    engine::Label* CostLabel() const { return offer.CostLabel(); }
+    engine::Sprite* CostPanel() const { return offer.CostPanel(); }
+    engine::Sprite* Stars() const { return offer.Stars(); }
+    using EffectPanels = UpgradeOffer::EffectPanels;
+    const EffectPanels& Effects() const { return offer.Effects(); }
     PopupManager* Popups() const { return popupLayer; }
-    engine::Sprite* Spotlight() const { return spotlight; }
+    engine::Sprite* Spotlight() const { return tutorial.Spotlight(); }
     const CounterPanels& Panels() const { return panels; }
-    bool PopupIsOpen() const { return upgradePopupOpen; }
-    int ExpectedTouchCode() const { return expectedTouchCode; }
-    int SelectedItem() const { return selectedItem; }
-    int SelectedTab() const { return selectedTab; }
+    bool PopupIsOpen() const { return offer.IsOpen(); }
+    int ExpectedTouchCode() const { return tutorial.Expected(); }
+    int SelectedItem() const { return offer.Item(); }
+    int SelectedTab() const { return offer.Tab(); }
 
 private:
-    struct ItemNodes {
-        engine::Sprite* sprite = nullptr; // tag 1 unlocked, 0 locked
-        engine::Sprite* button = nullptr; // an appliance's tag: its ApplianceKind
-        engine::Label* price = nullptr;
-        engine::Sprite* badge = nullptr;
-    };
-
-    void InstallInput();
-    void BuildTabs(float y);
-    void BuildCloseButton(float y);
-    void BuildItems(int tab);
-    void BuildPopup();
-    void BuildIntroPanel();
-    void ShowGridState(int tab, int item);
-    ItemNodes* NodesOf(int tab, int item);
-    const ItemNodes* NodesOf(int tab, int item) const;
-    int CountOf(int tab) const; // the tab's items (0 for no tab)
-    int LevelOf(int tab, int item) const;
-    int PriceOf(int tab, int item) const;
-    void FillEffects(int level, bool full);
-
     // Where a touch lands, in this order: while the upgrade popup is open, its buttons and nothing
     // else; otherwise the tabs, the items, then the close button. Each tap is registered beside
     // its node.
     enum TouchRoute : int { PopupRoute, ScreenRoute };
     enum ScreenGroup : int { TabsGroup, ItemsGroup, CloseGroup };
 
+    void InstallInput();
+    void BuildCloseButton(float y);
+    void BuildPopup();
     bool OnTouchBegan(engine::Touch& touch);
     void OnKeyReleased(int key);
     taps::Result PressUpgrade();
     taps::Result PressItem(int tab, int item);
     taps::Result PressClose();
-    void SwitchTab(int tab);
     void TapItem(int tab, int item);
-    void BuySelected();
-    void ClosePopup();
-    void PopupClosed();
-    bool InTutorial() const;
 
-    engine::Sprite* actionRunner = nullptr;
-    std::array<engine::Sprite*, 2> tabButtons{};
+    engine::Sprite* actionRunner = nullptr; // tag 1 while a tab switch plays
     CounterPanels panels;
-    std::array<ItemNodes, 5> appItems{};
-    std::array<ItemNodes, 10> foodItems{};
+    UpgradeGrid grid;
     engine::Sprite* closeButton = nullptr;
-    engine::Sprite* tooltip = nullptr;
-    engine::Label* tooltipLabel = nullptr;
-    engine::Sprite* upgradeDim = nullptr;
-    engine::Sprite* upgradePopup = nullptr;
-    engine::Sprite* upgradeButton = nullptr;
-    engine::Label* popupTitle = nullptr;
-    engine::Label* itemNameLabel = nullptr;
-    EffectPanels effects;
-    engine::Sprite* itemImage = nullptr;
-    engine::Sprite* starsSprite = nullptr;
-    engine::Sprite* costPanel = nullptr;
-    engine::Label* costLabel = nullptr;
-    engine::Sprite* popupClose = nullptr;
+    UpgradeOffer offer;
     PopupManager* popupLayer = nullptr;
-    engine::Sprite* spotlight = nullptr;
-    engine::Sprite* introPanel = nullptr;
-    engine::Label* introText = nullptr;
-    engine::SkeletonNode* guide = nullptr;
+    UpgradeTutorial tutorial;
     taps::Table touches{this};
-
     bool touchLock = false;
-    int selectedItem = 0;
-    int selectedTab = 1;
-    bool upgradePopupOpen = false;
-    int expectedTouchCode = kCodeNone;
-    int truck = 0;
-    int appCount = 0;
-    int foodCount = 0;
 };
