@@ -93,7 +93,6 @@ bool Purchase::init() {
     cardsEnabled = false;
     hintStage = 0;
     ApplyScale();
-    claimMultiplier = 0;
 
     actionRunner = Gen.GetSprite(this, 1.0f, "Level_Bg.png", Vec2(512.0f, 384.0f));
     actionRunner->setTag(ShopState::Idle);
@@ -104,7 +103,7 @@ bool Purchase::init() {
     if (shopMode)
         BuildShop();
     else
-        BuildDailyReward();
+        dailyScreen.Build();
 
     panels = BuildCounterPanels(this);
     closeButton =
@@ -126,7 +125,7 @@ bool Purchase::init() {
         ShowBtn(shownTab);
         if (HINT_SHOP_SHOW) StartShopTutorial();
     } else if (HINT_DAILY_SHOW) {
-        StartDailyTutorial();
+        dailyScreen.StartTutorial();
     }
     return true;
 }
@@ -233,10 +232,6 @@ void Purchase::BuildBoosterCards() {
             c.buyLabel->setPositionX(130.0f);
         }
     }
-}
-
-void Purchase::BuildDailyReward() {
-    BuildDailyScreen(); // PurchaseDaily.cpp
 }
 
 void Purchase::BuildCommonPopups() {
@@ -496,7 +491,7 @@ void Purchase::SendRequest(RequestKind kind, int tab, int card) {
     deliveries::Forget(deliveries::Channel::Video);
     pending = {kind, tab, card};
     pendingItem = card;
-    deliveries::Grant grant = shopMode ? ShopGrant(tab, card) : DailyVideoGrant(card);
+    deliveries::Grant grant = shopMode ? ShopGrant(tab, card) : dailyScreen.VideoGrant(card);
     if (kind == RequestKind::Video) {
         pendingTicket = deliveries::Expect(deliveries::Channel::Video, std::move(grant));
         ZEPADS::ShowRewardedVideo(); // clears both reward flags first
@@ -534,7 +529,7 @@ void Purchase::CheckResults() {
     if (shopMode)
         Credit(request);
     else
-        DailyVideoReward(request.card);
+        dailyScreen.PayVideo(request.card);
 }
 
 deliveries::Grant Purchase::ShopGrant(int tab, int card) const {
@@ -576,10 +571,6 @@ void Purchase::PackFlight(Currency currency, int card) {
     });
 }
 
-void Purchase::DailyVideoReward(int item) {
-    GrantDailyVideo(item); // PurchaseDaily.cpp
-}
-
 void Purchase::LockForFlight(float seconds) {
     ++flightsRunning;
     meta::After(actionRunner, seconds, [this] { --flightsRunning; });
@@ -607,7 +598,7 @@ void Purchase::ShowIndication(int stage) {
         target = closeButton;
         break;
     default:
-        ShowDailyIndication(stage); // stages 4 to 6
+        dailyScreen.ShowIndication(stage); // stages 4 to 6
         return;
     }
     closeButton->setOpacity(kLockedOpacity);

@@ -4,6 +4,7 @@
 #include "foundation/Deliveries.h"
 #include "foundation/TapRoutes.h"
 #include "meta/CurrencyFlight.h"
+#include "meta/DailyScreen.h"
 #include "meta/PurchaseDaily.h"
 
 #include <array>
@@ -113,7 +114,6 @@ private:
     void BuildShop();
     void BuildPackCards(int tab, std::array<PackCard, 8>& cards);
     void BuildBoosterCards();
-    void BuildDailyReward();
     void BuildCommonPopups();
     void StartCloseButton();
     void StartShopTutorial();
@@ -144,9 +144,7 @@ private:
     void Credit(const Request& request);
     // What the result of a request grants, as saved changes.
     deliveries::Grant ShopGrant(int tab, int card) const;
-    deliveries::Grant DailyVideoGrant(int item) const;
     void PackFlight(Currency currency, int card);
-    void DailyVideoReward(int item);
 
     void LockForFlight(float seconds);
 
@@ -160,7 +158,6 @@ private:
     deliveries::Ticket pendingTicket = 0;
     bool cardsEnabled = false;
     float popupScale = 1.1f;
-    int claimMultiplier = 0;
     int hintStage = 0;
     engine::Sprite* closeButton = nullptr;
     CounterPanels panels;
@@ -190,35 +187,19 @@ public:
     // Writes today's local date "%Y-%m-%d" into the file `fileName` in the game's writable folder.
     // Only a plain file name is taken (no folders, no ".."); false when nothing was written.
     static bool updateLastLoginDate(const std::string& fileName);
-    // Books the claim of the current day (times claimMultiplier) and closes the claim popup.
+    // Books the claim of the current day (times the multiplier of the claim taken: plain or
+    // doubled) and closes the claim popup.
     void ClaimReceived();
     // The claim's flight or booster effect of a kind (the claim is booked already).
     void EffectClaim(int kind);
 
     // Read-only views for tests and tools.
-    int ClaimDay() const { return claimDay; }
-    const std::string& LastClaimDate() const { return lastClaimDate; }
+    int ClaimDay() const { return dailyScreen.ClaimDay(); }
+    const std::string& LastClaimDate() const { return dailyScreen.LastClaimDate(); }
     int ClaimPopupState() const;
-    const daily::Nodes& DailyNodes() const { return dailyNodes; }
+    const daily::Nodes& DailyNodes() const { return dailyScreen.Nodes(); }
 
 private:
-    // Hooks the shop's build, touch, per-frame and tutorial code call in the daily mode.
-    void BuildDailyScreen();
-    void GrantDailyVideo(int item);
-    void BuildDailyTrack();
-    void BuildVideoCards();
-    void BuildClaimPopup();
-    void StartDailyTutorial();
-    void ShowDailyIndication(int stage);
-    bool DailyClaimAvailable() const;
-    void TapVideoCard(int card);
-    void OpenClaimPopup();
-    void TapClaim();
-    void TapClaimDouble();
-    void TakeClaim(int multiplier);
-
-    int claimDay = 1;
-    std::string lastClaimDate;
-    bool claimBooked = false;
-    daily::Nodes dailyNodes;
+    friend class DailyScreen;
+    DailyScreen dailyScreen{*this};
 };
