@@ -119,12 +119,13 @@ void DailyScreen::BuildTrack() {
 void DailyScreen::BuildVideoCards() {
     daily::Nodes& n = nodes;
     RandomGenerator& random = RandomGenerator::getInstance();
-    taps::Group& videoTaps = screen.touches.Slot(Purchase::DailyRoute).Slot(Purchase::VideoGroup).Ending().When([this] {
-        return PopupState() == daily::Closed;
-    });
+    taps::Group& videoTaps =
+        screen.touches.Slot(Purchase::DailyRoute).Slot(Purchase::VideoGroup).Ending().When([this] {
+            return PopupState() == daily::Closed;
+        });
     for (int k = 1; k <= 3; ++k) {
-        Sprite* card =
-            Gen.GetSprite(&screen, 1.0f, Format("DR_RewardI%d.png", k), Vec2(kVideoCardX[k - 1], kVideoCardY));
+        Sprite* card = Gen.GetSprite(&screen, 1.0f, Format("DR_RewardI%d.png", k),
+                                     Vec2(kVideoCardX[k - 1], kVideoCardY));
         Sprite* button = Gen.GetSprite(card, 1.0f, "DR_FreeBtn.png", Vec2(132.0f, 0.0f), 2);
         Sprite* icon = Gen.GetSprite(button, 1.0f, "DR_FreeAdIcon.png", Vec2(40.0f, 45.0f), 1);
         n.videoCards[k - 1] = card;
@@ -172,9 +173,10 @@ void DailyScreen::BuildClaimPopup() {
 
     n.claimButton = Gen.GetSprite(&screen, 0.0f, "CMN_Claim_Btn1.png", Vec2(362.0f, 150.0f), 1);
     n.claimDoubleButton = Gen.GetSprite(&screen, 0.0f, "CMN_Claim_Btn2.png", Vec2(662.0f, 150.0f), 1);
-    taps::Group& claimTaps = screen.touches.Slot(Purchase::DailyRoute).Slot(Purchase::ClaimGroup).Ending().When([this] {
-        return PopupState() == daily::Open;
-    });
+    taps::Group& claimTaps =
+        screen.touches.Slot(Purchase::DailyRoute).Slot(Purchase::ClaimGroup).Ending().When([this] {
+            return PopupState() == daily::Open;
+        });
     claimTaps.On({n.claimButton}, [this] { TapClaim(); }).Live();
     claimTaps.On({n.claimDoubleButton}, [this] { TapClaimDouble(); }).Live();
     Gen.GetSprite(n.claimDoubleButton, 1.0f, "CMN_Claim_BtnAd.png", Vec2(30.0f, 37.0f), 1);
@@ -241,34 +243,28 @@ void DailyScreen::OpenClaimPopup() {
     n.claimPopup->stopAllActions();
     n.claimPopup->setScale(1.3f);
     n.claimPopup->setVisible(true);
-    n.claimPopup->runAction(
-        Sequence::create(EaseBackIn::create(ScaleTo::create(0.3f, 0.9f)),
-                         EaseBounceOut::create(ScaleTo::create(0.2f, 1.0f)), CallFunc::create([this] {
-                             sfx::Play("DailyCollect.mp3");
-                             for (Sprite* button : {nodes.claimButton, nodes.claimDoubleButton}) {
-                                 button->setVisible(true);
-                                 button->stopAllActions();
-                             }
-                             nodes.claimButton->runAction(ScaleTo::create(0.3f, 1.0f));
-                             nodes.claimDoubleButton->runAction(Sequence::create(
-                                 ScaleTo::create(0.3f, 1.0f), CallFunc::create([this] {
-                                     if (PopupState() == daily::Opening)
-                                         nodes.claimPopup->setTag(daily::Open);
-                                     if (screen.hintStage == 4)
-                                         meta::After(screen.actionRunner, 0.2f, [this] { ShowIndication(5); });
-                                 })));
-                         })));
+    n.claimPopup->runAction(Sequence::create(
+        EaseBackIn::create(ScaleTo::create(0.3f, 0.9f)), EaseBounceOut::create(ScaleTo::create(0.2f, 1.0f)),
+        CallFunc::create([this] {
+            sfx::Play("DailyCollect.mp3");
+            for (Sprite* button : {nodes.claimButton, nodes.claimDoubleButton}) {
+                button->setVisible(true);
+                button->stopAllActions();
+            }
+            nodes.claimButton->runAction(ScaleTo::create(0.3f, 1.0f));
+            nodes.claimDoubleButton->runAction(Sequence::create(
+                ScaleTo::create(0.3f, 1.0f), CallFunc::create([this] {
+                    if (PopupState() == daily::Opening) nodes.claimPopup->setTag(daily::Open);
+                    if (screen.hintStage == 4)
+                        meta::After(screen.actionRunner, 0.2f, [this] { ShowIndication(5); });
+                })));
+        })));
 }
 
 void DailyScreen::TakeClaim(int multiplier) {
     if (!ClaimAvailable()) return;
     // A doubling video still pending can no longer pay: this claim is the day's one.
-    if (screen.pending.kind == Purchase::RequestKind::Video && screen.pending.card == daily::kDoubledClaim) {
-        screen.pending = {};
-        screen.pendingItem = 0;
-        screen.pendingTicket = 0;
-        deliveries::Forget(deliveries::Channel::Video);
-    }
+    screen.requests.DropVideo(daily::kDoubledClaim);
     daily::Nodes& n = nodes;
     n.claimPopup->setTag(daily::Claiming);
     Park(n.claimMarker);
@@ -397,12 +393,12 @@ void DailyScreen::PayVideo(int item) {
         break;
     }
     case daily::kVideoDiamonds:
-        RunCurrencyFlight(&screen, screen.actionRunner, flights::DailyVideoCard(Currency::Diamonds), &screen.panels.diamonds,
-                          [] { Storage::AddDiamonds(2); });
+        RunCurrencyFlight(&screen, screen.actionRunner, flights::DailyVideoCard(Currency::Diamonds),
+                          &screen.panels.diamonds, [] { Storage::AddDiamonds(2); });
         break;
     case daily::kVideoCoins:
-        RunCurrencyFlight(&screen, screen.actionRunner, flights::DailyVideoCard(Currency::Coins), &screen.panels.coins,
-                          [] { Storage::AddCoins(100); });
+        RunCurrencyFlight(&screen, screen.actionRunner, flights::DailyVideoCard(Currency::Coins),
+                          &screen.panels.coins, [] { Storage::AddCoins(100); });
         break;
     case daily::kDoubledClaim:
         // Paid only while the day's claim is still open in the popup.

@@ -15,11 +15,10 @@
 #include "foundation/Sfx.h"
 #include "foundation/Storage.h"
 #include "foundation/UiScale.h"
-#include "foundation/ZEPADS.h"
 #include "meta/MetaCommon.h"
 #include "meta/ShopTables.h"
 
-#include <utility>
+#include <optional>
 
 using namespace engine;
 using meta::Format;
@@ -484,24 +483,8 @@ void Purchase::ShowNotEnoughPopup() {
 // ---- Store purchases and rewarded videos ------------------------------------------------------------------
 
 void Purchase::SendRequest(RequestKind kind, int tab, int card) {
-    // Whatever an earlier request left behind can no longer pay: that request was cancelled.
-    IS_ITEM_PURCHASED = false;
-    // Nor can its result deliver anything.
-    deliveries::Forget(deliveries::Channel::Store);
-    deliveries::Forget(deliveries::Channel::Video);
-    pending = {kind, tab, card};
-    pendingItem = card;
-    deliveries::Grant grant = shopMode ? ShopGrant(tab, card) : dailyScreen.VideoGrant(card);
-    if (kind == RequestKind::Video) {
-        pendingTicket = deliveries::Expect(deliveries::Channel::Video, std::move(grant));
-        ZEPADS::ShowRewardedVideo(); // clears both reward flags first
-        return;
-    }
-    pendingTicket = deliveries::Expect(deliveries::Channel::Store, std::move(grant));
-    IS_REWARD_CLOSED = false;
-    IS_REWARD_COMPLTED = false;
-    const std::string product = shop::ProductId(tab, card);
-    ZEPADS::PurchaseItem(product.c_str());
+    requests.Send({kind, tab, card},
+                  shopMode ? shop::Requests::PackGrant(tab, card) : dailyScreen.VideoGrant(card));
 }
 
 void Purchase::update(float) {
@@ -509,36 +492,15 @@ void Purchase::update(float) {
 }
 
 void Purchase::CheckResults() {
-    const Request request = pending;
-    bool paid = false;
-    if (request.kind == RequestKind::Store && IS_ITEM_PURCHASED) {
-        IS_ITEM_PURCHASED = false;
-        paid = true;
-    } else if (request.kind == RequestKind::Video && IS_REWARD_CLOSED && IS_REWARD_COMPLTED) {
-        IS_REWARD_CLOSED = false;
-        IS_REWARD_COMPLTED = false;
-        paid = true;
-    }
+    const std::optional<shop::Requests::Paid> paid = requests.TakeResult();
     if (!paid) return;
-    const deliveries::Ticket ticket = std::exchange(pendingTicket, 0);
-    pending = {};
-    pendingItem = 0;
     // The payment and the settling of what the callback booked land together.
     Storage::Batch batch;
-    deliveries::Settle(ticket);
+    deliveries::Settle(paid->ticket);
     if (shopMode)
-        Credit(request);
+        Credit(paid->request);
     else
-        dailyScreen.PayVideo(request.card);
-}
-
-deliveries::Grant Purchase::ShopGrant(int tab, int card) const {
-    const shop::Pack* pack = shop::FindPack(tab, card);
-    if (pack == nullptr || (tab != shop::kCoinTab && tab != shop::kDiamondTab)) return {};
-    const bool coins = tab == shop::kCoinTab;
-    return {
-        Format("%d ", pack->amount) + (coins ? "coins (shop)" : "diamonds (shop)"),
-        {{deliveries::Change::Op::Add, coins ? savedkey::kCoins : savedkey::kDiamonds, pack->amount, {}}}};
+        dailyScreen.PayVideo(paid->request.card);
 }
 
 void Purchase::Credit(const Request& request) {

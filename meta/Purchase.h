@@ -6,6 +6,7 @@
 #include "meta/CurrencyFlight.h"
 #include "meta/DailyScreen.h"
 #include "meta/PurchaseDaily.h"
+#include "meta/ShopRequests.h"
 
 #include <array>
 #include <string>
@@ -58,17 +59,13 @@ public:
     enum ShopState : int { Idle = 0, SwitchingTab = 1, Busy = 2 };
 
     // A request sent to the Java side and not yet paid.
-    enum class RequestKind { None, Store, Video };
-    struct Request {
-        RequestKind kind = RequestKind::None;
-        int tab = 0;
-        int card = 0;
-    };
+    using RequestKind = shop::RequestKind;
+    using Request = shop::Request;
 
     // ---- Read-only views for tests and tools -------------------------------------------------------
     bool IsShop() const { return shopMode; }
     int ShownTab() const { return shownTab; }
-    const Request& PendingRequest() const { return pending; }
+    const Request& PendingRequest() const { return requests.Pending(); }
     bool CardsEnabled() const { return cardsEnabled; }
     bool TouchLocked() const { return touchLock || flightsRunning > 0; }
     int HintStage() const { return hintStage; }
@@ -142,8 +139,6 @@ private:
     // Pays the pending request if its result has arrived.
     void CheckResults();
     void Credit(const Request& request);
-    // What the result of a request grants, as saved changes.
-    deliveries::Grant ShopGrant(int tab, int card) const;
     void PackFlight(Currency currency, int card);
 
     void LockForFlight(float seconds);
@@ -153,9 +148,7 @@ private:
     engine::Sprite* actionRunner = nullptr;
     bool touchLock = false;
     int flightsRunning = 0;
-    int pendingItem = 0; // the card (shop) or claim (daily reward) waiting for a result
-    Request pending;
-    deliveries::Ticket pendingTicket = 0;
+    shop::Requests requests;
     bool cardsEnabled = false;
     float popupScale = 1.1f;
     int hintStage = 0;
