@@ -6,6 +6,7 @@
 #include "meta/CurrencyFlight.h"
 #include "meta/DailyScreen.h"
 #include "meta/PurchaseDaily.h"
+#include "meta/ShopCards.h"
 #include "meta/ShopRequests.h"
 
 #include <array>
@@ -64,21 +65,19 @@ public:
 
     // ---- Read-only views for tests and tools -------------------------------------------------------
     bool IsShop() const { return shopMode; }
-    int ShownTab() const { return shownTab; }
+    int ShownTab() const { return shopCards.Shown(); }
     const Request& PendingRequest() const { return requests.Pending(); }
     bool CardsEnabled() const { return cardsEnabled; }
     bool TouchLocked() const { return touchLock || flightsRunning > 0; }
     int HintStage() const { return hintStage; }
     int State() const;
-    engine::Sprite* TabButton(int tab) const { return tab >= 1 && tab <= 3 ? tabButtons[tab - 1] : nullptr; }
+    engine::Sprite* TabButton(int tab) const { return shopCards.TabButton(tab); }
     // Card 1..8 of tab 1..3, its price or buy button, the booster card's info button and labels.
-    engine::Sprite* Card(int tab, int card) const;
-    engine::Sprite* CardButton(int tab, int card) const;
-    engine::Sprite* InfoButton(int card) const { return Valid(card) ? boosterCards[card - 1].info : nullptr; }
-    engine::Label* CountLabel(int card) const { return Valid(card) ? boosterCards[card - 1].count : nullptr; }
-    engine::Label* UnlockLabel(int card) const {
-        return Valid(card) ? boosterCards[card - 1].unlock : nullptr;
-    }
+    engine::Sprite* Card(int tab, int card) const { return shopCards.Card(tab, card); }
+    engine::Sprite* CardButton(int tab, int card) const { return shopCards.CardButton(tab, card); }
+    engine::Sprite* InfoButton(int card) const { return shopCards.InfoButton(card); }
+    engine::Label* CountLabel(int card) const { return shopCards.CountLabel(card); }
+    engine::Label* UnlockLabel(int card) const { return shopCards.UnlockLabel(card); }
     engine::Sprite* CloseButton() const { return closeButton; }
     engine::Sprite* NotEnoughPanel() const { return notEnoughPanel; }
     engine::Sprite* NotEnoughOk() const { return notEnoughOk; }
@@ -90,27 +89,9 @@ public:
     const CounterPanels& Panels() const { return panels; }
 
 private:
-    struct PackCard {
-        engine::Sprite* card = nullptr;
-        engine::Sprite* button = nullptr;
-        engine::Label* price = nullptr;
-        engine::ParticleSystem* particles = nullptr;
-    };
-    struct BoosterCardNodes {
-        engine::Sprite* card = nullptr;
-        engine::Sprite* buy = nullptr;
-        engine::Label* buyLabel = nullptr;
-        engine::Sprite* info = nullptr;
-        engine::Label* count = nullptr;
-        engine::Label* unlock = nullptr;
-    };
-    static bool Valid(int card) { return card >= 1 && card <= 8; }
-
     void InstallInput();
     void ApplyScale();
     void BuildShop();
-    void BuildPackCards(int tab, std::array<PackCard, 8>& cards);
-    void BuildBoosterCards();
     void BuildCommonPopups();
     void StartCloseButton();
     void StartShopTutorial();
@@ -124,15 +105,8 @@ private:
     bool OnTouchBegan(engine::Touch& touch);
     void OnKeyReleased(int key);
     void PressClose();
-    taps::Group& CardTaps();
-    void SwitchTab(int tab);
-    void TapPackCard(int card);
-    void TapInfo(int card);
-    void TapBoosterBuy(int card);
-    void BuyBooster(int card);
     void CloseNotEnough();
     void OpenDiamondShop();
-    void ParkAllCards();
 
     // Records the request and asks the Java side.
     void SendRequest(RequestKind kind, int tab, int card);
@@ -158,11 +132,6 @@ private:
     taps::Table touches{this};
 
     // The shop.
-    int shownTab = 1;
-    std::array<engine::Sprite*, 3> tabButtons{};
-    std::array<PackCard, 8> coinCards{};
-    std::array<PackCard, 8> diamondCards{};
-    std::array<BoosterCardNodes, 8> boosterCards{};
     engine::Sprite* shopDim = nullptr;
     engine::Sprite* notEnoughPanel = nullptr;
     engine::Sprite* notEnoughOk = nullptr;
@@ -193,6 +162,9 @@ public:
     const daily::Nodes& DailyNodes() const { return dailyScreen.Nodes(); }
 
 private:
+    // The parts of the screen, in their own files.
+    friend class ShopCards;
     friend class DailyScreen;
+    ShopCards shopCards{*this};
     DailyScreen dailyScreen{*this};
 };

@@ -55,8 +55,9 @@ deliveries::Grant Requests::PackGrant(int tab, int card) {
     const Pack* pack = FindPack(tab, card);
     if (pack == nullptr || (tab != kCoinTab && tab != kDiamondTab)) return {};
     const bool coins = tab == kCoinTab;
-    return {meta::Format("%d ", pack->amount) + (coins ? "coins (shop)" : "diamonds (shop)"),
-            {{deliveries::Change::Op::Add, coins ? savedkey::kCoins : savedkey::kDiamonds, pack->amount, {}}}};
+    return {
+        meta::Format("%d ", pack->amount) + (coins ? "coins (shop)" : "diamonds (shop)"),
+        {{deliveries::Change::Op::Add, coins ? savedkey::kCoins : savedkey::kDiamonds, pack->amount, {}}}};
 }
 
 } // namespace shop
