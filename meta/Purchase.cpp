@@ -52,10 +52,12 @@ bool Purchase::init() {
     shopMode = PSCENENO == 1;
     touches.Slot(DailyRoute).When([this] { return !shopMode; }).Exclusive();
     touches.Slot(ShopRoute).When([this] { return shopMode; });
-    if (shopMode)
-        BuildShop();
-    else
+    if (shopMode) {
+        shopCards.Build();
+        popups.BuildDim();
+    } else {
         dailyScreen.Build();
+    }
 
     panels = BuildCounterPanels(this);
     closeButton =
@@ -69,7 +71,7 @@ bool Purchase::init() {
         .Live();
     StartCloseButton();
 
-    BuildCommonPopups();
+    popups.Build(popupScale);
     scheduleUpdate();
     spotlight = Gen.GetSprite(this, 1.0f, "CMN_Intro_Bg.png", ParkPosition, 15);
 
@@ -104,48 +106,6 @@ void Purchase::StartCloseButton() {
 }
 
 // ---- Building the shop --------------------------------------------------------------------------------
-
-void Purchase::BuildShop() {
-    shopCards.Build();
-    shopDim = Gen.GetSprite(this, 1.0f, "BlackBg.png", Vec2(512.0f, 384.0f));
-    shopDim->setOpacity(0);
-}
-
-void Purchase::BuildCommonPopups() {
-    if (shopDim == nullptr) {
-        shopDim = Gen.GetSprite(this, 1.0f, "BlackBg.png", Vec2(512.0f, 384.0f));
-        shopDim->setOpacity(0);
-    }
-
-    notEnoughPanel = Gen.GetSprite(this, 0.0f, "Level_NoJob.png", Vec2(512.0f, 384.0f), 5);
-    notEnoughPanel->setTag(0);
-    notEnoughOk = Gen.GetSprite(notEnoughPanel, 1.0f, "CMN_QT_Popok.png", Vec2(230.0f, 60.0f), 1);
-    taps::Group& notEnough = touches.Slot(ShopRoute).Slot(NotEnoughGroup).Ending().When([this] {
-        return notEnoughPanel->getTag() == 1;
-    });
-    notEnough.On({notEnoughOk}, [this] {
-        sfx::Play("BtnClick.mp3");
-        notEnoughPanel->setTag(2);
-        press::PressPulse(notEnoughOk, [this] { OpenDiamondShop(); });
-    });
-    Gen.createLabel(notEnoughPanel, "Oopsss!", meta::kFont, Vec2(250.0f, 360.0f), 44.0f, Color3B::white(), 1);
-    Label* message =
-        Gen.createLabel(notEnoughPanel, "Not Enough Diamonds! \n\nDo You Want To Purchase Diamonds ?",
-                        meta::kFont, Vec2(250.0f, 210.0f), 34.0f, meta::kTextBrown, 1);
-    message->setAlignment(TextHAlignment::Center);
-    message->setWidth(500.0f);
-    notEnoughClose = Gen.GetSprite(notEnoughPanel, 0.0f, "CMN_PopClose.png", Vec2(487.0f, 353.0f), 2);
-    notEnough.On({notEnoughClose}, [this] {
-        notEnoughPanel->setTag(2);
-        press::PressPulse(notEnoughClose, [this] { CloseNotEnough(); });
-    });
-
-    infoPopup = Gen.GetSprite(this, 0.0f, "Purchase_BoosterI1.png", Vec2(512.0f, 384.0f), 5);
-    infoLabel = Gen.createLabel(infoPopup, "", meta::kFont, Vec2(Gen.GetCenter(infoPopup).x, 70.0f), 28.0f,
-                                meta::kTextBrown, 1);
-    infoLabel->setAlignment(TextHAlignment::Center);
-    infoLabel->setWidth(250.0f);
-}
 
 // ---- Cards coming in ------------------------------------------------------------------------------------
 
@@ -186,28 +146,6 @@ void Purchase::OnKeyReleased(int key) {
     meta::After(actionRunner, 0.2f, [] { Director::getInstance()->popScene(); });
 }
 
-void Purchase::OpenDiamondShop() {
-    // This shop stays dimmed below the new one: only its close button and the back key work when
-    // the player comes back.
-    notEnoughPanel->runAction(
-        Sequence::create(EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this] {
-                             notEnoughPanel->setTag(0);
-                             PSCENENO = 1;
-                             PURCHASE_TYPE = shop::kDiamondTab;
-                             scenes::Push(SceneId::Shop);
-                         })));
-}
-
-void Purchase::CloseNotEnough() {
-    shopDim->runAction(Sequence::create(DelayTime::create(0.2f), FadeTo::create(0.1f, 0)));
-    notEnoughPanel->runAction(
-        Sequence::create(EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this] {
-                             notEnoughPanel->setTag(0);
-                             cardsEnabled = true;
-                             actionRunner->setTag(ShopState::Idle);
-                         })));
-}
-
 std::string Purchase::getBoostInfoString(int kind) {
     const shop::BoosterCard* card = shop::FindBoosterCard(kind);
     return card ? std::string(card->info) : std::string();
@@ -231,18 +169,7 @@ void Purchase::PurchaseBoosterEffect(int card) {
 }
 
 void Purchase::ShowNotEnoughPopup() {
-    notEnoughPanel->stopAllActions();
-    notEnoughPanel->setPosition(Vec2(512.0f, 384.0f));
-    notEnoughPanel->setScale(0.0f);
-    notEnoughClose->setScale(0.0f);
-    shopDim->stopAllActions();
-    shopDim->runAction(FadeTo::create(0.1f, 255));
-    notEnoughPanel->runAction(
-        Sequence::create(CallFunc::create([] { sfx::Play("PopupOpen.mp3"); }),
-                         EaseBackOut::create(ScaleTo::create(0.3f, popupScale)), CallFunc::create([this] {
-                             notEnoughClose->runAction(EaseBackOut::create(ScaleTo::create(0.25f, 1.0f)));
-                         }),
-                         DelayTime::create(0.25f), CallFunc::create([this] { notEnoughPanel->setTag(1); })));
+    popups.ShowNotEnough();
 }
 
 // ---- Store purchases and rewarded videos ------------------------------------------------------------------

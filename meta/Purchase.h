@@ -7,6 +7,7 @@
 #include "meta/DailyScreen.h"
 #include "meta/PurchaseDaily.h"
 #include "meta/ShopCards.h"
+#include "meta/ShopPopups.h"
 #include "meta/ShopRequests.h"
 
 #include <array>
@@ -79,20 +80,18 @@ public:
     engine::Label* CountLabel(int card) const { return shopCards.CountLabel(card); }
     engine::Label* UnlockLabel(int card) const { return shopCards.UnlockLabel(card); }
     engine::Sprite* CloseButton() const { return closeButton; }
-    engine::Sprite* NotEnoughPanel() const { return notEnoughPanel; }
-    engine::Sprite* NotEnoughOk() const { return notEnoughOk; }
-    engine::Sprite* NotEnoughClose() const { return notEnoughClose; }
-    engine::Sprite* InfoPopup() const { return infoPopup; }
-    engine::Label* InfoLabel() const { return infoLabel; }
-    engine::Sprite* ShopDim() const { return shopDim; }
+    engine::Sprite* NotEnoughPanel() const { return popups.NotEnoughPanel(); }
+    engine::Sprite* NotEnoughOk() const { return popups.NotEnoughOk(); }
+    engine::Sprite* NotEnoughClose() const { return popups.NotEnoughClose(); }
+    engine::Sprite* InfoPopup() const { return popups.InfoPopup(); }
+    engine::Label* InfoLabel() const { return popups.InfoLabel(); }
+    engine::Sprite* ShopDim() const { return popups.Dim(); }
     engine::Sprite* Spotlight() const { return spotlight; }
     const CounterPanels& Panels() const { return panels; }
 
 private:
     void InstallInput();
     void ApplyScale();
-    void BuildShop();
-    void BuildCommonPopups();
     void StartCloseButton();
     void StartShopTutorial();
 
@@ -105,8 +104,6 @@ private:
     bool OnTouchBegan(engine::Touch& touch);
     void OnKeyReleased(int key);
     void PressClose();
-    void CloseNotEnough();
-    void OpenDiamondShop();
 
     // Records the request and asks the Java side.
     void SendRequest(RequestKind kind, int tab, int card);
@@ -132,12 +129,6 @@ private:
     taps::Table touches{this};
 
     // The shop.
-    engine::Sprite* shopDim = nullptr;
-    engine::Sprite* notEnoughPanel = nullptr;
-    engine::Sprite* notEnoughOk = nullptr;
-    engine::Sprite* notEnoughClose = nullptr;
-    engine::Sprite* infoPopup = nullptr;
-    engine::Label* infoLabel = nullptr;
 
     // ---- The daily reward (PSCENENO 2), in PurchaseDaily.cpp -------------------------------------
 public:
@@ -164,7 +155,9 @@ public:
 private:
     // The parts of the screen, in their own files.
     friend class ShopCards;
+    friend class ShopPopups;
     friend class DailyScreen;
     ShopCards shopCards{*this};
+    ShopPopups popups{*this};
     DailyScreen dailyScreen{*this};
 };

@@ -65,8 +65,10 @@ Sprite* ShopCards::CardButton(int tab, int card) const {
 void ShopCards::Build() {
     shownTab = PURCHASE_TYPE >= 1 && PURCHASE_TYPE <= 3 ? PURCHASE_TYPE : shop::kCoinTab;
     static constexpr float kTabX[3] = {222.0f, 512.0f, 802.0f};
-    taps::Group& tabs = screen.touches.Slot(Purchase::ShopRoute).Slot(Purchase::TabsGroup).Ending().When(
-        [this] { return screen.actionRunner->getTag() == Purchase::ShopState::Idle; });
+    taps::Group& tabs =
+        screen.touches.Slot(Purchase::ShopRoute).Slot(Purchase::TabsGroup).Ending().When([this] {
+            return screen.actionRunner->getTag() == Purchase::ShopState::Idle;
+        });
     for (int tab = 1; tab <= 3; ++tab) {
         tabButtons[tab - 1] = Gen.GetSprite(&screen, 1.0f, TabImage(tab, tab == shownTab),
                                             Vec2(kTabX[tab - 1], static_cast<float>(ChangeY) + 720.0f));
@@ -118,7 +120,8 @@ void ShopCards::BuildBoosterCards() {
         BoosterCardNodes& c = boosterCards[k - 1];
         const shop::BoosterCard& def = *shop::FindBoosterCard(k);
         c.card = Gen.GetSprite(&screen, 0.0f, Format("Purchase_BoosterP%d.png", k), ParkPosition);
-        c.buy = Gen.GetSprite(c.card, 1.0f, "Purchase_Bstlock.png", Vec2(140.0f, 55.0f), 1, shop::kLockedOpacity);
+        c.buy =
+            Gen.GetSprite(c.card, 1.0f, "Purchase_Bstlock.png", Vec2(140.0f, 55.0f), 1, shop::kLockedOpacity);
         c.buyLabel =
             Gen.createLabel(c.buy, "Locked", meta::kFont, Vec2(107.0f, 45.0f), 36.0f, Color3B::white(), 1);
         c.info = Gen.GetSprite(c.card, 1.0f, "Purchase_BInfo.png", Vec2(240.0f, 210.0f), 1);
@@ -193,7 +196,8 @@ void ShopCards::SwitchTab(int tab) {
     for (int t = 1; t <= 3; ++t) tabButtons[t - 1]->setTexture(TabImage(t, false));
     ParkAll();
     ShowTab(tab);
-    press::PressPulse(tabButtons[tab - 1], [this] { screen.actionRunner->setTag(Purchase::ShopState::Idle); });
+    press::PressPulse(tabButtons[tab - 1],
+                      [this] { screen.actionRunner->setTag(Purchase::ShopState::Idle); });
 }
 
 taps::Group& ShopCards::CardTaps() {
@@ -208,7 +212,8 @@ void ShopCards::TapPackCard(int card) {
     screen.touchLock = true;
     sfx::Play("BtnClick.mp3");
     press::PressPulse(CardButton(shownTab, card), [this] { screen.touchLock = false; });
-    screen.SendRequest(card == 1 ? Purchase::RequestKind::Video : Purchase::RequestKind::Store, shownTab, card);
+    screen.SendRequest(card == 1 ? Purchase::RequestKind::Video : Purchase::RequestKind::Store, shownTab,
+                       card);
 }
 
 void ShopCards::TapBoosterBuy(int card) {
@@ -222,21 +227,7 @@ void ShopCards::TapBoosterBuy(int card) {
 
 void ShopCards::TapInfo(int card) {
     press::PressPulse(boosterCards[card - 1].info);
-    screen.shopDim->stopAllActions();
-    screen.shopDim->runAction(FadeTo::create(0.3f, 255));
-    screen.cardsEnabled = false;
-    screen.actionRunner->setTag(Purchase::ShopState::Busy);
-    screen.infoPopup->setTexture(Format("Purchase_BoosterI%d.png", card));
-    screen.infoLabel->setString(Purchase::getBoostInfoString(card));
-    screen.infoPopup->stopAllActions();
-    screen.infoPopup->runAction(Sequence::create(
-        CallFunc::create([] { sfx::Play("PopupOpen.mp3"); }),
-        EaseBackOut::create(ScaleTo::create(0.3f, screen.popupScale + 0.2f)), DelayTime::create(1.0f),
-        EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this] {
-            screen.shopDim->runAction(FadeTo::create(0.1f, 0));
-            screen.cardsEnabled = true;
-            screen.actionRunner->setTag(Purchase::ShopState::Idle);
-        })));
+    screen.popups.ShowInfo(card);
 }
 
 void ShopCards::BuyBooster(int card) {
@@ -256,4 +247,3 @@ void ShopCards::BuyBooster(int card) {
     screen.cardsEnabled = true;
     screen.actionRunner->setTag(Purchase::ShopState::Idle);
 }
-

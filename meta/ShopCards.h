@@ -36,7 +36,9 @@ public:
     engine::Sprite* CardButton(int tab, int card) const;
     engine::Sprite* InfoButton(int card) const { return Valid(card) ? boosterCards[card - 1].info : nullptr; }
     engine::Label* CountLabel(int card) const { return Valid(card) ? boosterCards[card - 1].count : nullptr; }
-    engine::Label* UnlockLabel(int card) const { return Valid(card) ? boosterCards[card - 1].unlock : nullptr; }
+    engine::Label* UnlockLabel(int card) const {
+        return Valid(card) ? boosterCards[card - 1].unlock : nullptr;
+    }
 
 private:
     struct PackCard {
