@@ -4,7 +4,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventListener.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/Sprite.h"
 #include "foundation/GameScene.h"
 #include "foundation/GameState.h"
@@ -41,7 +40,8 @@ int Purchase::State() const {
 }
 
 bool Purchase::init() {
-    InstallInput();
+    InstallSceneInput(
+        this, [this](Touch& touch) { return OnTouchBegan(touch); }, [this](int key) { OnKeyReleased(key); });
     cardsEnabled = false;
     hintStage = 0;
     ApplyScale();
@@ -82,11 +82,6 @@ bool Purchase::init() {
         dailyScreen.StartTutorial();
     }
     return true;
-}
-
-void Purchase::InstallInput() {
-    InstallSceneInput(
-        this, [this](Touch& touch) { return OnTouchBegan(touch); }, [this](int key) { OnKeyReleased(key); });
 }
 
 void Purchase::ApplyScale() {
@@ -189,14 +184,10 @@ void Purchase::CheckResults() {
     // The payment and the settling of what the callback booked land together.
     Storage::Batch batch;
     deliveries::Settle(paid->ticket);
-    if (shopMode)
-        Credit(paid->request);
-    else
-        dailyScreen.PayVideo(paid->request.card);
-}
-
-void Purchase::Credit(const Request& request) {
-    if (request.tab == shop::kCoinTab)
+    const Request& request = paid->request;
+    if (!shopMode)
+        dailyScreen.PayVideo(request.card);
+    else if (request.tab == shop::kCoinTab)
         PurchaseCoinEffect(request.card);
     else if (request.tab == shop::kDiamondTab)
         PurchaseDaimondEffect(request.card);

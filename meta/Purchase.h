@@ -10,12 +10,10 @@
 #include "meta/ShopPopups.h"
 #include "meta/ShopRequests.h"
 
-#include <array>
 #include <string>
 
 namespace engine {
 class Label;
-class ParticleSystem;
 class Sprite;
 class Touch;
 } // namespace engine
@@ -33,6 +31,11 @@ class Touch;
 // only animates it. The request also says what its result grants (deliveries::Expect), so that
 // the Java side's callback books the delivery at once and a game killed before the next frame
 // grants it at its next start; the per-frame payment settles that booking in its own.
+//
+// The screen holds what both modes share (the action runner, the panels, the close button, the
+// spotlight, the touch table, the tutorial stage, the touch lock) and hands each job to a part of
+// its own: ShopCards (the tabs and cards and their taps), ShopPopups (the not-enough and info
+// popups), shop::Requests (the pending store purchase or video) and DailyScreen (the daily reward).
 class Purchase : public engine::Layer {
 public:
     static engine::Scene* createScene();
@@ -90,7 +93,6 @@ public:
     const CounterPanels& Panels() const { return panels; }
 
 private:
-    void InstallInput();
     void ApplyScale();
     void StartCloseButton();
     void StartShopTutorial();
@@ -107,9 +109,9 @@ private:
 
     // Records the request and asks the Java side.
     void SendRequest(RequestKind kind, int tab, int card);
-    // Pays the pending request if its result has arrived.
+    // Pays the pending request if its result has arrived: the shop's pack flight or the daily
+    // reward's video card.
     void CheckResults();
-    void Credit(const Request& request);
     void PackFlight(Currency currency, int card);
 
     void LockForFlight(float seconds);
@@ -127,8 +129,6 @@ private:
     CounterPanels panels;
     engine::Sprite* spotlight = nullptr;
     taps::Table touches{this};
-
-    // The shop.
 
     // ---- The daily reward (PSCENENO 2), in PurchaseDaily.cpp -------------------------------------
 public:

@@ -30,9 +30,10 @@ void ShopPopups::Build(float popupScale) {
     notEnoughPanel = Gen.GetSprite(&screen, 0.0f, "Level_NoJob.png", Vec2(512.0f, 384.0f), 5);
     notEnoughPanel->setTag(0);
     notEnoughOk = Gen.GetSprite(notEnoughPanel, 1.0f, "CMN_QT_Popok.png", Vec2(230.0f, 60.0f), 1);
-    taps::Group& notEnough = screen.touches.Slot(Purchase::ShopRoute).Slot(Purchase::NotEnoughGroup).Ending().When([this] {
-        return notEnoughPanel->getTag() == 1;
-    });
+    taps::Group& notEnough =
+        screen.touches.Slot(Purchase::ShopRoute).Slot(Purchase::NotEnoughGroup).Ending().When([this] {
+            return notEnoughPanel->getTag() == 1;
+        });
     notEnough.On({notEnoughOk}, [this] {
         sfx::Play("BtnClick.mp3");
         notEnoughPanel->setTag(2);
@@ -57,7 +58,6 @@ void ShopPopups::Build(float popupScale) {
     infoLabel->setWidth(250.0f);
 }
 
-
 void ShopPopups::OpenDiamondShop() {
     // This shop stays dimmed below the new one: only its close button and the back key work when
     // the player comes back.
@@ -80,7 +80,6 @@ void ShopPopups::CloseNotEnough() {
                          })));
 }
 
-
 void ShopPopups::ShowNotEnough() {
     notEnoughPanel->stopAllActions();
     notEnoughPanel->setPosition(Vec2(512.0f, 384.0f));
@@ -96,7 +95,6 @@ void ShopPopups::ShowNotEnough() {
                          DelayTime::create(0.25f), CallFunc::create([this] { notEnoughPanel->setTag(1); })));
 }
 
-
 void ShopPopups::ShowInfo(int card) {
     dim->stopAllActions();
     dim->runAction(FadeTo::create(0.3f, 255));
@@ -105,13 +103,12 @@ void ShopPopups::ShowInfo(int card) {
     infoPopup->setTexture(Format("Purchase_BoosterI%d.png", card));
     infoLabel->setString(Purchase::getBoostInfoString(card));
     infoPopup->stopAllActions();
-    infoPopup->runAction(Sequence::create(
-        CallFunc::create([] { sfx::Play("PopupOpen.mp3"); }),
-        EaseBackOut::create(ScaleTo::create(0.3f, scale + 0.2f)), DelayTime::create(1.0f),
-        EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this] {
-            dim->runAction(FadeTo::create(0.1f, 0));
-            screen.cardsEnabled = true;
-            screen.actionRunner->setTag(Purchase::ShopState::Idle);
-        })));
+    infoPopup->runAction(
+        Sequence::create(CallFunc::create([] { sfx::Play("PopupOpen.mp3"); }),
+                         EaseBackOut::create(ScaleTo::create(0.3f, scale + 0.2f)), DelayTime::create(1.0f),
+                         EaseBackIn::create(ScaleTo::create(0.3f, 0.0f)), CallFunc::create([this] {
+                             dim->runAction(FadeTo::create(0.1f, 0));
+                             screen.cardsEnabled = true;
+                             screen.actionRunner->setTag(Purchase::ShopState::Idle);
+                         })));
 }
-
