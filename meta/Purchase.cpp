@@ -149,8 +149,8 @@ std::string Purchase::getBoostInfoString(int kind) {
 // ---- Boosters ---------------------------------------------------------------------------------------------
 
 void Purchase::PurchaseBoosterEffect(int card) {
+    if (card < 1 || card > shop::kCardsPerTab) return;
     Sprite* boosterCard = Card(shop::kBoosterTab, card);
-    if (boosterCard == nullptr) return;
     Label* plus = Gen.createLabel(boosterCard, "+3", meta::kFont, Gen.GetCenter(boosterCard), 38.0f,
                                   Color3B::white(), 6);
     plus->enableOutline(Color4B::black(), 1);
@@ -170,8 +170,9 @@ void Purchase::ShowNotEnoughPopup() {
 // ---- Store purchases and rewarded videos ------------------------------------------------------------------
 
 void Purchase::SendRequest(RequestKind kind, int tab, int card) {
-    requests.Send({kind, tab, card},
-                  shopMode ? shop::Requests::PackGrant(tab, card) : dailyScreen.VideoGrant(card));
+    requests.Send({kind, tab, card}, [&] {
+        return shopMode ? shop::Requests::PackGrant(tab, card) : dailyScreen.VideoGrant(card);
+    });
 }
 
 void Purchase::update(float) {

@@ -11,14 +11,16 @@
 
 namespace shop {
 
-void Requests::Send(const Request& request, deliveries::Grant grant) {
+void Requests::EndEarlier() {
     // Whatever an earlier request left behind can no longer pay: that request was cancelled.
     IS_ITEM_PURCHASED = false;
     // Nor can its result deliver anything.
     deliveries::Forget(deliveries::Channel::Store);
     deliveries::Forget(deliveries::Channel::Video);
-    pending = request;
-    if (request.kind == RequestKind::Video) {
+}
+
+void Requests::Ask(deliveries::Grant grant) {
+    if (pending.kind == RequestKind::Video) {
         ticket = deliveries::Expect(deliveries::Channel::Video, std::move(grant));
         ZEPADS::ShowRewardedVideo(); // clears both reward flags first
         return;
@@ -26,7 +28,7 @@ void Requests::Send(const Request& request, deliveries::Grant grant) {
     ticket = deliveries::Expect(deliveries::Channel::Store, std::move(grant));
     IS_REWARD_CLOSED = false;
     IS_REWARD_COMPLTED = false;
-    const std::string product = ProductId(request.tab, request.card);
+    const std::string product = ProductId(pending.tab, pending.card);
     ZEPADS::PurchaseItem(product.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Deliveries.h"
 
 #include <optional>
+#include <utility>
 
 // The store purchase or rewarded video the shop screen (or its daily reward) has asked the Java
 // side for and not yet paid. A request says what its result grants, so that the Java side's
@@ -26,8 +27,13 @@ public:
         deliveries::Ticket ticket = 0;
     };
 
-    // Ends the request before (its flag and its delivery) and asks for this one.
-    void Send(const Request& request, deliveries::Grant grant);
+    // Ends the request before (its flag and its delivery), then asks for this one, booking what
+    // `grantOf()` says its result grants.
+    template <class GrantOf> void Send(const Request& request, GrantOf&& grantOf) {
+        EndEarlier();
+        pending = request;
+        Ask(std::forward<GrantOf>(grantOf)());
+    }
     // The pending request, once its result has arrived (the request is over then).
     std::optional<Paid> TakeResult();
     // Ends the pending request if it is a video for `card`: its result can no longer pay.
@@ -39,6 +45,9 @@ public:
     static deliveries::Grant PackGrant(int tab, int card);
 
 private:
+    void EndEarlier();
+    void Ask(deliveries::Grant grant);
+
     Request pending;
     deliveries::Ticket ticket = 0;
 };
