@@ -60,16 +60,7 @@ bool Purchase::init() {
     }
 
     panels = BuildCounterPanels(this);
-    closeButton =
-        Gen.GetSprite(this, 0.0f, "Purchase_Close.png", Vec2(1090.0f, static_cast<float>(ChangeY) + 710.0f));
-    closeButton->setTag(0);
-    touches.Slot(CloseRoute)
-        .Add()
-        .Ending()
-        .On({closeButton}, [this] { PressClose(); })
-        .When([this] { return closeButton->getTag() == 1; })
-        .Live();
-    StartCloseButton();
+    BuildCloseButton();
 
     popups.Build(popupScale);
     scheduleUpdate();
@@ -94,7 +85,17 @@ void Purchase::ApplyScale() {
     }
 }
 
-void Purchase::StartCloseButton() {
+void Purchase::BuildCloseButton() {
+    // It takes taps once grown in.
+    closeButton =
+        Gen.GetSprite(this, 0.0f, "Purchase_Close.png", Vec2(1090.0f, static_cast<float>(ChangeY) + 710.0f));
+    closeButton->setTag(0);
+    touches.Slot(CloseRoute)
+        .Add()
+        .Ending()
+        .On({closeButton}, [this] { PressClose(); })
+        .When([this] { return closeButton->getTag() == 1; })
+        .Live();
     closeButton->runAction(Sequence::create(DelayTime::create(1.0f),
                                             EaseBackOut::create(ScaleTo::create(0.5f, 1.0f)),
                                             CallFunc::create([this] { closeButton->setTag(1); })));

@@ -94,7 +94,7 @@ public:
 
 private:
     void ApplyScale();
-    void StartCloseButton();
+    void BuildCloseButton();
     void StartShopTutorial();
 
     // Where a touch lands, in this order: the close button, then the daily reward's taps (nothing
