@@ -130,7 +130,7 @@ private:
     engine::Sprite* spotlight = nullptr;
     taps::Table touches{this};
 
-    // ---- The daily reward (PSCENENO 2), in PurchaseDaily.cpp -------------------------------------
+    // ---- The daily reward (PSCENENO 2): these in PurchaseDaily.cpp, its screen in DailyScreen ---------
 public:
     // Whether a claim dated `lastClaim` ("%Y-%m-%d", month and day of one or two digits) lies on
     // an earlier local calendar date than today. Text that is no date counts as passed.
