@@ -4,14 +4,16 @@
 #include "foundation/Deliveries.h"
 #include "foundation/TapRoutes.h"
 #include "meta/CurrencyFlight.h"
+#include "meta/DailyScreen.h"
 #include "meta/PurchaseDaily.h"
+#include "meta/ShopCards.h"
+#include "meta/ShopPopups.h"
+#include "meta/ShopRequests.h"
 
-#include <array>
 #include <string>
 
 namespace engine {
 class Label;
-class ParticleSystem;
 class Sprite;
 class Touch;
 } // namespace engine
@@ -29,6 +31,11 @@ class Touch;
 // only animates it. The request also says what its result grants (deliveries::Expect), so that
 // the Java side's callback books the delivery at once and a game killed before the next frame
 // grants it at its next start; the per-frame payment settles that booking in its own.
+//
+// The screen holds what both modes share (the action runner, the panels, the close button, the
+// spotlight, the touch table, the tutorial stage, the touch lock) and hands each job to a part of
+// its own: ShopCards (the tabs and cards and their taps), ShopPopups (the not-enough and info
+// popups), shop::Requests (the pending store purchase or video) and DailyScreen (the daily reward).
 class Purchase : public engine::Layer {
 public:
     static engine::Scene* createScene();
@@ -57,65 +64,37 @@ public:
     enum ShopState : int { Idle = 0, SwitchingTab = 1, Busy = 2 };
 
     // A request sent to the Java side and not yet paid.
-    enum class RequestKind { None, Store, Video };
-    struct Request {
-        RequestKind kind = RequestKind::None;
-        int tab = 0;
-        int card = 0;
-    };
+    using RequestKind = shop::RequestKind;
+    using Request = shop::Request;
 
     // ---- Read-only views for tests and tools -------------------------------------------------------
     bool IsShop() const { return shopMode; }
-    int ShownTab() const { return shownTab; }
-    const Request& PendingRequest() const { return pending; }
+    int ShownTab() const { return shopCards.Shown(); }
+    const Request& PendingRequest() const { return requests.Pending(); }
     bool CardsEnabled() const { return cardsEnabled; }
     bool TouchLocked() const { return touchLock || flightsRunning > 0; }
     int HintStage() const { return hintStage; }
     int State() const;
-    engine::Sprite* TabButton(int tab) const { return tab >= 1 && tab <= 3 ? tabButtons[tab - 1] : nullptr; }
+    engine::Sprite* TabButton(int tab) const { return shopCards.TabButton(tab); }
     // Card 1..8 of tab 1..3, its price or buy button, the booster card's info button and labels.
-    engine::Sprite* Card(int tab, int card) const;
-    engine::Sprite* CardButton(int tab, int card) const;
-    engine::Sprite* InfoButton(int card) const { return Valid(card) ? boosterCards[card - 1].info : nullptr; }
-    engine::Label* CountLabel(int card) const { return Valid(card) ? boosterCards[card - 1].count : nullptr; }
-    engine::Label* UnlockLabel(int card) const {
-        return Valid(card) ? boosterCards[card - 1].unlock : nullptr;
-    }
+    engine::Sprite* Card(int tab, int card) const { return shopCards.Card(tab, card); }
+    engine::Sprite* CardButton(int tab, int card) const { return shopCards.CardButton(tab, card); }
+    engine::Sprite* InfoButton(int card) const { return shopCards.InfoButton(card); }
+    engine::Label* CountLabel(int card) const { return shopCards.CountLabel(card); }
+    engine::Label* UnlockLabel(int card) const { return shopCards.UnlockLabel(card); }
     engine::Sprite* CloseButton() const { return closeButton; }
-    engine::Sprite* NotEnoughPanel() const { return notEnoughPanel; }
-    engine::Sprite* NotEnoughOk() const { return notEnoughOk; }
-    engine::Sprite* NotEnoughClose() const { return notEnoughClose; }
-    engine::Sprite* InfoPopup() const { return infoPopup; }
-    engine::Label* InfoLabel() const { return infoLabel; }
-    engine::Sprite* ShopDim() const { return shopDim; }
+    engine::Sprite* NotEnoughPanel() const { return popups.NotEnoughPanel(); }
+    engine::Sprite* NotEnoughOk() const { return popups.NotEnoughOk(); }
+    engine::Sprite* NotEnoughClose() const { return popups.NotEnoughClose(); }
+    engine::Sprite* InfoPopup() const { return popups.InfoPopup(); }
+    engine::Label* InfoLabel() const { return popups.InfoLabel(); }
+    engine::Sprite* ShopDim() const { return popups.Dim(); }
     engine::Sprite* Spotlight() const { return spotlight; }
     const CounterPanels& Panels() const { return panels; }
 
 private:
-    struct PackCard {
-        engine::Sprite* card = nullptr;
-        engine::Sprite* button = nullptr;
-        engine::Label* price = nullptr;
-        engine::ParticleSystem* particles = nullptr;
-    };
-    struct BoosterCardNodes {
-        engine::Sprite* card = nullptr;
-        engine::Sprite* buy = nullptr;
-        engine::Label* buyLabel = nullptr;
-        engine::Sprite* info = nullptr;
-        engine::Label* count = nullptr;
-        engine::Label* unlock = nullptr;
-    };
-    static bool Valid(int card) { return card >= 1 && card <= 8; }
-
-    void InstallInput();
     void ApplyScale();
-    void BuildShop();
-    void BuildPackCards(int tab, std::array<PackCard, 8>& cards);
-    void BuildBoosterCards();
-    void BuildDailyReward();
-    void BuildCommonPopups();
-    void StartCloseButton();
+    void BuildCloseButton();
     void StartShopTutorial();
 
     // Where a touch lands, in this order: the close button, then the daily reward's taps (nothing
@@ -127,26 +106,13 @@ private:
     bool OnTouchBegan(engine::Touch& touch);
     void OnKeyReleased(int key);
     void PressClose();
-    taps::Group& CardTaps();
-    void SwitchTab(int tab);
-    void TapPackCard(int card);
-    void TapInfo(int card);
-    void TapBoosterBuy(int card);
-    void BuyBooster(int card);
-    void CloseNotEnough();
-    void OpenDiamondShop();
-    void ParkAllCards();
 
     // Records the request and asks the Java side.
     void SendRequest(RequestKind kind, int tab, int card);
-    // Pays the pending request if its result has arrived.
+    // Pays the pending request if its result has arrived: the shop's pack flight or the daily
+    // reward's video card.
     void CheckResults();
-    void Credit(const Request& request);
-    // What the result of a request grants, as saved changes.
-    deliveries::Grant ShopGrant(int tab, int card) const;
-    deliveries::Grant DailyVideoGrant(int item) const;
     void PackFlight(Currency currency, int card);
-    void DailyVideoReward(int item);
 
     void LockForFlight(float seconds);
 
@@ -155,32 +121,16 @@ private:
     engine::Sprite* actionRunner = nullptr;
     bool touchLock = false;
     int flightsRunning = 0;
-    int pendingItem = 0; // the card (shop) or claim (daily reward) waiting for a result
-    Request pending;
-    deliveries::Ticket pendingTicket = 0;
+    shop::Requests requests;
     bool cardsEnabled = false;
     float popupScale = 1.1f;
-    int claimMultiplier = 0;
     int hintStage = 0;
     engine::Sprite* closeButton = nullptr;
     CounterPanels panels;
     engine::Sprite* spotlight = nullptr;
     taps::Table touches{this};
 
-    // The shop.
-    int shownTab = 1;
-    std::array<engine::Sprite*, 3> tabButtons{};
-    std::array<PackCard, 8> coinCards{};
-    std::array<PackCard, 8> diamondCards{};
-    std::array<BoosterCardNodes, 8> boosterCards{};
-    engine::Sprite* shopDim = nullptr;
-    engine::Sprite* notEnoughPanel = nullptr;
-    engine::Sprite* notEnoughOk = nullptr;
-    engine::Sprite* notEnoughClose = nullptr;
-    engine::Sprite* infoPopup = nullptr;
-    engine::Label* infoLabel = nullptr;
-
-    // ---- The daily reward (PSCENENO 2), in PurchaseDaily.cpp -------------------------------------
+    // ---- The daily reward (PSCENENO 2): these in PurchaseDaily.cpp, its screen in DailyScreen ---------
 public:
     // Whether a claim dated `lastClaim` ("%Y-%m-%d", month and day of one or two digits) lies on
     // an earlier local calendar date than today. Text that is no date counts as passed.
@@ -190,35 +140,24 @@ public:
     // Writes today's local date "%Y-%m-%d" into the file `fileName` in the game's writable folder.
     // Only a plain file name is taken (no folders, no ".."); false when nothing was written.
     static bool updateLastLoginDate(const std::string& fileName);
-    // Books the claim of the current day (times claimMultiplier) and closes the claim popup.
+    // Books the claim of the current day (times the multiplier of the claim taken: plain or
+    // doubled) and closes the claim popup.
     void ClaimReceived();
     // The claim's flight or booster effect of a kind (the claim is booked already).
     void EffectClaim(int kind);
 
     // Read-only views for tests and tools.
-    int ClaimDay() const { return claimDay; }
-    const std::string& LastClaimDate() const { return lastClaimDate; }
+    int ClaimDay() const { return dailyScreen.ClaimDay(); }
+    const std::string& LastClaimDate() const { return dailyScreen.LastClaimDate(); }
     int ClaimPopupState() const;
-    const daily::Nodes& DailyNodes() const { return dailyNodes; }
+    const daily::Nodes& DailyNodes() const { return dailyScreen.Nodes(); }
 
 private:
-    // Hooks the shop's build, touch, per-frame and tutorial code call in the daily mode.
-    void BuildDailyScreen();
-    void GrantDailyVideo(int item);
-    void BuildDailyTrack();
-    void BuildVideoCards();
-    void BuildClaimPopup();
-    void StartDailyTutorial();
-    void ShowDailyIndication(int stage);
-    bool DailyClaimAvailable() const;
-    void TapVideoCard(int card);
-    void OpenClaimPopup();
-    void TapClaim();
-    void TapClaimDouble();
-    void TakeClaim(int multiplier);
-
-    int claimDay = 1;
-    std::string lastClaimDate;
-    bool claimBooked = false;
-    daily::Nodes dailyNodes;
+    // The parts of the screen, in their own files.
+    friend class ShopCards;
+    friend class ShopPopups;
+    friend class DailyScreen;
+    ShopCards shopCards{*this};
+    ShopPopups popups{*this};
+    DailyScreen dailyScreen{*this};
 };

@@ -63,6 +63,10 @@ enum class Booster : int {
 };
 
 inline constexpr int kBoosterPrice = 100; // diamonds
+// The opacity of a button that takes no tap (a locked booster card's, the tutorial's dimmed ones),
+// against a live one's.
+inline constexpr int kLockedOpacity = 254;
+inline constexpr int kLive = 255;
 inline constexpr int kBoostersPerPurchase = 3;
 
 struct BoosterCard {
