@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 
 #include <nlohmann/json.hpp>
@@ -8,9 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class Node;
-}
 namespace engine::testkit {
 class Driver;
 }

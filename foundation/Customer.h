@@ -1,16 +1,11 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Node.h"
 #include "engine/core/Types.h"
 
 #include <array>
 #include <string>
-
-namespace engine {
-class ProgressTimer;
-class SkeletonNode;
-class Sprite;
-} // namespace engine
 
 // The four spots where customers stand in a kitchen and in the versus round, numbered 1..4.
 struct CustomerPlace {

@@ -1,18 +1,10 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
 
 #include <string>
-
-namespace engine {
-class Button;
-class Label;
-class Node;
-class ProgressTimer;
-class SkeletonNode;
-class Sprite;
-} // namespace engine
 
 // Where nodes that must exist but stay out of sight are parked.
 inline constexpr engine::Vec2 ParkPosition{100000.0f, 100000.0f};

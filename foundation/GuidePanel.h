@@ -1,11 +1,7 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
-
-namespace engine {
-class Node;
-class Sprite;
-} // namespace engine
 
 // The lessons' guide panel, shared by the kitchens, the level map and the upgrade screen: a speech
 // panel holding its text and the guide character, on the left or the right of the screen.

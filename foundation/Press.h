@@ -1,13 +1,10 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Action.h"
 #include "engine/core/Types.h"
 
 #include <functional>
-
-namespace engine {
-class Node;
-}
 
 // How a button answers a press: the press pulse it plays and the hit test of a touch.
 namespace press {

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace engine {
-class Scene;
-}
+#include "engine/Forward.h"
 
 // Every scene the game shows, by name. A screen that moves to another scene asks the directory for
 // it instead of including that screen's header, so no include has to point up a layer; the makers

@@ -1,11 +1,7 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include <functional>
-
-namespace engine {
-class Node;
-class Touch;
-} // namespace engine
 
 // The input of a full-screen layer: a touch listener that claims and swallows every touch, so that
 // nothing behind the layer answers, and a keyboard listener for the back key. `began` sees each

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 
 #include <deque>
@@ -8,10 +9,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-namespace engine {
-class Node;
-}
 
 // Where a touch lands: one table per screen, popup layer or kitchen, filled while its nodes are
 // built, so the tap of a button is registered on the lines right after the button itself. From an

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Node.h"
 
 #include <string>
-
-namespace engine {
-class Sprite;
-}
 
 // A node that shows one sprite (at scale 0.8, centred on the node) and can hop to a point and
 // then remove itself.

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/services/Platform.h"
-
-namespace engine {
-class Node;
-}
 
 // Screens at least this many pixels wide use the second scale class.
 inline constexpr int kWideScreenPixels = 1800;

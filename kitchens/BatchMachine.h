@@ -1,15 +1,11 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 #include "kitchens/StationDial.h"
 
 #include <array>
 #include <functional>
-
-namespace engine {
-class Node;
-class Sprite;
-} // namespace engine
 
 // A machine that makes one batch at a time and, when the batch is done, fills every empty shown
 // container of its kind at once (soup, custard). Its node tag is its state: 0 idle, 11 making.

@@ -3,15 +3,12 @@
 // The double-tap dustbin: two taps on the same station of one kind within 0.3 s throw its food
 // away through the dustbin row of the kind. The kitchen registers a row per station kind; the
 // reset of a lone first tap runs on the kitchen's action runner (paused with the kitchen).
+#include "engine/Forward.h"
 #include "engine/core/Action.h"
 
 #include <array>
 #include <functional>
 #include <vector>
-
-namespace engine {
-class Node;
-}
 
 class DoubleTapBin {
 public:

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "engine/Forward.h"
+
 // The kitchen's intro panel: the tutorial spotlight, the panel with its text and guide character,
 // and the "Tap to continue" label of the failure panel. It places and parks; the tutorial gate and
 // the failure panel decide what it shows.
-namespace engine {
-class Label;
-class Node;
-class SkeletonNode;
-class Sprite;
-} // namespace engine
-
 class IntroPanel {
 public:
     // Builds the nodes on `layer`, parked or hidden.

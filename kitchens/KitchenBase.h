@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Action.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
@@ -17,11 +18,6 @@
 #include <span>
 #include <string>
 #include <vector>
-
-namespace engine {
-class Sprite;
-class Touch;
-} // namespace engine
 
 class Customer;
 class PopupManager;

@@ -4,14 +4,8 @@
 // extra-target badge, the combo, the pause and restart buttons, the two in-level booster buttons
 // with their counts and locks, and the three start-booster indicators. It builds and shows; the
 // skeleton wires the taps and runs the clock.
+#include "engine/Forward.h"
 #include <array>
-
-namespace engine {
-class Label;
-class Node;
-class ProgressTimer;
-class Sprite;
-} // namespace engine
 
 // What the HUD shows of the level when it is built.
 struct HudLevel {

@@ -4,16 +4,13 @@
 // hit test, the first station in a state, and the small effects (press pulse, wobble, a sign shown
 // briefly, a copy flying into the dustbin). The skeleton derives from it so a kitchen calls them
 // unqualified.
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <type_traits>
-
-namespace engine {
-class Node;
-}
 
 // Seconds a station takes at appliance level 0..3.
 inline constexpr float MakingTimeTable[4] = {5.0f, 4.0f, 3.0f, 2.0f};

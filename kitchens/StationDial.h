@@ -1,16 +1,10 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 
 #include <functional>
 #include <memory>
-
-namespace engine {
-class Action;
-class Node;
-class ProgressTimer;
-class Sprite;
-} // namespace engine
 
 // A station dial: a radial timer on a back with a cap, green while cooking and red while a ready
 // item waits to burn. Shared by the kitchens' cooking stations and batch machines.

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "kitchens/KitchenBase.h"
 #include "kitchens/StationDial.h"
 #include "kitchens/ToppingTable.h"
 
 #include <array>
-
-namespace engine {
-class ParticleSystem;
-}
 
 // The bread and juice kitchen (levels 1-20): toast from bread machines onto plates, toppings on the
 // plates, strawberry juice from the juice machine into glasses.

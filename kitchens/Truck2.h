@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "kitchens/KitchenBase.h"
 #include "kitchens/StationDial.h"
 #include "kitchens/ToppingTable.h"
@@ -13,9 +14,6 @@
 #include <map>
 #include <span>
 
-namespace engine {
-class ParticleSystem;
-}
 namespace truck2 {
 struct ToppingStation;
 }

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "engine/Forward.h"
+
 // The burger kitchen's fries line: the fries machine and its three boxes. It builds them, fries a
 // batch (the dial, ready, the burn countdown, after-burn), fills every empty box, answers the
 // machine and box taps, hands a box to its customer, throws burnt fries away and clears the
 // machine. The nodes are the kitchen's (`friesMachine`, `friesBoxes`, ...), where the tests read
 // them.
 class Truck2;
-
-namespace engine {
-class ParticleSystem;
-class Sprite;
-} // namespace engine
 
 namespace truck2 {
 

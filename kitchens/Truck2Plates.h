@@ -1,15 +1,12 @@
 #pragma once
 
+#include "engine/Forward.h"
+
 // The burger kitchen's bun table and its burger and hotdog plates: it builds them, puts a bun, a
 // cooked tikki or sausage or a topping's result on a plate, answers the bun and plate taps, hands
 // a finished dish to its customer and throws a plate's food into the dustbin. The plates are the
 // kitchen's (`burgerPlates`, `hotdogPlates`), where the tests read them.
 class Truck2;
-
-namespace engine {
-class Node;
-class Sprite;
-} // namespace engine
 
 namespace truck2 {
 

@@ -4,14 +4,11 @@
 // bottles. It builds them with their taps and answers a tap: the topping goes onto the first plate
 // that takes it (through the kitchen's `OnBurger` / `OnHotdog`), and the supply bounces or the tap
 // is refused. The nodes and unlock flags are the kitchen's, where the tests read them.
+#include "engine/Forward.h"
 #include <array>
 #include <cstddef>
 
 class Truck2;
-
-namespace engine {
-class Sprite;
-}
 
 namespace truck2 {
 

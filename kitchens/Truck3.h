@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "kitchens/BatchMachine.h"
 #include "kitchens/KitchenBase.h"
 #include "kitchens/Truck3Builder.h"
@@ -8,10 +9,6 @@
 #include "kitchens/Truck3Toppings.h"
 
 #include <array>
-
-namespace engine {
-class ParticleSystem;
-}
 
 // The noodle kitchen (levels 61-100): a noodle line and a pasta line (a supply, up to three pans,
 // up to three bowls and their toppings each), a soup maker that refills its bowls by itself and a

@@ -23,7 +23,8 @@ private:
     void ToppingPieces(int topping);
     void Dustbin();
     void Machines();
-    void MachineBowlTaps(BatchMachine& machine, int order, int dish, int code, void (Truck3Serving::*tap)(int));
+    void MachineBowlTaps(BatchMachine& machine, int order, int dish, int code,
+                         void (Truck3Serving::*tap)(int));
     void Signs();
 
     Truck3& k;

@@ -56,16 +56,16 @@ void Truck3Pans::Cook(int l, int i) {
 void Truck3Pans::Simmer(int l, int i, float t) {
     Truck3::Pan& p = PanOf(k, l, i);
     for (Sprite* water : {p.waterBack, p.waterFront}) {
-        water->runAction(Sequence::create(DelayTime::create(std::max(t - 2.0f, 0.0f)), FadeOut::create(2.0f)));
+        water->runAction(
+            Sequence::create(DelayTime::create(std::max(t - 2.0f, 0.0f)), FadeOut::create(2.0f)));
     }
     p.cooked->runAction(FadeIn::create(t));
-    p.dial.timer->runAction(
-        Sequence::create(ProgressFromTo::create(t, 100.0f, 0.0f), CallFunc::create([this, l, i] {
-                             Truck3::Pan& q = PanOf(k, l, i);
-                             q.dial.back->runAction(
-                                 Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)),
-                                                  CallFunc::create([this, l, i] { Done(l, i); })));
-                         })));
+    p.dial.timer->runAction(Sequence::create(
+        ProgressFromTo::create(t, 100.0f, 0.0f), CallFunc::create([this, l, i] {
+            Truck3::Pan& q = PanOf(k, l, i);
+            q.dial.back->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)),
+                                                    CallFunc::create([this, l, i] { Done(l, i); })));
+        })));
 }
 
 void Truck3Pans::Done(int l, int i) {
@@ -102,9 +102,8 @@ void Truck3Pans::Burn(int l, int i) {
             ProgressFromTo::create(kBurnSeconds, 100.0f, 0.0f), CallFunc::create([this, l, i] {
                 Truck3::Pan& q = PanOf(k, l, i);
                 q.dial.back->stopAllActions();
-                q.dial.back->runAction(
-                    Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)),
-                                     CallFunc::create([this, l, i] { AfterBurn(l, i); })));
+                q.dial.back->runAction(Sequence::create(EaseBackIn::create(ScaleTo::create(0.2f, 0.0f)),
+                                                        CallFunc::create([this, l, i] { AfterBurn(l, i); })));
             })));
     }));
 }
@@ -142,7 +141,8 @@ bool Truck3Pans::ThrowBurnt(int l, int index) {
     if (pan.node->getTag() != StationState::Burnt) return false;
     pan.food->setVisible(false);
     pan.smoke->stopSystem();
-    Sprite* copy = Gen.GetSprite(&k, 1.0f, kLines[l].burntFood, k.ToLayer(pan.food, pan.food->getCenter()), 6);
+    Sprite* copy =
+        Gen.GetSprite(&k, 1.0f, kLines[l].burntFood, k.ToLayer(pan.food, pan.food->getCenter()), 6);
     k.FlyToDustbin(copy, Truck3::kDustbinTarget, 0.3f, 120.0f, 1.0f, [this, l, index] {
         k.LidBlink();
         PanOf(k, l, index).node->setTag(StationState::Idle);

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 
 #include <functional>
 #include <string>
-
-namespace engine {
-class Label;
-class Node;
-class Sprite;
-} // namespace engine
 
 // The money effect of the pushed screens (shop, daily reward, lucky spin, upgrades, versus results):
 // a few coin or diamond sprites fly along a Bezier path between the screen and a counter panel,

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 #include "foundation/Readout.h"
 
 #include <functional>
 #include <string>
-
-namespace engine {
-class Node;
-class Sprite;
-} // namespace engine
 
 // Small helpers shared by the pushed screens of the shop, the daily reward, the upgrades, the spin
 // and the versus mode.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
 #include "foundation/TapRoutes.h"
@@ -7,12 +8,6 @@
 
 #include <array>
 #include <vector>
-
-namespace engine {
-class Label;
-class Sprite;
-class Touch;
-} // namespace engine
 
 class Customer;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Scene.h"
 #include "foundation/Deliveries.h"
 #include "foundation/TapRoutes.h"
@@ -11,12 +12,6 @@
 #include "meta/ShopRequests.h"
 
 #include <string>
-
-namespace engine {
-class Label;
-class Sprite;
-class Touch;
-} // namespace engine
 
 // The pushed screen of the shop (PSCENENO 1: coin packs, diamond packs and boosters, the tab in
 // PURCHASE_TYPE) and of the daily reward (any other PSCENENO). The caller sets both globals and

@@ -1,14 +1,10 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 
 #include <array>
 #include <string>
-
-namespace engine {
-class Label;
-class Sprite;
-} // namespace engine
 
 // The daily reward: the second mode of the Purchase screen (PSCENENO 2). A track of seven days,
 // one claim per calendar day in order, taken plain or doubled by a rewarded video, and three

@@ -1,14 +1,9 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "foundation/TapRoutes.h"
 
 #include <array>
-
-namespace engine {
-class Label;
-class ParticleSystem;
-class Sprite;
-} // namespace engine
 
 class Purchase;
 

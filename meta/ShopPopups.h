@@ -1,9 +1,6 @@
 #pragma once
 
-namespace engine {
-class Label;
-class Sprite;
-} // namespace engine
+#include "engine/Forward.h"
 
 class Purchase;
 

@@ -1,14 +1,9 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
 #include "foundation/TapRoutes.h"
-
-namespace engine {
-class Label;
-class Sprite;
-class Touch;
-} // namespace engine
 
 // The lucky spin, pushed over the level map with a 0.3-s fade: a wheel of eight segments that can
 // be spun once for free, then not again until the next calendar day (or until the on-screen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Scene.h"
 #include "foundation/TapRoutes.h"
 #include "meta/CurrencyFlight.h"
@@ -8,12 +9,6 @@
 #include "meta/UpgradeTutorial.h"
 
 #include <string>
-
-namespace engine {
-class Label;
-class Sprite;
-class Touch;
-} // namespace engine
 
 class PopupManager;
 

@@ -1,16 +1,11 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "foundation/TapRoutes.h"
 
 #include <array>
 #include <functional>
 #include <string>
-
-namespace engine {
-class Label;
-class Node;
-class Sprite;
-} // namespace engine
 
 // The upgrade screen's tabs and items: the two tab buttons, the kitchen's appliances and foods
 // with their buy buttons, prices and badges, the tab laid out, and the tooltip of a locked item.

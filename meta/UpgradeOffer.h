@@ -1,15 +1,10 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "foundation/TapRoutes.h"
 
 #include <functional>
 #include <string>
-
-namespace engine {
-class Label;
-class Node;
-class Sprite;
-} // namespace engine
 
 struct CounterPanels;
 class UpgradeGrid;

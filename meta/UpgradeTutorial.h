@@ -1,13 +1,7 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
-
-namespace engine {
-class Label;
-class Node;
-class SkeletonNode;
-class Sprite;
-} // namespace engine
 
 // The first kitchen's upgrade lesson on level 5 (HINT_UPGRADE 1): the tap it waits for (the
 // bread, UPGRADE, close), the spotlight and pointing hand on it, and the guide's panel. Its

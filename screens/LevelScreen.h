@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
 #include "engine/widgets/Widget.h"
@@ -8,15 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <vector>
-
-namespace engine {
-class Button;
-class Label;
-class PageView;
-class SkeletonNode;
-class Sprite;
-class Touch;
-} // namespace engine
 
 class PopupManager;
 enum class SceneId : int;

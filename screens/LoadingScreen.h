@@ -1,13 +1,7 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Scene.h"
-
-namespace engine {
-class Label;
-class ProgressTimer;
-class SkeletonNode;
-class Sprite;
-} // namespace engine
 
 // The scene shown at start and between a finished level and the level map: a bar fills in 4 s
 // while three dots blink and a random tip shows, then it hands over to the main menu (no level

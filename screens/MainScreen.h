@@ -1,18 +1,12 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Types.h"
 #include "foundation/TapRoutes.h"
 
 #include <array>
 #include <vector>
-
-namespace engine {
-class ParticleSystem;
-class SkeletonNode;
-class Sprite;
-class Touch;
-} // namespace engine
 
 class PopupManager;
 

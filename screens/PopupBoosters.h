@@ -1,13 +1,9 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 
 #include <array>
-
-namespace engine {
-class Label;
-class Sprite;
-} // namespace engine
 
 // The three start boosters of the play and pause popups' slots.
 namespace popup {

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "screens/PopupProtocol.h"
-
-namespace engine {
-class ProgressTimer;
-}
 
 namespace popup {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 #include "foundation/Deliveries.h"
 #include "foundation/TapRoutes.h"
@@ -9,12 +10,6 @@
 #include <vector>
 
 class PopupManager;
-
-namespace engine {
-class Label;
-class Node;
-class Sprite;
-} // namespace engine
 
 // The protocol every popup of the layer follows: it is built once (its panel at scale 0, its
 // taps registered right after their nodes), opened, pressed and closed through the steps below.

@@ -1,11 +1,8 @@
 #pragma once
 
+#include "engine/Forward.h"
 #include "engine/core/Types.h"
 #include "foundation/TapRoutes.h"
-
-namespace engine {
-class Sprite;
-} // namespace engine
 
 namespace popup {
 
