@@ -5,8 +5,7 @@
 // One cook line of the burger kitchen: the tikki tray and its stoves, or the sausage tray and its
 // pans. It builds the line, cooks (start, ready, burn countdown, after-burn), answers the tray and
 // station taps, puts a cooked item on a plate, throws a burnt item away and clears the burnt
-// stations. The stations themselves
-// are the kitchen's (`stoves`, `pans`), where the tests read them.
+// stations. The stations themselves are the kitchen's (`stoves`, `pans`), where the tests read them.
 class Truck2;
 
 namespace truck2 {
