@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include <unistd.h>
 
@@ -284,6 +286,40 @@ TEST_F(DriverTest, BackgroundSkipsFramesButTheWallClockRunsOn) {
     EXPECT_EQ(AudioEngine::getInstance().track(music)->state, AudioState::Playing);
     EXPECT_EQ(d.advanceFrames(1), 1);
     EXPECT_EQ(g.taps, 1);
+}
+
+// The driver's own save folder is removed at the end, so nothing in it is synced in the
+// background; a folder it is given keeps its background syncs.
+TEST_F(DriverTest, OnlyAGivenSaveFolderIsSyncedInTheBackground) {
+    using namespace std::chrono_literals;
+    const auto bookAndWait = [](Driver& d, bool expectSync) {
+        SettingsStore& store = SettingsStore::getInstance();
+        store.setSyncDelay(1ms);
+        d.tapNode(button(d));
+        ASSERT_TRUE(store.flush());
+        const fs::path synced =
+            fs::path(d.saveFolder()) / (std::string(SettingsStore::kFileName) + SettingsStore::kSyncedSuffix);
+        const auto deadline = std::chrono::steady_clock::now() + (expectSync ? 20s : 100ms);
+        while (!fs::exists(synced) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        EXPECT_EQ(fs::exists(synced), expectSync);
+        EXPECT_EQ(store.saveStatus().syncs, expectSync ? 1u : 0u);
+    };
+    {
+        Driver d;
+        ASSERT_TRUE(d.boot());
+        bookAndWait(d, false);
+    }
+    const fs::path given = fs::temp_directory_path() / ("galley-synced-" + std::to_string(::getpid()));
+    fs::remove_all(given);
+    {
+        BootOptions options;
+        options.saveFolder = given.string();
+        Driver d(options);
+        ASSERT_TRUE(d.boot());
+        bookAndWait(d, true);
+    }
+    fs::remove_all(given);
 }
 
 TEST_F(DriverTest, KillAndRestartKeepsTheSaveAndResetsGlobals) {
