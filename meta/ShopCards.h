@@ -21,8 +21,6 @@ public:
     void Build();
     // Tab 1..3's cards come in column by column; the cards take touches once the last is in.
     void ShowTab(int tab);
-    // The booster card's count label after a purchase.
-    void RefreshCount(int card);
 
     int Shown() const { return shownTab; }
     engine::Sprite* TabButton(int tab) const { return tab >= 1 && tab <= 3 ? tabButtons[tab - 1] : nullptr; }
